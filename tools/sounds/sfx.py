@@ -22,6 +22,10 @@ FADE_IN = 0.0005            # seconds: just enough to start from zero without a 
 FADE_OUT = 0.006            # seconds: a short tail so a cut-off never clicks
 TRIM_LEVEL = 10 ** (-66 / 20)  # trailing samples quieter than this (relative to peak) are dropped
 
+PEAK_CEILING = -1.0        # dBFS: no effect peaks above this
+DEFAULT_LEVEL = -3.0       # dBFS peak
+DEFAULT_LOUDNESS = -11.0   # dBFS RMS of the loudest 50 ms
+
 WAVES = ("square", "saw", "triangle", "sine", "noise", "white")
 
 
@@ -31,12 +35,12 @@ class SfxError(Exception):
 
 # ---------------------------------------------------------------- parsing
 
-EFFECT_KEYS = {"level", "length", "echo", "echo_tone"}
+EFFECT_KEYS = {"level", "loudness", "length", "echo", "echo_tone"}
 PART_KEYS = {
     "wave", "start", "gain", "pitch", "duty", "arp", "vibrato", "vibrato_delay",
     "tremolo", "attack", "decay", "sustain", "hold", "release", "punch", "curve",
     "lowpass", "highpass", "bandpass", "resonance", "repeat", "repeat_gain",
-    "repeat_pitch", "jitter", "crush",
+    "repeat_pitch", "jitter", "scatter", "crush",
 }
 
 
@@ -322,9 +326,14 @@ def render(desc, number):
     layers = []
     for index, (pname, p) in enumerate(desc["parts"]):
         count, interval = p.get("repeat", (1, 0.0))
+        scatter = _Rng(number * 1000 + index * 37 + 999)
         for r in range(int(count)):
             seed = number * 1000 + index * 37 + r
             start = p.get("start", 0.0) + r * interval
+            if p.get("scatter") and r > 0:
+                # uneven timing for crackles and bubbles; the first one stays on the beat
+                start += p["scatter"] * scatter.next()
+            start = max(start, 0.0)
             layers.append((int(round(start * sr)), render_part(p, seed, r)))
     end = max(s + len(buf) for s, buf in layers)
     echo = eff.get("echo")
@@ -358,10 +367,27 @@ def render(desc, number):
     nfo = min(int(FADE_OUT * sr), len(mix))
     for i in range(nfo):
         mix[len(mix) - 1 - i] *= i / nfo
+    # Two limits, the stricter one wins: the peak level (default -3 dBFS) and
+    # the loudness of the loudest 50 ms (default -11 dBFS RMS). Noisy, spiky
+    # sounds end up at the peak level; dense square tones, which would sound
+    # far louder at the same peak, are held back by the loudness limit.
     peak = max(abs(v) for v in mix) or 1.0
-    level = 10 ** (eff.get("level", -3.0) / 20)
-    scale = level / peak
+    peak_scale = 10 ** (min(eff.get("level", DEFAULT_LEVEL), PEAK_CEILING) / 20) / peak
+    loud_scale = 10 ** (eff.get("loudness", DEFAULT_LOUDNESS) / 20) / max(short_term_rms(mix), 1e-9)
+    scale = min(peak_scale, loud_scale)
     return [v * scale for v in mix]
+
+
+def short_term_rms(samples, window=0.05):
+    """The loudest RMS over any 50 ms stretch (hop 10 ms): a plain loudness measure."""
+    w = max(1, int(window * SAMPLE_RATE))
+    hop = max(1, w // 5)
+    best = 0.0
+    sq = [v * v for v in samples]
+    for i in range(0, max(1, len(sq) - w + 1), hop):
+        seg = sq[i:i + w]
+        best = max(best, sum(seg) / len(seg))
+    return math.sqrt(best)
 
 
 def wav_bytes(samples):
