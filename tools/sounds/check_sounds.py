@@ -35,7 +35,7 @@ def duration_range(n):
         return 0.02, 0.12
     if n in SHORT:
         return 0.05, 0.6
-    return 0.2, 3.0
+    return 0.2, 3.5
 
 
 def read_wave(data):

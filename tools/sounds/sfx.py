@@ -23,6 +23,7 @@ FADE_OUT = 0.006            # seconds: a short tail so a cut-off never clicks
 TRIM_LEVEL = 10 ** (-66 / 20)  # trailing samples quieter than this (relative to peak) are dropped
 
 PEAK_CEILING = -1.0        # dBFS: no effect peaks above this
+DC_CUTOFF = 20.0           # Hz, the final DC-blocking filter
 DEFAULT_LEVEL = -3.0       # dBFS peak
 DEFAULT_LOUDNESS = -11.0   # dBFS RMS of the loudest 50 ms
 
@@ -355,6 +356,14 @@ def render(desc, number):
         for i in range(d, end):
             lpv += (mix[i - d] - lpv) * tone
             mix[i] += lpv * fb
+    # Remove the DC that narrow pulse waves carry: it only wastes headroom
+    # and would thump when an effect is cut off.
+    r = 1 - 2 * math.pi * DC_CUTOFF / sr
+    prev_x = prev_y = 0.0
+    for i, v in enumerate(mix):
+        prev_y = v - prev_x + r * prev_y
+        prev_x = v
+        mix[i] = prev_y
     peak = max(abs(v) for v in mix) or 1.0
     # drop the inaudible tail
     last = len(mix)
