@@ -1,0 +1,20 @@
+// Background music by number and one-shot sound effects.
+#pragma once
+#include <string>
+
+namespace zv {
+struct Game;
+
+void PlayBgm(Game& g, int n);
+void PlaySe(Game& g, int n);
+void CloseMidi(Game& g);
+void StopMidi(Game& g);
+void OpenMidi(Game& g, const std::string& file);
+void StartMidi(Game& g);
+// Run once a second: restarts a piece that has played to its end.
+void LoopBgm(Game& g);
+
+// The file of a music number, or "" for numbers that mean silence.
+std::string BgmFile(int n);
+
+}  // namespace zv

@@ -1,0 +1,118 @@
+#include "data/new_game.h"
+
+#include "game.h"
+#include "gfx/random.h"
+
+namespace zv {
+
+void NewGame(Game& g, int mode) {
+  // 1. Story flags and lists.
+  if (mode == 0) {
+    for (auto& f : g.StoryFlags) f = 0;
+    for (int i = 0; i <= 50; ++i) g.InventoryIds[i] = g.InventoryCounts[i] = 0;
+    for (int i = 0; i <= 10; ++i) g.KnownTechniques[i] = 0;
+    g.StoryFlags[40] = 1;
+    g.StoryFlags[41] = 1;
+  } else {
+    // Flags 25-28 (cleared-game marks) and 200-250 survive.
+    for (int i = 0; i <= 24; ++i) g.StoryFlags[i] = 0;
+    for (int i = 29; i <= 199; ++i) g.StoryFlags[i] = 0;
+    if (mode == 1) {
+      g.StoryFlags[40] = 1;
+      g.StoryFlags[41] = 1;
+    } else {
+      g.StoryFlags[0] = 1;
+      g.StoryFlags[16] = 2;
+      g.StoryFlags[31] = 1;
+      g.StoryFlags[17] = 1;
+      g.StoryFlags[33] = 1;
+      g.StoryFlags[50] = 1;
+    }
+    g.OnMagicCircle = 0;
+    for (int i = 0; i <= 30; ++i) g.InventoryIds[i] = g.InventoryCounts[i] = 0;
+    for (int i = 0; i <= 10; ++i) g.KnownTechniques[i] = 0;
+  }
+  // 2.
+  g.HeroPxX = 160;
+  g.HeroPxY = 160;
+  g.Gold = 0;
+  g.KnownTechniqueCount = 0;
+  g.TechniqueCursor = 0;
+  g.ItemListTop = 0;
+  g.ItemListRow = 0;
+  g.InventorySize = 0;
+  g.Level = 1;
+  // 3. The hero's numbers.
+  if (mode == 0 || mode == 1) {
+    g.Hp = g.MaxHp = 14;
+    switch (g.Specialty) {
+      case 1: g.Tp = 3; g.KnownTechniques[0] = 1; g.KnownTechniqueCount = 1; break;
+      case 2: g.Tp = 7; g.KnownTechniques[0] = 7; g.KnownTechniqueCount = 1; break;
+      case 3: g.Tp = 4; g.KnownTechniques[0] = 12; g.KnownTechniqueCount = 1; break;
+      default: break;
+    }
+    g.Strength = 3;
+    g.MaxTp = g.Tp;
+    g.Defense = 3;
+    g.Agility = 3;
+    g.Exp = 12;
+    g.WeaponId = 1;
+    g.ArmorId = 7;
+  } else {
+    g.Hp = g.MaxHp = 65;
+    g.Tp = g.MaxTp = 10;
+    g.KnownTechniques[0] = 7;
+    g.KnownTechniques[1] = 12;
+    g.KnownTechniqueCount = 2;
+    g.Exp = 12;
+    g.Specialty = 4;
+    g.Strength = 2;
+    g.Defense = 6;
+    g.Agility = 7;
+    g.WeaponId = 1;
+    g.ArmorId = 7;
+  }
+  // 4.
+  g.ViewX = -1;
+  g.ViewY = 35;
+  // 5. Starting items, money and the secret names.
+  if (mode == 0 || mode == 1) {
+    g.InventoryIds[0] = 13; g.InventoryCounts[13] = 3;
+    g.InventoryIds[1] = 16; g.InventoryCounts[16] = 2;
+    g.InventoryIds[2] = 30; g.InventoryCounts[30] = 1;
+    g.InventorySize = 3;
+    g.Gold = 30;
+    const std::string& n = g.HeroName;
+    if (n == "ホセムレト") {
+      g.HeroName = "ルイディア";
+      g.Gold = 9999;
+    } else if (n == "ケワヌテピ") {
+      g.HeroName = "ルイディア";
+      g.WeaponId = 5;
+      g.ArmorId = 11;
+    } else if (n == "ユソエチハ") {
+      g.HeroName = "ルイディア";
+      g.ArmorId = 29;
+      g.InventoryIds[2] = 7;
+      g.InventoryCounts[30] = 0;
+      g.InventoryCounts[7] = 1;
+    } else if (n == "ロミヘネゾ") {
+      g.HeroName = "ルイディア";
+      g.StoryFlags[50] = 1;
+    }
+  }
+  // 6. Drinks left in the two water flasks.
+  g.StoryFlags[38] = RandomRange(g, 2, 3);
+  g.StoryFlags[39] = RandomRange(g, 2, 3);
+  // 7. Field motion at rest.
+  for (auto& m : g.Motion) m = 0;
+  g.CoverActive = 0;
+  g.InBattle = 0;
+  g.OnMagicCircle = 0;
+  g.RoughGround = 0;
+  g.HeroFacing = 0;
+  g.HeroFrame = 0;
+  g.StepCounter = 0;
+}
+
+}  // namespace zv

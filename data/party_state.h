@@ -1,0 +1,39 @@
+// The hero, the inventory, known techniques, story flags and menu memory.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+struct PartyState {
+  std::string HeroName = "ルイディア";
+  int16_t Specialty = 1;
+  int16_t Level = 1;
+  int16_t Hp = 0, MaxHp = 0;
+  int16_t Tp = 0, MaxTp = 0;
+  int16_t Gold = 0;
+  int16_t Strength = 0, Defense = 0, Agility = 0;
+  int16_t WeaponId = 0, ArmorId = 0;
+  int16_t Exp = 0;
+
+  int16_t StoryFlags[251] = {};
+  int16_t& MinaFlag() { return StoryFlags[0]; }
+  int16_t MinaFlag() const { return StoryFlags[0]; }
+
+  int16_t InventoryIds[52] = {};
+  int16_t InventoryCounts[52] = {};
+  int16_t InventorySize = 0;
+
+  int16_t KnownTechniques[21] = {};
+  int16_t KnownTechniqueCount = 0;
+
+  // Menu memory.
+  int16_t TechniqueCursor = 0;
+  int16_t ItemListTop = 0;
+  int16_t ItemListRow = 0;
+  int16_t LastMenuRow = 0;
+  int16_t LastSlot = -1;
+  int16_t MenuItemIds[21] = {};
+};
+
+}  // namespace zv

@@ -1,0 +1,41 @@
+// The map around the hero: position, view, camera limits, motion and ground.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace zv {
+
+// A person or thing standing on the map.
+struct MapObject {
+  int16_t x = 0, y = 0, facing = 0, sheet = 0, frame = 0, homeFacing = 0;
+};
+
+struct FieldState {
+  int16_t MapNumber = 0;
+  int16_t ViewX = -1, ViewY = 35;
+  int16_t HeroPxX = 160, HeroPxY = 160;
+  int16_t CameraMinX = 0, CameraMinY = 0, CameraMaxX = 0, CameraMaxY = 0;
+  int16_t MapBgm = 0;
+  int16_t HeroFacing = 0, HeroFrame = 0;
+  int16_t Motion[11] = {};
+  int16_t StepCounter = 0;
+  int16_t MoveDX = 0, MoveDY = 0;
+  int16_t RoughGround = 0;
+  int16_t CoverActive = 0, CoverPhase = 0, CoverTile = 0, CoverPxX = 0, CoverPxY = 0;
+  int16_t OnMagicCircle = 0;
+  int16_t BgOffsetX = 0, BgOffsetY = 0;
+  int16_t LayerOffsetX = 32, LayerOffsetY = 32;
+  int16_t SceneActorX = 0, SceneActorY = 0, SceneActorRow = 0, SceneActorCol = 0;
+
+  int16_t ControlsRotated = 0, MotionPhase = 0;
+  int16_t BgPictureOfMap[16] = {0, 1, 0, 0, 1, 1, 0, 1, 6, 2, 6, 6, 3, 1, 1, 1};
+  MapObject ObjectTable[31];
+
+  // 256 x 256 cells, row-major (index y * 256 + x).
+  std::vector<uint8_t> TileMap = std::vector<uint8_t>(65536, 0);
+  std::vector<uint8_t> ObjectGrid = std::vector<uint8_t>(65536, 0);
+  uint8_t& Tile(int x, int y) { return TileMap[static_cast<size_t>((y & 255) * 256 + (x & 255))]; }
+  uint8_t& Object(int x, int y) { return ObjectGrid[static_cast<size_t>((y & 255) * 256 + (x & 255))]; }
+};
+
+}  // namespace zv

@@ -1,0 +1,128 @@
+#include "field/field_view.h"
+
+#include "game.h"
+
+namespace zv {
+
+namespace {
+
+const Surface& Background(Game& g) {
+  int i = g.BgPictureOfMap[g.MapNumber & 15];
+  if (i < 0 || i >= static_cast<int>(g.HAIK.size())) i = 0;
+  return g.HAIK[i];
+}
+
+// Copies a background; an empty one (index 0) leaves black.
+void DrawBackground(Game& g) {
+  const Surface& bg = Background(g);
+  if (bg.Empty()) {
+    FillBox(g.DISPLAY, 0, 0, 287, 287, 0);
+    return;
+  }
+  BitBlt(g.DISPLAY, 0, 0, 288, 288, bg, g.BgOffsetX, g.BgOffsetY, Rop::SrcCopy);
+}
+
+void DrawLayer(Game& g) {
+  BitBlt(g.DISPLAY, 0, 0, 352, 352, g.MASTER2, g.LayerOffsetX, g.LayerOffsetY, Rop::SrcAnd);
+  BitBlt(g.DISPLAY, 0, 0, 352, 352, g.MASTER, g.LayerOffsetX, g.LayerOffsetY, Rop::SrcInvert);
+}
+
+// Form A sprite cell: mask with AND, picture with XOR.
+void Sprite(Game& g, Surface& dst, int sheet, int sx, int sy, int w, int h, int dx, int dy) {
+  if (sheet < 0 || sheet >= static_cast<int>(g.PL.size())) return;
+  BitBlt(dst, dx, dy, w, h, g.PLM[sheet], sx, sy, Rop::SrcAnd);
+  BitBlt(dst, dx, dy, w, h, g.PL[sheet], sx, sy, Rop::SrcInvert);
+}
+
+void SceneActors(Game& g) {
+  int x = g.SceneActorX, y = g.SceneActorY;
+  switch (g.GameState) {
+    case 2:
+      Sprite(g, g.DISPLAY, 18, 0, 0, 64, 64, x, y);
+      break;
+    case 3: {
+      int sheet = g.StoryFlags[37] == 1 ? 21 : 8;
+      Sprite(g, g.DISPLAY, sheet, 32 * g.SceneActorCol, 32 * g.SceneActorRow, 32, 32, x, y);
+      break;
+    }
+    case 4:
+      if (g.Motion[3] == 1) {
+        // The villain shrinks away: cell (0, 64) drawn at a square of side s.
+        int s = g.SceneActorRow;
+        int dx = x - (32 - s) / 2 - s, dy = y - (32 - s) / 2 - s;
+        StretchBlt(g.DISPLAY, dx, dy, s, s, g.PLM[9], 0, 64, 32, 32, Rop::SrcAnd);
+        StretchBlt(g.DISPLAY, dx, dy, s, s, g.PL[9], 0, 64, 32, 32, Rop::SrcInvert);
+      } else {
+        Sprite(g, g.DISPLAY, 9, 0, 32 * g.SceneActorCol, 32, 32, x, y);
+        if (g.Motion[2] != 0) Sprite(g, g.DISPLAY, 8, 96, 0, 32, 32, x + 16, y);
+      }
+      break;
+    case 5:
+      Sprite(g, g.DISPLAY, 8, 32 * g.SceneActorCol, 32 * g.SceneActorRow, 32, 32, x, y);
+      break;
+    case 6:
+    case 8:
+      Sprite(g, g.DISPLAY, 9, 0, 32 * g.SceneActorCol, 32, 32, x, y);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void PlaceObject(Game& g, int index, int sheet, int x, int y, int facing) {
+  if (index < 0 || index > 30 || x < 0 || x > 255 || y < 0 || y > 255) return;
+  MapObject& o = g.ObjectTable[index];
+  o.x = static_cast<int16_t>(x);
+  o.y = static_cast<int16_t>(y);
+  o.facing = static_cast<int16_t>(facing);
+  o.sheet = static_cast<int16_t>(sheet);
+  o.frame = 0;
+  o.homeFacing = static_cast<int16_t>(facing);
+  g.Object(x, y) = static_cast<uint8_t>(index);
+}
+
+void BuildMapLayer(Game& g, int16_t& viewX, int16_t& viewY) {
+  g.MASTER2.Fill(0);
+  g.MASTER.Fill(0);
+  for (int i = 0; i <= 10; ++i) {
+    for (int j = 0; j <= 10; ++j) {
+      int x = (viewX + j) & 255, y = (viewY + i) & 255;
+      int dx = 32 * j, dy = 32 * i;
+      int t = g.Tile(x, y);
+      if (t == 99) {
+        FillBox(g.MASTER2, dx, dy, dx + 31, dy + 31, 0xFFFFFF);
+      } else {
+        BitBlt(g.MASTER, dx, dy, 32, 32, g.PART, 32 * (t / 10), 32 * (t % 10), Rop::SrcCopy);
+      }
+      int n = g.Object(x, y);
+      if (n != 0 && n <= 30) {
+        const MapObject& o = g.ObjectTable[n];
+        Sprite(g, g.MASTER, o.sheet, 32 * o.frame, 32 * o.facing, 32, 32, dx, dy);
+      }
+    }
+  }
+  g.DISPLAY.Fill(0);
+  DrawBackground(g);
+  DrawLayer(g);
+}
+
+void ComposeFieldView(Game& g) {
+  DrawBackground(g);
+  DrawLayer(g);
+  SceneActors(g);
+  if (!(g.CoverActive == -1 && g.CoverPhase == 2)) {
+    int sheet = g.MinaFlag() != 0 ? 8 : 20;
+    int h = g.RoughGround == -1 ? 20 : 32;
+    Sprite(g, g.DISPLAY, sheet, 32 * g.HeroFrame, 32 * g.HeroFacing, 32, h, g.HeroPxX, g.HeroPxY);
+  }
+  if (g.CoverActive == -1) {
+    int t = g.CoverTile;
+    BitBlt(g.DISPLAY, g.CoverPxX, g.CoverPxY, 32, 32, g.PART, 32 * (t / 10), 32 * (t % 10), Rop::SrcCopy);
+  }
+  DrawBox(g.DISPLAY, 0, 0, 287, 287, 0xFFFFFF);
+  BitBlt(g.MSCREEN, 8, 8, 288, 288, g.DISPLAY, 0, 0, Rop::SrcCopy);
+}
+
+}  // namespace zv

@@ -1,0 +1,34 @@
+// One game: every piece of changing state, the fixed tables, the pictures,
+// and the platform it runs on. No globals: a test makes a Game and drops it.
+#pragma once
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "battle/battle_state.h"
+#include "data/party_state.h"
+#include "data/tables.h"
+#include "field/field_state.h"
+#include "gfx/font.h"
+#include "gfx/screen.h"
+#include "shell/shell_state.h"
+
+namespace zv {
+
+class Platform;
+
+struct Game : ShellState, PartyState, FieldState, BattleState, ScreenState, GameTables {
+  explicit Game(Platform& p, std::string dataDir) : platform(&p), dataDir(std::move(dataDir)) {}
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  Platform* platform;
+  std::string dataDir;  // the data folder "d"
+  Font font;
+  std::mt19937 rng{0};
+  int missingPictures = 0;
+
+  std::string DataPath(const std::string& file) const;
+};
+
+}  // namespace zv

@@ -1,0 +1,195 @@
+#include "gfx/font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SYNTHESIS_H
+
+#include <cmath>
+#include <cstdlib>
+
+namespace zv {
+
+std::u32string Utf8ToU32(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    int extra;
+    if (c < 0x80) { cp = c; extra = 0; }
+    else if ((c >> 5) == 6) { cp = c & 0x1F; extra = 1; }
+    else if ((c >> 4) == 14) { cp = c & 0x0F; extra = 2; }
+    else if ((c >> 3) == 30) { cp = c & 0x07; extra = 3; }
+    else { out.push_back(U'?'); ++i; continue; }
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) >> 6) != 2) { ok = false; break; }
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    if (!ok) { out.push_back(U'?'); ++i; continue; }
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+std::string CharToUtf8(char32_t c) {
+  std::string o;
+  if (c < 0x80) o += static_cast<char>(c);
+  else if (c < 0x800) { o += static_cast<char>(0xC0 | (c >> 6)); o += static_cast<char>(0x80 | (c & 0x3F)); }
+  else if (c < 0x10000) {
+    o += static_cast<char>(0xE0 | (c >> 12));
+    o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    o += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    o += static_cast<char>(0xF0 | (c >> 18));
+    o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    o += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return o;
+}
+
+std::string U32ToUtf8(const std::u32string& s) {
+  std::string o;
+  for (char32_t c : s) o += CharToUtf8(c);
+  return o;
+}
+
+Font::Font() = default;
+
+Font::~Font() {
+  if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+}
+
+static std::string FindGothic() {
+  // Proportional faces first: the game's text was set in a proportional Gothic.
+  const char* candidates[] = {"IPAPGothic:bold", "IPAPGothic", "Noto Sans CJK JP:bold",
+                              "VL PGothic", "IPAGothic", "TakaoPGothic", "sans-serif:lang=ja"};
+  std::string found;
+  if (!FcInit()) return found;
+  for (const char* name : candidates) {
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+    if (!pat) continue;
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    if (match) {
+      FcChar8* file = nullptr;
+      FcCharSet* cs = nullptr;
+      bool hasKana = FcPatternGetCharSet(match, FC_CHARSET, 0, &cs) == FcResultMatch && cs &&
+                     FcCharSetHasChar(cs, 0x3042) && FcCharSetHasChar(cs, 0x30A2);
+      if (hasKana && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        found = reinterpret_cast<const char*>(file);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    if (!found.empty()) break;
+  }
+  return found;
+}
+
+bool Font::Open(const std::string& path) {
+  std::string file = path.empty() ? FindGothic() : path;
+  if (file.empty()) return false;
+  FT_Library lib;
+  if (FT_Init_FreeType(&lib)) return false;
+  FT_Face face;
+  if (FT_New_Face(lib, file.c_str(), 0, &face)) {
+    FT_Done_FreeType(lib);
+    return false;
+  }
+  library_ = lib;
+  face_ = face;
+  path_ = file;
+  return true;
+}
+
+const Font::SizeInfo& Font::GetSize(int size) {
+  auto it = sizes_.find(size);
+  if (it != sizes_.end()) return it->second;
+  SizeInfo info;
+  if (face_) {
+    FT_Face face = static_cast<FT_Face>(face_);
+    FT_Set_Pixel_Sizes(face, 0, size);
+    info.ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+    int desc = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+    info.lineHeight = info.ascent + desc;
+  } else {
+    info.ascent = size * 7 / 8;
+    info.lineHeight = size;
+  }
+  return sizes_.emplace(size, info).first->second;
+}
+
+const Font::Glyph& Font::GetGlyph(char32_t ch, int size) {
+  auto key = std::make_pair(ch, size);
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return it->second;
+  Glyph g;
+  if (!face_) {
+    g.advance = ch < 0x100 ? size / 2 : size;
+    return glyphs_.emplace(key, g).first->second;
+  }
+  FT_Face face = static_cast<FT_Face>(face_);
+  FT_Set_Pixel_Sizes(face, 0, size);
+  FT_UInt index = FT_Get_Char_Index(face, ch);
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0) {
+    FT_GlyphSlot slot = face->glyph;
+    // Bold: widen the outline by about a twelfth of the size, as a bold
+    // Gothic weight would.
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+      FT_Pos strength = std::max<FT_Pos>(64, size * 64 / 14);
+      FT_Outline_Embolden(&slot->outline, strength);
+      slot->advance.x += strength;
+    }
+    FT_Render_Glyph(slot, FT_RENDER_MODE_MONO);
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.w = static_cast<int>(slot->bitmap.width);
+    g.h = static_cast<int>(slot->bitmap.rows);
+    g.bits.resize(static_cast<size_t>(g.w) * g.h);
+    for (int y = 0; y < g.h; ++y) {
+      const uint8_t* row = slot->bitmap.buffer + y * slot->bitmap.pitch;
+      for (int x = 0; x < g.w; ++x) {
+        bool on = slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1
+                                                                  : row[x] >= 128;
+        g.bits[static_cast<size_t>(y) * g.w + x] = on ? 1 : 0;
+      }
+    }
+  } else {
+    g.advance = size / 2;
+  }
+  return glyphs_.emplace(key, std::move(g)).first->second;
+}
+
+int Font::Advance(char32_t ch, int size) { return GetGlyph(ch, size).advance; }
+
+int Font::TextWidth(const std::string& utf8, int size) {
+  int w = 0;
+  for (char32_t c : Utf8ToU32(utf8)) w += Advance(c, size);
+  return w;
+}
+
+int Font::LineHeight(int size) { return GetSize(size).lineHeight; }
+
+int Font::DrawChar(Surface& s, char32_t ch, int size, uint32_t color, int x, int y) {
+  const SizeInfo& si = GetSize(size);
+  const Glyph& g = GetGlyph(ch, size);
+  int ox = x + g.left, oy = y + si.ascent - g.top;
+  for (int gy = 0; gy < g.h; ++gy)
+    for (int gx = 0; gx < g.w; ++gx)
+      if (g.bits[static_cast<size_t>(gy) * g.w + gx]) SetPixel(s, ox + gx, oy + gy, color);
+  return x + g.advance;
+}
+
+int Font::Draw(Surface& s, const std::string& utf8, int size, uint32_t color, int x, int y) {
+  for (char32_t c : Utf8ToU32(utf8)) x = DrawChar(s, c, size, color, x, y);
+  return x;
+}
+
+}  // namespace zv

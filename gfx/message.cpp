@@ -1,0 +1,107 @@
+#include "gfx/message.h"
+
+#include "audio/audio.h"
+#include "game.h"
+#include "gfx/text.h"
+#include "shell/shell.h"
+
+namespace zv {
+
+int MessageDelay(const Game& g) {
+  static const int kOutside[5] = {10, 20, 30, 40, 50};
+  static const int kInBattle[5] = {1, 10, 20, 30, 40};
+  int speed = g.Settings[2];
+  if (speed < 0 || speed > 4) speed = 2;
+  return g.InBattle == -1 ? kInBattle[speed] : kOutside[speed];
+}
+
+namespace {
+
+constexpr int kSize = 15;
+
+struct Printer {
+  Game& g;
+  Surface& s;
+  int x = 0, y = 0;
+  int colour = 15;
+  void Print(char32_t ch) { x = g.font.DrawChar(s, ch, kSize, QbColor(colour), x, y); }
+  void NewLine() {
+    y += g.font.LineHeight(kSize);
+    x = 0;
+    Print(U' ');
+  }
+  void PrintAt(int px, int py, char32_t ch) {
+    x = px;
+    y = py;
+    Print(ch);
+  }
+};
+
+// Waits until Z or X is pressed, consumes both, then pauses briefly.
+void WaitForKey(Game& g, Printer& p, int markX) {
+  g.Waiting.keyWait = true;
+  for (;;) {
+    int saveX = p.x, saveY = p.y;
+    p.PrintAt(markX, 60, U'▼');
+    p.x = saveX;
+    p.y = saveY;
+    WaitMs(g, 20);
+    if (g.KeyFlags[10] != 0 || g.KeyFlags[9] != 0) break;
+  }
+  g.KeyFlags[9] = g.KeyFlags[10] = 0;
+  g.Waiting.keyWait = false;
+  WaitMs(g, 200);
+}
+
+}  // namespace
+
+void ShowMessage(Game& g, FrameSurface& fs, const std::string& text) {
+  WaitInfo saved = g.Waiting;
+  g.Waiting = {WaitKind::Message, text, -1, 0};
+  Cls(fs);
+  Printer p{g, fs.pic};
+  p.Print(U' ');
+  enum { None, SoundReturn, Return } end = None;
+  const int delay = MessageDelay(g);
+  const int limit = fs.pic.w - 10;
+  for (char32_t ch : Utf8ToU32(text)) {
+    switch (ch) {
+      case U'&': p.NewLine(); break;
+      case U's': break;
+      case U'B': p.colour = 11; break;
+      case U'W': p.colour = 15; break;
+      case U'K': end = SoundReturn; break;
+      case U'L': end = Return; break;
+      case U'@':
+        WaitForKey(g, p, 220);
+        Cls(fs);
+        p.x = 0;
+        p.y = 0;
+        p.Print(U' ');
+        break;
+      default:
+        if (p.x + g.font.Advance(ch, kSize) >= limit && ch != U'、' && ch != U'。') {
+          p.NewLine();
+        }
+        p.Print(ch);
+        if (ch == U'・') WaitMs(g, 70);
+        break;
+    }
+    WaitMs(g, delay);
+  }
+  if (end == SoundReturn) {
+    PlaySe(g, 3);
+  } else if (end == None) {
+    WaitMs(g, delay);
+    if (g.InBattle == -1) {
+      WaitMs(g, 600);
+      Cls(fs);
+    } else {
+      WaitForKey(g, p, 200);
+      Cls(fs);
+    }
+  }
+  g.Waiting = saved;
+}
+
+}  // namespace zv

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace zv {
+struct Game;
+struct FrameSurface;
+
+// Types a marked-up message into a window and waits for the player (or closes
+// by itself in battle, or returns at once for the "K" and "L" endings).
+void ShowMessage(Game& g, FrameSurface& s, const std::string& text);
+// Delay per character in milliseconds for the current speed and battle state.
+int MessageDelay(const Game& g);
+
+}  // namespace zv

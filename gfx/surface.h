@@ -1,0 +1,62 @@
+// Software drawing surfaces with the four raster operations the game's
+// drawing code relies on, plus the line and box primitives of its windows.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// Pixels are 0x00RRGGBB. Raster operations work on all 24 colour bits.
+enum class Rop { SrcCopy, SrcAnd, SrcPaint, SrcInvert };
+
+struct Surface {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+
+  Surface() = default;
+  Surface(int width, int height, uint32_t fill = 0) { Resize(width, height, fill); }
+  void Resize(int width, int height, uint32_t fill = 0) {
+    w = width < 0 ? 0 : width;
+    h = height < 0 ? 0 : height;
+    px.assign(static_cast<size_t>(w) * h, fill);
+  }
+  bool Empty() const { return w == 0 || h == 0; }
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+  uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+  uint32_t& At(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
+  // Reads one pixel; outside the surface reads as black, like a failed read.
+  uint32_t Point(int x, int y) const { return Inside(x, y) ? At(x, y) : 0; }
+  void Fill(uint32_t c) { std::fill(px.begin(), px.end(), c); }
+};
+
+// Copies a w x h rectangle, clipped against both surfaces.
+void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rop rop);
+// Nearest-neighbour stretched copy. A negative destination width (or height)
+// draws the source mirrored, covering dx+dw .. dx-1 like the classic API.
+void StretchBlt(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy,
+                int sw, int sh, Rop rop);
+
+void SetPixel(Surface& s, int x, int y, uint32_t c);
+// Line from (x1, y1) to (x2, y2), both end points included.
+void DrawLine(Surface& s, int x1, int y1, int x2, int y2, uint32_t c);
+// Box outline or filled box between two corners, corners included.
+void DrawBox(Surface& s, int x1, int y1, int x2, int y2, uint32_t c);
+void FillBox(Surface& s, int x1, int y1, int x2, int y2, uint32_t c);
+
+// The sixteen classic PC colours, 0 black ... 15 white.
+uint32_t QbColor(int n);
+
+// PNG files (8-bit RGBA). Load returns false on any error and leaves the
+// outputs untouched.
+bool LoadPngRgba(const std::string& path, int& w, int& h, std::vector<uint32_t>& argb);
+bool SavePng(const std::string& path, const Surface& s);
+
+// Masks made from a picture's alpha (alpha >= 128 belongs to the sprite).
+// Form A: picture is the sprite on black, mask black on the sprite and white elsewhere.
+// Form B: picture is the sprite on white, mask white on the sprite and black elsewhere.
+void MakeFormA(int w, int h, const std::vector<uint32_t>& argb, Surface& pic, Surface& mask);
+void MakeFormB(int w, int h, const std::vector<uint32_t>& argb, Surface& pic, Surface& mask);
+void MakeOpaque(int w, int h, const std::vector<uint32_t>& argb, Surface& pic);
+
+}  // namespace zv

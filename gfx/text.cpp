@@ -1,0 +1,13 @@
+#include "gfx/text.h"
+
+#include "game.h"
+
+namespace zv {
+
+void DrawText(Game& g, Surface& s, const std::string& text, int size, int colour, int x, int y) {
+  g.font.Draw(s, text, size, QbColor(colour), x, y);
+}
+
+std::string Num(int n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+
+}  // namespace zv

@@ -1,0 +1,77 @@
+// The settings file: six little-endian 16-bit integers.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "game.h"
+#include "menus/save_slots.h"
+
+namespace zv {
+
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.flush();
+    if (!f) {
+      f.close();
+      std::remove(tmp.c_str());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  return !f.bad();
+}
+
+static int SaveSettingsFile(Game& g) {
+  std::vector<uint8_t> b;
+  for (int i = 0; i < 6; ++i) {
+    uint16_t v = static_cast<uint16_t>(g.Settings[i]);
+    b.push_back(v & 255);
+    b.push_back(v >> 8);
+  }
+  return WriteFileAtomic(g.DataPath("opti.dat"), b) ? 1 : 0;
+}
+
+// All six values are read before any is used; a short or unreadable file
+// leaves the settings as they were.
+static int LoadSettingsFile(Game& g) {
+  std::vector<uint8_t> b;
+  if (!ReadWholeFile(g.DataPath("opti.dat"), b) || b.size() < 12) return 0;
+  int16_t v[6];
+  for (int i = 0; i < 6; ++i) v[i] = static_cast<int16_t>(b[2 * i] | (b[2 * i + 1] << 8));
+  // Values outside their menus would check no item or index past the menu
+  // arrays; such a setting falls back to its default.
+  const int16_t defaults[4] = {0, 0, 2, 1};
+  const int16_t limits[4] = {1, 1, 4, 1};
+  for (int i = 0; i < 4; ++i) g.Settings[i] = (v[i] >= 0 && v[i] <= limits[i]) ? v[i] : defaults[i];
+  g.Settings[4] = v[4];
+  g.Settings[5] = v[5];
+  return 0;
+}
+
+int SaveSlot(Game& g, int n) {
+  if (n == 10) return SaveSettingsFile(g);
+  return 0;
+}
+
+int LoadSlot(Game& g, int n) {
+  if (n == 10) LoadSettingsFile(g);
+  return 0;
+}
+
+}  // namespace zv

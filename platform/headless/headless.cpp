@@ -1,0 +1,76 @@
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+
+namespace zv {
+
+void HeadlessAudio::OpenMidi(const std::string& path) {
+  calls.push_back("open " + path);
+  openFile = path;
+  playing = false;
+}
+void HeadlessAudio::CloseMidi() {
+  calls.push_back("close");
+  openFile.clear();
+  playing = false;
+}
+void HeadlessAudio::PlayMidi(int fromMs) {
+  calls.push_back(fromMs < 0 ? "play" : "play from " + std::to_string(fromMs));
+  if (!openFile.empty()) playing = true;
+}
+void HeadlessAudio::StopMidi() {
+  calls.push_back("stop");
+  playing = false;
+}
+void HeadlessAudio::SeekMidiToStart() { calls.push_back("seek start"); }
+std::string HeadlessAudio::MidiMode() {
+  if (openFile.empty()) return "";
+  return playing ? "playing" : "stopped";
+}
+void HeadlessAudio::PlayWave(const std::string& path) {
+  calls.push_back("wave " + path);
+  waves.push_back(path.substr(path.find_last_of('/') + 1));
+}
+void HeadlessAudio::FinishPiece() { playing = false; }
+
+void HeadlessPlatform::KeyAt(uint32_t ms, int key, bool down) {
+  script_.push_back({ms, {down ? EventType::KeyDown : EventType::KeyUp, key}});
+  std::stable_sort(script_.begin(), script_.end(), [](const Scheduled& a, const Scheduled& b) { return a.at < b.at; });
+}
+void HeadlessPlatform::TapAt(uint32_t ms, int key) {
+  KeyAt(ms, key, true);
+  KeyAt(ms + 30, key, false);
+}
+void HeadlessPlatform::MenuAt(uint32_t ms, int command) {
+  script_.push_back({ms, {EventType::Menu, command}});
+  std::stable_sort(script_.begin(), script_.end(), [](const Scheduled& a, const Scheduled& b) { return a.at < b.at; });
+}
+void HeadlessPlatform::CloseAt(uint32_t ms) {
+  script_.push_back({ms, {EventType::Close, 0}});
+  std::stable_sort(script_.begin(), script_.end(), [](const Scheduled& a, const Scheduled& b) { return a.at < b.at; });
+}
+
+void HeadlessPlatform::Poll(std::vector<InputEvent>& out) {
+  ++polls;
+  if (onPoll) onPoll(*this);
+  while (!pending_.empty()) {
+    out.push_back(pending_.front());
+    pending_.pop_front();
+  }
+  size_t n = 0;
+  while (n < script_.size() && static_cast<int32_t>(now_ - script_[n].at) >= 0) out.push_back(script_[n++].e);
+  script_.erase(script_.begin(), script_.begin() + static_cast<long>(n));
+  if (static_cast<int32_t>(now_ - deadline) >= 0) out.push_back({EventType::Close, 0});
+}
+
+void HeadlessPlatform::Present(const FrameSource& frame) { lastFrame = frame; }
+
+Surface HeadlessPlatform::Capture() {
+  Surface s;
+  if (lastFrame.compose) lastFrame.compose(s);
+  return s;
+}
+
+bool HeadlessPlatform::SaveFrame(const std::string& path) { return SavePng(path, Capture()); }
+
+}  // namespace zv

@@ -1,0 +1,80 @@
+// A platform without a window for tests: a virtual millisecond clock that
+// moves while the game waits, scripted input, recorded audio calls, and
+// frames saved as PNG on request.
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace zv {
+
+class HeadlessAudio : public Audio {
+ public:
+  void OpenMidi(const std::string& path) override;
+  void CloseMidi() override;
+  void PlayMidi(int fromMs) override;
+  void StopMidi() override;
+  void SeekMidiToStart() override;
+  std::string MidiMode() override;
+  void PlayWave(const std::string& path) override;
+
+  // Pretends the open piece has played to its end.
+  void FinishPiece();
+
+  std::vector<std::string> calls;   // every request in order, e.g. "open /d/bg01.mid"
+  std::vector<std::string> waves;   // file names of the effects played
+  std::string openFile;             // "" when nothing is open
+  bool playing = false;
+};
+
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(uint32_t startMs = 0) : now_(startMs) {}
+
+  uint32_t Millis() override { return now_; }
+  void Poll(std::vector<InputEvent>& out) override;
+  void Idle() override { now_ += 1; }
+  void Present(const FrameSource& frame) override;
+  void SetFullscreen(bool on) override { fullscreen = on; }
+  Audio& GetAudio() override { return audio; }
+
+  // Input scheduled at a virtual time (delivered by the first poll at or after it).
+  void KeyAt(uint32_t ms, int key, bool down);
+  // Press and release: down at `ms`, up 30 ms later.
+  void TapAt(uint32_t ms, int key);
+  void MenuAt(uint32_t ms, int command);
+  void CloseAt(uint32_t ms);
+  // Input pushed straight away (for callbacks).
+  void Push(const InputEvent& e) { pending_.push_back(e); }
+  // Called at every poll, before scheduled input is delivered; it may look at
+  // the game and push input.
+  std::function<void(HeadlessPlatform&)> onPoll;
+  // Ends a run that never quits: after this virtual time every poll reports
+  // the close box.
+  uint32_t deadline = 0xFFFFFFFFu;
+
+  // Composes the picture the window would show now.
+  Surface Capture();
+  bool SaveFrame(const std::string& path);
+
+  void Advance(uint32_t ms) { now_ += ms; }
+
+  HeadlessAudio audio;
+  bool fullscreen = false;
+  FrameSource lastFrame;
+  uint64_t polls = 0;
+
+ private:
+  struct Scheduled {
+    uint32_t at;
+    InputEvent e;
+  };
+  uint32_t now_;
+  std::vector<Scheduled> script_;
+  std::deque<InputEvent> pending_;
+};
+
+}  // namespace zv

@@ -1,0 +1,86 @@
+// The small interface between the game and the machine it runs on: a
+// millisecond counter, input events, showing the window picture, and audio.
+// Two back ends implement it: SDL2 for play, headless for tests.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gfx/surface.h"
+
+namespace zv {
+
+// Virtual-key codes the game reacts to.
+enum VKey : int {
+  VK_ESCAPE = 27, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
+  VK_X = 88, VK_Z = 90, VK_F2 = 113,
+};
+
+// Commands of the menu bar.
+enum MenuCommand : int {
+  CMD_BGM_ON, CMD_BGM_OFF, CMD_SE_ON, CMD_SE_OFF,
+  CMD_SPEED0, CMD_SPEED1, CMD_SPEED2, CMD_SPEED3, CMD_SPEED4,
+  CMD_DEBUG0, CMD_DEBUG1, CMD_DEBUG2, CMD_DEBUG3, CMD_DEBUG4, CMD_DEBUG5, CMD_DEBUG6,
+  CMD_SCREEN_MODE, CMD_QUIT,
+};
+
+enum class EventType { KeyDown, KeyUp, Close, Menu };
+struct InputEvent {
+  EventType type;
+  int code = 0;  // virtual-key code or menu command
+};
+
+// What the menu bar shows, rebuilt by the game from its settings.
+struct MenuItemView {
+  std::string caption;
+  int command = -1;
+  bool checked = false;
+};
+struct MenuView {
+  std::string caption;
+  bool visible = true;
+  int command = -1;  // a top-level entry that acts directly (no drop-down)
+  std::vector<MenuItemView> items;
+};
+
+// Everything the window shows: the client picture (473 x 406 in window mode,
+// 640 x 480 in full-screen mode), the caption and the menu bar.
+struct FrameSource {
+  std::function<void(Surface& client)> compose;
+  std::vector<MenuView> menus;
+  std::string caption;
+  bool fullscreen = false;
+};
+
+// MIDI music under one device alias, and one-shot WAVE effects.
+class Audio {
+ public:
+  virtual ~Audio() = default;
+  virtual void OpenMidi(const std::string& path) = 0;
+  virtual void CloseMidi() = 0;
+  virtual void PlayMidi(int fromMs) = 0;
+  virtual void StopMidi() = 0;
+  virtual void SeekMidiToStart() = 0;
+  // "stopped", "playing" or "" when no piece is open.
+  virtual std::string MidiMode() = 0;
+  virtual void PlayWave(const std::string& path) = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Millisecond counter; wraps around after 2^32 ms.
+  virtual uint32_t Millis() = 0;
+  // Appends the input events that arrived since the last call.
+  virtual void Poll(std::vector<InputEvent>& out) = 0;
+  // Called between polls of a wait; may sleep up to 1 ms.
+  virtual void Idle() = 0;
+  // Offers the current picture; the back end composes it when it wants a frame.
+  virtual void Present(const FrameSource& frame) = 0;
+  // Screen mode switched (full screen or window).
+  virtual void SetFullscreen(bool on) = 0;
+  virtual Audio& GetAudio() = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,235 @@
+// Music through FluidSynth and effects through SDL, mixed in one SDL audio
+// callback with a short buffer so the cursor sound is heard at once.
+#include <SDL.h>
+#include <fluidsynth.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "platform/sdl/sdl_audio.h"
+
+namespace zv {
+
+std::string FindSoundFont(const std::string& option) {
+  auto exists = [](const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    return static_cast<bool>(f);
+  };
+  if (!option.empty()) return exists(option) ? option : "";
+  if (const char* env = std::getenv("SDL_SOUNDFONTS")) {
+    std::stringstream ss(env);
+    std::string p;
+    while (std::getline(ss, p, ':'))
+      if (!p.empty() && exists(p)) return p;
+  }
+  const char* paths[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                         "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/soundfonts/default.sf2",
+                         "/usr/share/sounds/sf3/default-GM.sf3"};
+  for (const char* p : paths)
+    if (exists(p)) return p;
+  return "";
+}
+
+namespace {
+constexpr int kRate = 44100;
+
+// The ticks per quarter note of a MIDI file, read from its header.
+int MidiDivision(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  unsigned char h[14];
+  if (!f.read(reinterpret_cast<char*>(h), 14) || std::memcmp(h, "MThd", 4) != 0) return 480;
+  int div = (h[12] << 8) | h[13];
+  return (div & 0x8000) || div == 0 ? 480 : div;
+}
+}  // namespace
+
+struct SdlAudio::Impl {
+  SDL_AudioDeviceID dev = 0;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  fluid_player_t* player = nullptr;
+  std::string path;
+  bool stoppedByUs = false;
+  std::map<std::string, std::vector<int16_t>> waves;  // stereo frames
+  const std::vector<int16_t>* effect = nullptr;
+  size_t effectPos = 0;
+  std::vector<int16_t> scratch;
+
+  static void Callback(void* user, Uint8* stream, int len) {
+    auto* self = static_cast<Impl*>(user);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    int frames = len / 4;
+    if (self->synth) {
+      fluid_synth_write_s16(self->synth, frames, out, 0, 2, out, 1, 2);
+    } else {
+      std::memset(stream, 0, static_cast<size_t>(len));
+    }
+    if (self->effect) {
+      const std::vector<int16_t>& e = *self->effect;
+      for (int i = 0; i < frames * 2 && self->effectPos < e.size(); ++i, ++self->effectPos) {
+        int v = out[i] + e[self->effectPos];
+        out[i] = static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+      }
+      if (self->effectPos >= e.size()) self->effect = nullptr;
+    }
+  }
+};
+
+SdlAudio::SdlAudio() : impl_(new Impl) {}
+
+SdlAudio::~SdlAudio() {
+  if (impl_->dev) SDL_CloseAudioDevice(impl_->dev);
+  if (impl_->player) delete_fluid_player(impl_->player);
+  if (impl_->synth) delete_fluid_synth(impl_->synth);
+  if (impl_->settings) delete_fluid_settings(impl_->settings);
+}
+
+bool SdlAudio::Open(const std::string& soundfontOption, std::string& note) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    note = std::string("no audio (") + SDL_GetError() + "); the game runs silently";
+    return false;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 512;
+  want.callback = &Impl::Callback;
+  want.userdata = impl_.get();
+  impl_->dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!impl_->dev) {
+    note = std::string("no audio device (") + SDL_GetError() + "); the game runs silently";
+    return false;
+  }
+  std::string sf = FindSoundFont(soundfontOption);
+  if (sf.empty()) {
+    note = "no General MIDI SoundFont found (install timgm6mb-soundfont or use --soundfont); music is silent";
+  } else {
+    impl_->settings = new_fluid_settings();
+    fluid_settings_setnum(impl_->settings, "synth.sample-rate", kRate);
+    fluid_settings_setnum(impl_->settings, "synth.gain", 0.6);
+    fluid_settings_setint(impl_->settings, "synth.reverb.active", 1);
+    fluid_settings_setint(impl_->settings, "synth.chorus.active", 0);
+    impl_->synth = new_fluid_synth(impl_->settings);
+    if (!impl_->synth || fluid_synth_sfload(impl_->synth, sf.c_str(), 1) == FLUID_FAILED) {
+      if (impl_->synth) delete_fluid_synth(impl_->synth);
+      impl_->synth = nullptr;
+      note = "the SoundFont " + sf + " could not be loaded; music is silent";
+    }
+  }
+  SDL_PauseAudioDevice(impl_->dev, 0);
+  return true;
+}
+
+void SdlAudio::OpenMidi(const std::string& path) {
+  if (!impl_->synth) return;
+  std::ifstream probe(path, std::ios::binary);
+  if (!probe) return;  // a missing file only means silence
+  SDL_LockAudioDevice(impl_->dev);
+  if (impl_->player) delete_fluid_player(impl_->player);
+  impl_->player = new_fluid_player(impl_->synth);
+  if (impl_->player && fluid_player_add(impl_->player, path.c_str()) != FLUID_OK) {
+    delete_fluid_player(impl_->player);
+    impl_->player = nullptr;
+  }
+  impl_->path = impl_->player ? path : "";
+  impl_->stoppedByUs = true;
+  SDL_UnlockAudioDevice(impl_->dev);
+}
+
+void SdlAudio::CloseMidi() {
+  if (!impl_->synth) return;
+  SDL_LockAudioDevice(impl_->dev);
+  if (impl_->player) {
+    fluid_player_stop(impl_->player);
+    delete_fluid_player(impl_->player);
+    impl_->player = nullptr;
+  }
+  impl_->path.clear();
+  fluid_synth_all_sounds_off(impl_->synth, -1);
+  fluid_synth_system_reset(impl_->synth);
+  SDL_UnlockAudioDevice(impl_->dev);
+}
+
+void SdlAudio::PlayMidi(int fromMs) {
+  if (!impl_->player) return;
+  SDL_LockAudioDevice(impl_->dev);
+  if (fromMs >= 0) fluid_player_seek(impl_->player, fromMs * MidiDivision(impl_->path) / 500);
+  if (fluid_player_get_status(impl_->player) != FLUID_PLAYER_PLAYING) fluid_player_play(impl_->player);
+  impl_->stoppedByUs = false;
+  SDL_UnlockAudioDevice(impl_->dev);
+}
+
+void SdlAudio::StopMidi() {
+  if (!impl_->player) return;
+  SDL_LockAudioDevice(impl_->dev);
+  fluid_player_stop(impl_->player);
+  fluid_synth_all_notes_off(impl_->synth, -1);
+  impl_->stoppedByUs = true;
+  SDL_UnlockAudioDevice(impl_->dev);
+}
+
+void SdlAudio::SeekMidiToStart() {
+  if (!impl_->player) return;
+  SDL_LockAudioDevice(impl_->dev);
+  // A finished player starts over cleanly when it is made anew.
+  if (fluid_player_get_status(impl_->player) == FLUID_PLAYER_DONE) {
+    delete_fluid_player(impl_->player);
+    impl_->player = new_fluid_player(impl_->synth);
+    if (impl_->player && fluid_player_add(impl_->player, impl_->path.c_str()) != FLUID_OK) {
+      delete_fluid_player(impl_->player);
+      impl_->player = nullptr;
+    }
+  } else {
+    fluid_player_seek(impl_->player, 0);
+  }
+  SDL_UnlockAudioDevice(impl_->dev);
+}
+
+std::string SdlAudio::MidiMode() {
+  if (!impl_->player) return "";
+  SDL_LockAudioDevice(impl_->dev);
+  int status = fluid_player_get_status(impl_->player);
+  SDL_UnlockAudioDevice(impl_->dev);
+  return status == FLUID_PLAYER_PLAYING ? "playing" : "stopped";
+}
+
+void SdlAudio::PlayWave(const std::string& path) {
+  if (!impl_->dev) return;
+  auto it = impl_->waves.find(path);
+  if (it == impl_->waves.end()) {
+    std::vector<int16_t> frames;
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+      SDL_AudioCVT cvt;
+      if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kRate) >= 0) {
+        cvt.len = static_cast<int>(len);
+        std::vector<Uint8> work(static_cast<size_t>(len) * static_cast<size_t>(cvt.len_mult));
+        std::memcpy(work.data(), buf, len);
+        cvt.buf = work.data();
+        if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+          int outLen = cvt.needed ? cvt.len_cvt : static_cast<int>(len);
+          frames.assign(reinterpret_cast<int16_t*>(work.data()),
+                        reinterpret_cast<int16_t*>(work.data()) + outLen / 2);
+        }
+      }
+      SDL_FreeWAV(buf);
+    }
+    it = impl_->waves.emplace(path, std::move(frames)).first;
+  }
+  if (it->second.empty()) return;
+  SDL_LockAudioDevice(impl_->dev);
+  // A new effect cuts off the one still playing.
+  impl_->effect = &it->second;
+  impl_->effectPos = 0;
+  SDL_UnlockAudioDevice(impl_->dev);
+}
+
+}  // namespace zv

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace zv {
+
+class SdlAudio : public Audio {
+ public:
+  SdlAudio();
+  ~SdlAudio() override;
+  // Opens the device and the synthesizer. Returns false without a device;
+  // `note` then (or when only the SoundFont is missing) says what is silent.
+  bool Open(const std::string& soundfontOption, std::string& note);
+
+  void OpenMidi(const std::string& path) override;
+  void CloseMidi() override;
+  void PlayMidi(int fromMs) override;
+  void StopMidi() override;
+  void SeekMidiToStart() override;
+  std::string MidiMode() override;
+  void PlayWave(const std::string& path) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+class NullAudio : public Audio {
+ public:
+  void OpenMidi(const std::string&) override {}
+  void CloseMidi() override {}
+  void PlayMidi(int) override {}
+  void StopMidi() override {}
+  void SeekMidiToStart() override {}
+  std::string MidiMode() override { return ""; }
+  void PlayWave(const std::string&) override {}
+};
+
+}  // namespace zv

@@ -1,0 +1,157 @@
+// Start-up, the main loop with its 20 ms frame, waiting and event pumping.
+#include <chrono>
+
+#include "audio/audio.h"
+#include "data/new_game.h"
+#include "game.h"
+#include "menus/save_slots.h"
+#include "platform/platform.h"
+#include "shell/handlers.h"
+#include "shell/shell.h"
+
+namespace zv {
+
+std::string Game::DataPath(const std::string& file) const {
+  if (dataDir.empty()) return file;
+  return dataDir.back() == '/' ? dataDir + file : dataDir + "/" + file;
+}
+
+void StartUp(Game& g, const StartOptions& opt) {
+  // 1. One generator for all chance in the game, seeded from the clock.
+  uint32_t seed = opt.seed >= 0 ? static_cast<uint32_t>(opt.seed)
+                                : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  g.rng.seed(seed);
+  // 2. The window's load handler: surfaces in place, tables, pictures.
+  g.MscreenX = 0;
+  g.MscreenY = 0;
+  g.MENUW.x = 304; g.MENUW.y = 112;
+  g.MESW.x = 8; g.MESW.y = 304;
+  g.STWI.x = 304; g.STWI.y = 8;
+  g.MENUW.visible = g.MESW.visible = g.STWI.visible = false;
+  FillTables(g);
+  g.missingPictures = LoadPictures(g);
+  if (!g.font.IsOpen()) g.font.Open();
+  // 4. Debug toggles off; the developer menu follows toggle 9.
+  for (auto& f : g.DebugFlags) f = 0;
+  if (opt.debugMenu) g.DebugFlags[9] = -1;
+  g.debugMenuVisible = g.DebugFlags[9] == -1;
+  // 5, 6. Settings, then the screen mode they ask for.
+  LoadSettings(g);
+  if (opt.forceScreenMode == 0 || opt.forceScreenMode == 1) g.Settings[3] = static_cast<int16_t>(opt.forceScreenMode);
+  ApplyScreenMode(g, g.Settings[3]);
+  // 7-9.
+  NewGame(g, 0);
+  g.GameState = StateLogo;
+  g.lastTimerTick = g.platform->Millis();
+  g.timerStarted = true;
+}
+
+void RunStateHandler(Game& g) {
+  switch (g.GameState) {
+    case StateField: FieldStep(g); break;
+    case StateTitle: TitleScreen(g); break;
+    case StateOpening: OpeningScene(g); break;
+    case StateFinalVictory: FinalVictoryScene(g); break;
+    case StateAbduction: AbductionScene(g); break;
+    case StateRescue: RescueScene(g); break;
+    case StateFinalDuel: FinalDuelScene(g); break;
+    case StateEnding: EndingScene(g); break;
+    case StateCaptivity: CaptivityScene(g); break;
+    case StateLogo: LogoScreen(g); break;
+    default: break;  // no handler: the pass only pumps and waits
+  }
+}
+
+void MainLoopPass(Game& g) {
+  uint32_t t0 = g.platform->Millis();
+  RunStateHandler(g);
+  PumpEvents(g);
+  int32_t elapsed = static_cast<int32_t>(g.platform->Millis() - t0);
+  if (elapsed < 20) WaitMs(g, 20 - elapsed);
+}
+
+int GameMain(Game& g, const StartOptions& opt) {
+  try {
+    StartUp(g, opt);
+    for (;;) MainLoopPass(g);
+  } catch (const QuitGame&) {
+    // Every quit path has already closed the music and written what it must.
+  }
+  return 0;
+}
+
+void WaitMs(Game& g, int ms) {
+  uint32_t start = g.platform->Millis();
+  for (;;) {
+    PumpEvents(g);
+    if (ms < 0) return;
+    // Unsigned subtraction gives the true distance across a counter wrap.
+    int32_t elapsed = static_cast<int32_t>(g.platform->Millis() - start);
+    if (elapsed > ms) return;
+    g.platform->Idle();
+  }
+}
+
+void PumpEvents(Game& g) {
+  Platform& p = *g.platform;
+  std::vector<InputEvent> events;
+  p.Poll(events);
+  for (const InputEvent& e : events) {
+    switch (e.type) {
+      case EventType::KeyDown: KeyDown(g, e.code); break;
+      case EventType::KeyUp: KeyUp(g, e.code); break;
+      case EventType::Menu: MenuCommand(g, e.code); break;
+      case EventType::Close: QuitWithoutSaving(g);
+    }
+  }
+  // The one-second window timer that restarts finished music.
+  if (g.timerStarted && static_cast<uint32_t>(p.Millis() - g.lastTimerTick) >= 1000) {
+    g.lastTimerTick = p.Millis();
+    LoopBgm(g);
+  }
+  p.Present(BuildFrameSource(g));
+}
+
+static int KeyIndex(int key) {
+  switch (key) {
+    case VK_DOWN: return 2;
+    case VK_LEFT: return 4;
+    case VK_RIGHT: return 6;
+    case VK_UP: return 8;
+    case VK_X: return 9;
+    case VK_Z: return 10;
+    default: return -1;
+  }
+}
+
+void KeyDown(Game& g, int key) {
+  int i = KeyIndex(key);
+  if (i >= 0) {
+    g.KeyFlags[i] = 1;
+  } else if (key == VK_F2) {
+    g.Settings[3] = static_cast<int16_t>(1 - g.Settings[3]);
+    ApplyScreenMode(g, g.Settings[3]);
+  } else if (key == VK_ESCAPE) {
+    QuitWithSaving(g);
+  }
+}
+
+void KeyUp(Game& g, int key) {
+  int i = KeyIndex(key);
+  if (i >= 0) g.KeyFlags[i] = 0;
+}
+
+void QuitWithSaving(Game& g) {
+  CloseMidi(g);
+  SaveSlot(g, 10);
+  g.platform->SetFullscreen(false);
+  throw QuitGame{true};
+}
+
+void QuitWithoutSaving(Game& g) {
+  CloseMidi(g);
+  g.platform->SetFullscreen(false);
+  throw QuitGame{false};
+}
+
+}  // namespace zv

@@ -1,0 +1,94 @@
+// Loading every picture set from the data folder at start-up.
+#include <cstdio>
+
+#include "game.h"
+#include "shell/shell.h"
+
+namespace zv {
+
+namespace {
+
+enum class Form { Opaque, A, B, Frame };
+
+// Loads one picture of an exact size. A missing or wrong-sized file gives a
+// blank picture of that size (transparent for sprites), so every screen still
+// runs; the caller counts the failures.
+bool LoadOne(Game& g, const std::string& name, int w, int h, Form form, Surface& pic, Surface* mask) {
+  int fw = 0, fh = 0;
+  std::vector<uint32_t> argb;
+  bool ok = LoadPngRgba(g.DataPath("gfx/" + name), fw, fh, argb) && fw == w && fh == h;
+  if (!ok) argb.assign(static_cast<size_t>(w) * h, form == Form::Frame ? 0xFF0000AAu : 0u);
+  switch (form) {
+    case Form::Opaque:
+    case Form::Frame: MakeOpaque(w, h, argb, pic); break;
+    case Form::A: MakeFormA(w, h, argb, pic, *mask); break;
+    case Form::B: MakeFormB(w, h, argb, pic, *mask); break;
+  }
+  return ok;
+}
+
+}  // namespace
+
+int LoadPictures(Game& g) {
+  int failures = 0;
+  char name[32];
+  auto count = [&](bool ok, const char* n) {
+    if (!ok) ++failures;
+    (void)n;
+  };
+  static const int kPl[28][2] = {{32, 32},  {32, 128}, {32, 128}, {32, 128}, {32, 128}, {32, 160}, {32, 128},
+                                 {32, 64},  {160, 160}, {32, 192}, {32, 64},  {32, 32},  {32, 32},  {32, 128},
+                                 {32, 128}, {32, 32},  {32, 32},  {32, 128}, {64, 64},  {32, 32},  {128, 128},
+                                 {96, 128}, {128, 32}, {32, 128}, {32, 128}, {32, 128}, {32, 128}, {32, 128}};
+  for (int i = 0; i < 28; ++i) {
+    std::snprintf(name, sizeof name, "pl%02d.png", i);
+    count(LoadOne(g, name, kPl[i][0], kPl[i][1], Form::A, g.PL[i], &g.PLM[i]), name);
+  }
+  static const int kToku[30][2] = {{107, 121}, {107, 121}, {180, 265}, {180, 265}, {180, 265}, {132, 206},
+                                   {132, 206}, {150, 100}, {150, 100}, {100, 150}, {100, 150}, {100, 100},
+                                   {100, 100}, {100, 100}, {100, 100}, {400, 100}, {400, 100}, {100, 100},
+                                   {70, 70},   {100, 100}, {100, 100}, {90, 30},   {32, 32},   {100, 100},
+                                   {100, 100}, {288, 288}, {288, 288}, {100, 100}, {320, 32},  {128, 32}};
+  for (int i = 0; i < 30; ++i) {
+    std::snprintf(name, sizeof name, "toku%02d.png", i);
+    bool full = i == 25 || i == 26;  // whole-scene pictures have no mask
+    count(LoadOne(g, name, kToku[i][0], kToku[i][1], full ? Form::Opaque : Form::B, g.TOKU[i], &g.TOKUM[i]), name);
+  }
+  static const int kEn[27][2] = {{0, 0},     {150, 144}, {165, 103}, {100, 101}, {200, 207}, {150, 67},  {120, 234},
+                                 {230, 209}, {250, 250}, {250, 176}, {100, 165}, {180, 210}, {182, 245}, {120, 268},
+                                 {215, 275}, {200, 267}, {255, 245}, {279, 270}, {190, 270}, {205, 278}, {255, 245},
+                                 {160, 264}, {300, 284}, {205, 278}, {190, 270}, {160, 264}, {300, 284}};
+  for (int i = 1; i <= 26; ++i) {
+    std::snprintf(name, sizeof name, "en%02d.png", i);
+    count(LoadOne(g, name, kEn[i][0], kEn[i][1], Form::B, g.EN[i], &g.ENM[i]), name);
+  }
+  // The stronger recolours share the outlines of the enemies they come from.
+  g.ENM[23] = g.ENM[19];
+  g.ENM[24] = g.ENM[18];
+  g.ENM[25] = g.ENM[21];
+  g.ENM[26] = g.ENM[22];
+  static const int kHai[9][2] = {{288, 288}, {288, 300}, {288, 300}, {288, 300}, {288, 300},
+                                 {333, 300}, {0, 0},     {0, 0},     {512, 177}};
+  for (int i = 0; i < 9; ++i) {
+    if (kHai[i][0] == 0) continue;
+    std::snprintf(name, sizeof name, "hai%d.png", i);
+    count(LoadOne(g, name, kHai[i][0], kHai[i][1], Form::Opaque, g.HAI[i], nullptr), name);
+  }
+  static const int kHaik[7][2] = {{0, 0}, {288, 288}, {288, 288}, {288, 500}, {288, 288}, {288, 290}, {288, 288}};
+  for (int i = 1; i < 7; ++i) {
+    std::snprintf(name, sizeof name, "haik%d.png", i);
+    count(LoadOne(g, name, kHaik[i][0], kHaik[i][1], Form::Opaque, g.HAIK[i], nullptr), "haik");
+  }
+  count(LoadOne(g, "logoo.png", 310, 65, Form::Opaque, g.LOGOO, nullptr), "logoo");
+  count(LoadOne(g, "part.png", 608, 320, Form::Opaque, g.PART, nullptr), "part");
+  count(LoadOne(g, "amap.png", 100, 45, Form::Opaque, g.AMAP, nullptr), "amap");
+  struct FrameDef { const char* file; FrameSurface* f; int w, h; };
+  FrameDef frames[3] = {{"stwi.png", &g.STWI, 161, 97}, {"menuw.png", &g.MENUW, 160, 185}, {"mesw.png", &g.MESW, 457, 75}};
+  for (auto& fd : frames) {
+    count(LoadOne(g, fd.file, fd.w, fd.h, Form::Frame, fd.f->frame, nullptr), fd.file);
+    fd.f->pic = fd.f->frame;
+  }
+  return failures;
+}
+
+}  // namespace zv

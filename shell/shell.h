@@ -1,0 +1,47 @@
+// The main loop, waiting, event pumping, the menu bar, screen modes, quitting.
+#pragma once
+#include <string>
+
+namespace zv {
+struct Game;
+struct FrameSource;
+
+// Start-up options that the command line can give.
+struct StartOptions {
+  int forceScreenMode = -1;  // 0 full screen, 1 window, -1 as the settings say
+  bool debugMenu = false;
+  bool noAudio = false;
+  int seed = -1;             // -1: seed from the clock
+  int startMap = -1;         // development: start on a map instead of the logo
+  std::string startFlags;    // development: "n=v,n=v" story flags
+};
+
+// Runs the game until it quits; returns 0.
+int GameMain(Game& g, const StartOptions& opt = {});
+// The start-up steps before the main loop (split out so tests can run them).
+void StartUp(Game& g, const StartOptions& opt);
+// One pass of the main loop: handler, pump, frame padding.
+void MainLoopPass(Game& g);
+void RunStateHandler(Game& g);
+
+void WaitMs(Game& g, int ms);
+void PumpEvents(Game& g);
+
+void KeyDown(Game& g, int key);
+void KeyUp(Game& g, int key);
+void MenuCommand(Game& g, int command);
+void ApplyScreenMode(Game& g, int mode);
+void LoadSettings(Game& g);
+[[noreturn]] void QuitWithSaving(Game& g);
+[[noreturn]] void QuitWithoutSaving(Game& g);
+
+// The picture of the whole client area (window or full screen).
+void ComposeClient(const Game& g, struct Surface& out);
+// The menu bar as it must look now.
+FrameSource BuildFrameSource(Game& g);
+
+// Loads every picture from the data folder; a missing or wrong-sized file
+// leaves a blank picture of the right size. Returns the number of failures.
+int LoadPictures(Game& g);
+
+}  // namespace zv

@@ -1,0 +1,52 @@
+// State of the running program: screen number, keys, settings, debug toggles.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+enum GameStateValue : int16_t {
+  StateField = 0, StateTitle = 1, StateOpening = 2, StateFinalVictory = 3,
+  StateAbduction = 4, StateRescue = 5, StateFinalDuel = 6, StateEnding = 7,
+  StateCaptivity = 8, StateLogo = 15, StateScripted = 99,
+};
+
+// What the game is waiting for at the moment, so tests and bots can drive it
+// by looking instead of by timing.
+enum class WaitKind { None, Message, Choice, ItemList, Field, Scene, Other };
+struct WaitInfo {
+  WaitKind kind = WaitKind::None;
+  std::string text;   // the message being shown, or the screen's name
+  int menuId = -1;    // choice list id
+  int row = 0;        // cursor row
+  bool keyWait = false;  // a message is waiting for Z or X right now
+};
+
+struct ShellState {
+  int16_t GameState = StateLogo;
+  int16_t KeyFlags[16] = {};
+  int16_t Settings[6] = {0, 0, 2, 1, 0, 0};
+  int16_t DebugFlags[10] = {};
+  int16_t MidiPlaying = 0;
+
+  // Menu bar check marks (the settings file may disagree with them until read).
+  bool bgmChecked[2] = {true, false};
+  bool seChecked[2] = {true, false};
+  bool speedChecked[5] = {false, false, true, false, false};
+  bool debugChecked[5] = {};
+  bool debugMenuVisible = false;
+  bool menusVisible = true;
+  std::string caption = "ZORVANE";
+  bool fullscreen = false;
+
+  uint32_t lastTimerTick = 0;
+  bool timerStarted = false;
+  WaitInfo Waiting;
+};
+
+// Thrown to leave every nested loop at once when the program quits.
+struct QuitGame {
+  bool savedSettings;
+};
+
+}  // namespace zv

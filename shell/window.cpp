@@ -1,0 +1,153 @@
+// The main window: menu bar commands, screen modes, settings, the client picture.
+#include "audio/audio.h"
+#include "game.h"
+#include "gfx/status_panel.h"
+#include "menus/save_slots.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+
+namespace zv {
+
+static void ToggleDebug(Game& g, int i) {
+  if (g.DebugFlags[i] != 0) {
+    g.DebugFlags[i] = 0;
+    g.debugChecked[i] = false;
+  } else {
+    g.DebugFlags[i] = -1;
+    g.debugChecked[i] = true;
+  }
+}
+
+void MenuCommand(Game& g, int command) {
+  switch (command) {
+    case CMD_BGM_ON:
+      g.Settings[0] = 0;
+      g.bgmChecked[0] = true; g.bgmChecked[1] = false;
+      break;
+    case CMD_BGM_OFF:
+      g.Settings[0] = 1;
+      g.bgmChecked[0] = false; g.bgmChecked[1] = true;
+      CloseMidi(g);
+      break;
+    case CMD_SE_ON:
+      g.Settings[1] = 0;
+      g.seChecked[0] = true; g.seChecked[1] = false;
+      break;
+    case CMD_SE_OFF:
+      g.Settings[1] = 1;
+      g.seChecked[0] = false; g.seChecked[1] = true;
+      break;
+    case CMD_SPEED0: case CMD_SPEED1: case CMD_SPEED2: case CMD_SPEED3: case CMD_SPEED4: {
+      int i = command - CMD_SPEED0;
+      g.Settings[2] = static_cast<int16_t>(i);
+      for (int k = 0; k < 5; ++k) g.speedChecked[k] = k == i;
+      break;
+    }
+    case CMD_DEBUG0: case CMD_DEBUG1: case CMD_DEBUG2: case CMD_DEBUG3: case CMD_DEBUG4:
+      // The developer menu only answers while it is shown.
+      if (g.debugMenuVisible) ToggleDebug(g, command - CMD_DEBUG0);
+      break;
+    case CMD_DEBUG5:
+      if (!g.debugMenuVisible) break;
+      g.Gold = 9999;
+      DrawStatusPanel(g);
+      break;
+    case CMD_DEBUG6:
+      if (!g.debugMenuVisible) break;
+      g.Hp = g.MaxHp;
+      g.Tp = g.MaxTp;
+      DrawStatusPanel(g);
+      if (g.InBattle == -1) {
+        g.Combatants[0].hp = g.Hp;
+        g.Combatants[0].maxHp = g.MaxHp;
+        g.Combatants[0].tp = g.Tp;
+        g.Combatants[0].maxTp = g.MaxTp;
+      }
+      break;
+    case CMD_SCREEN_MODE:
+      g.Settings[3] = static_cast<int16_t>(1 - g.Settings[3]);
+      ApplyScreenMode(g, g.Settings[3]);
+      break;
+    case CMD_QUIT:
+      QuitWithSaving(g);
+    default:
+      break;
+  }
+}
+
+void ApplyScreenMode(Game& g, int mode) {
+  if (mode == 0) {
+    g.caption = "";
+    g.fullscreen = true;
+    g.menusVisible = false;
+    g.MENUW.x = 388; g.MENUW.y = 152;
+    g.MESW.x = 92; g.MESW.y = 344;
+    g.STWI.x = 388; g.STWI.y = 48;
+    g.MscreenX = 84; g.MscreenY = 40;
+    g.platform->SetFullscreen(true);
+  } else if (mode == 1) {
+    g.MENUW.x = 304; g.MENUW.y = 112;
+    g.MESW.x = 8; g.MESW.y = 304;
+    g.STWI.x = 304; g.STWI.y = 8;
+    g.caption = "ZORVANE Ver1.1";
+    g.menusVisible = true;
+    g.fullscreen = false;
+    g.MscreenX = 0; g.MscreenY = 0;
+    g.platform->SetFullscreen(false);
+  }
+}
+
+void LoadSettings(Game& g) {
+  g.Settings[0] = 0;
+  g.Settings[1] = 0;
+  g.Settings[2] = 2;
+  g.Settings[3] = 1;
+  std::vector<uint8_t> probe;
+  if (!ReadWholeFile(g.DataPath("opti.dat"), probe) || probe.empty()) return;
+  LoadSlot(g, 10);
+  for (int i = 0; i < 2; ++i) g.bgmChecked[i] = g.Settings[0] == i;
+  for (int i = 0; i < 2; ++i) g.seChecked[i] = g.Settings[1] == i;
+  for (int i = 0; i < 5; ++i) g.speedChecked[i] = g.Settings[2] == i;
+}
+
+static void DrawFrameSurface(Surface& out, const FrameSurface& f, int ox, int oy) {
+  if (f.visible) BitBlt(out, f.x + ox, f.y + oy, f.pic.w, f.pic.h, f.pic, 0, 0, Rop::SrcCopy);
+}
+
+void ComposeClient(const Game& g, Surface& out) {
+  int w = g.fullscreen ? 640 : 473, h = g.fullscreen ? 480 : 406;
+  if (out.w != w || out.h != h) out.Resize(w, h);
+  out.Fill(0);
+  BitBlt(out, g.MscreenX, g.MscreenY, g.MSCREEN.w, g.MSCREEN.h, g.MSCREEN, 0, 0, Rop::SrcCopy);
+  DrawFrameSurface(out, g.STWI, 0, 0);
+  DrawFrameSurface(out, g.MENUW, 0, 0);
+  DrawFrameSurface(out, g.MESW, 0, 0);
+}
+
+FrameSource BuildFrameSource(Game& g) {
+  FrameSource f;
+  const Game* cg = &g;
+  f.compose = [cg](Surface& out) { ComposeClient(*cg, out); };
+  f.caption = g.caption;
+  f.fullscreen = g.fullscreen;
+  if (!g.menusVisible) return f;
+  auto item = [](const char* c, int cmd, bool checked) { return MenuItemView{c, cmd, checked}; };
+  f.menus.push_back({"音楽", true, -1,
+                     {item("あり", CMD_BGM_ON, g.bgmChecked[0]), item("なし", CMD_BGM_OFF, g.bgmChecked[1])}});
+  f.menus.push_back({"効果音", true, -1,
+                     {item("あり", CMD_SE_ON, g.seChecked[0]), item("なし", CMD_SE_OFF, g.seChecked[1])}});
+  const char* speeds[5] = {"最速", "速", "普通", "遅", "激遅"};
+  MenuView speed{"メッセージスピード", true, -1, {}};
+  for (int i = 0; i < 5; ++i) speed.items.push_back(item(speeds[i], CMD_SPEED0 + i, g.speedChecked[i]));
+  f.menus.push_back(speed);
+  const char* debug[7] = {"経験値９９９", "お金　９９９", "敵出現しない", "敵のＨＰ１",
+                          "その場復活", "所持金9999", "ＨＰとＴＰ全快"};
+  MenuView dbg{"デバック", g.debugMenuVisible, -1, {}};
+  for (int i = 0; i < 7; ++i) dbg.items.push_back(item(debug[i], CMD_DEBUG0 + i, i < 5 && g.debugChecked[i]));
+  f.menus.push_back(dbg);
+  f.menus.push_back({"画面変更", true, CMD_SCREEN_MODE, {}});
+  f.menus.push_back({"終了", true, CMD_QUIT, {}});
+  return f;
+}
+
+}  // namespace zv
