@@ -69,7 +69,7 @@ def fill(t, P, colour="black"):
 
 
 @brush
-def grass(t, P, ramp_="grass", seed=0, flowers=0, tufts=14):
+def grass(t, P, ramp_="grass", seed=0, flowers=0, tufts=20):
     r = ramp(P, ramp_)
     _seam_free(t)
     _patches(t, r[2], mix(r[2], r[3], 0.45), seed + 11)
@@ -147,13 +147,14 @@ def cobble(t, P, ramp_="stone", seed=0):
 
 
 @brush
-def flagstone(t, P, ramp_="stone", w=16, h=16, seed=0, cracks=2):
-    """Square-cut floor stones, every other row shifted half a stone."""
+def flagstone(t, P, ramp_="stone", w=16, h=16, seed=0, cracks=2, stagger=1):
+    """Square-cut floor stones; with stagger every other row is shifted
+    half a stone."""
     r = ramp(P, ramp_)
     w, h = int(w), int(h)
     _seam_free(t)
     for row in range(SIZE // h):
-        off = (row % 2) * (w // 2)
+        off = (row % 2) * (w // 2) * int(stagger)
         for col in range(SIZE // w):
             x0, y0 = col * w + off, row * h
             tone = noise(col, row, seed) % 3
@@ -639,16 +640,47 @@ def mountain(t, P, ramp_="rock", snow=0, seed=0):
 
 
 @brush
-def hills(t, P, ramp_="grass"):
-    r = ramp(P, ramp_)
+def hills(t, P, ramp_="grass", earth="dirt"):
+    """Two low rounded hills: grassy tops, earthy flanks, soft shadows."""
+    r, e = ramp(P, ramp_), ramp(P, earth)
 
     def d(o):
-        for cx, cy, rx in ((10, 22, 10), (22, 19, 10)):
-            o.ellipse(cx, cy + 2, rx, 8, r[0])
-            o.ellipse(cx, cy + 1, rx - 0.5, 7.5, r[1])
-            o.ellipse(cx - 1, cy, rx - 2, 6, r[2])
-            o.ellipse(cx - 3, cy - 2, rx - 6, 3, r[3])
-    place(t, P, d, shadow=False)
+        for cx, cy, rx, ry in ((22, 13, 9, 6), (10, 22, 10, 7)):
+            o.ellipse(cx, cy, rx, ry, e[1])
+            o.ellipse(cx - 0.5, cy - 1, rx - 1, ry - 1.5, r[1])
+            o.ellipse(cx - 1.5, cy - 2, rx - 3, ry - 3, r[2])
+            o.ellipse(cx - 3, cy - 3, rx - 6, ry - 4.5, r[3])
+            for k in range(-2, 3):
+                o.set(int(cx + k * 2), int(cy + ry - 1), e[2])
+    place(t, P, d)
+
+
+@brush
+def strata(t, P, ramp_="rock", seed=0):
+    """Cliff face of layered rock strata with vertical cracks."""
+    r = ramp(P, ramp_)
+    _seam_free(t)
+    bands = [(0, 7), (7, 5), (12, 8), (20, 5), (25, 7)]
+    for i, (y0, h) in enumerate(bands):
+        body = [r[2], mix(r[2], r[1], 0.35), mix(r[2], r[3], 0.3)][i % 3]
+        for y in range(y0, y0 + h):
+            for x in range(SIZE):
+                c = body
+                if y == y0:
+                    c = r[3]
+                elif y == y0 + h - 1:
+                    c = r[0]
+                elif y == y0 + h - 2:
+                    c = r[1]
+                t.set(x, y, c)
+        for k in range(3):
+            x = (noise(i, k, seed) % SIZE)
+            t.vline(x, y0 + 1, y0 + h - 2, r[0])
+            t.vline(x + 1, y0 + 1, y0 + h - 3, r[3])
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if chance(x, y, seed + 2, 4) and t.get(x, y) not in (r[0], r[3]):
+                t.set(x, y, r[1] if noise(x, y, 1) % 2 else r[3])
 
 
 @brush
@@ -941,10 +973,21 @@ def statue(t, P, ramp_="stone"):
 
 
 @brush
-def pillar(t, P, ramp_="cstone"):
+def pillar(t, P, ramp_="cstone", broken=0):
     r = ramp(P, ramp_)
 
     def d(o):
+        if int(broken):
+            o.rect(6, 24, 20, 7, r[2])
+            o.hline(6, 25, 24, r[3])
+            o.hline(6, 25, 30, r[0])
+            o.poly([(9, 24), (9, 13), (12, 10), (15, 14), (18, 9), (23, 12), (23, 24)], r[2])
+            o.vline(10, 12, 23, r[3])
+            o.vline(15, 14, 23, r[1])
+            o.vline(19, 11, 23, r[1])
+            o.line(12, 11, 15, 14, r[4])
+            o.line(18, 10, 22, 12, r[4])
+            return
         o.rect(6, 0, 20, 4, r[3])
         o.hline(6, 25, 0, r[4])
         o.hline(6, 25, 3, r[1])
@@ -1086,9 +1129,13 @@ def altar(t, P, ramp_="stone", cloth="magic"):
         o.rect(3, 10, 26, 7, c[1])
         o.hline(3, 28, 10, c[2])
         o.rect(13, 17, 6, 10, c[1])
-        o.ellipse(16, 6, 3, 4, P["gold2"])
-        o.set(15, 5, P["gold4"])
-        o.rect(15, 9, 3, 2, P["gold1"])
+        o.hline(5, 26, 12, r[4])
+        o.hline(5, 26, 14, c[3])
+        for x in (7, 23):
+            o.rect(x, 4, 3, 7, P["white"])
+            o.vline(x + 2, 4, 10, P["stone3"])
+            o.ellipse(x + 1.5, 2, 1.2, 2, P["fire1"])
+            o.set(x + 1, 2, P["fire2"])
     place(t, P, d)
 
 
@@ -1203,24 +1250,36 @@ def chest(t, P, ramp_="wood", opened=0):
 
 # -------------------------------------------------------------- stairs
 @brush
-def stairs(t, P, ramp_="cstone", up=0):
-    """Steps seen from above: down into darkness, or up towards light."""
-    r = ramp(P, ramp_)
-
-    def d(o):
-        o.rect(2, 0, 28, 32, r[1])
+def stairs(t, P, ramp_="floor", walls="wall", up=0):
+    """Steps seen from above between dark side walls. Going up they brighten
+    towards a lit landing at the top; going down they darken into a black
+    opening at the bottom."""
+    r, w = ramp(P, ramp_), ramp(P, walls)
+    t.rect(0, 0, SIZE, SIZE, w[1])
+    t.vline(0, 0, 31, w[2])
+    t.vline(3, 0, 31, w[0])
+    t.vline(28, 0, 31, w[3])
+    t.vline(31, 0, 31, w[0])
+    t.rect(1, 0, 2, 32, w[2])
+    t.rect(29, 0, 2, 32, w[1])
+    x0, x1 = 4, 27
+    if int(up):
+        t.rect(x0, 0, x1 - x0 + 1, 4, r[4])
         for k in range(6):
-            y = 2 + k * 5
-            if int(up):
-                c = mix(r[1], r[4], 1 - k / 6.0)
-            else:
-                c = mix(r[3], P["ink"], k / 6.0)
-            o.rect(4, y, 24, 4, c)
-            o.hline(4, 27, y, shade(c, 1.25))
-            o.hline(4, 27, y + 4, shade(c, 0.45))
-        o.vline(3, 0, 31, r[3])
-        o.vline(28, 0, 31, r[0])
-    place(t, P, d, shadow=False, outline=True)
+            y = 4 + k * 5
+            c = mix(r[4], r[0], (k + 1) / 7.0)
+            t.rect(x0, y, x1 - x0 + 1, 5, c)
+            t.hline(x0, x1, y, shade(c, 1.5))
+            t.hline(x0, x1, y + 4, shade(c, 0.55))
+    else:
+        for k in range(5):
+            y = k * 5
+            c = mix(r[3], P["ink"], k / 5.0)
+            t.rect(x0, y, x1 - x0 + 1, 5, c)
+            t.hline(x0, x1, y, shade(c, 1.4))
+            t.hline(x0, x1, y + 4, shade(c, 0.5))
+        t.rect(x0, 25, x1 - x0 + 1, 7, P["black"])
+        t.hline(x0, x1, 25, P["ink"])
 
 
 @brush
@@ -1285,6 +1344,11 @@ def magiccircle(t, P, ramp_="glow"):
     """Save circle: a glowing ring with a six-pointed star."""
     r = ramp(P, ramp_)
     import math
+
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if (x + 0.5 - 16) ** 2 + (y + 0.5 - 16) ** 2 < 13 ** 2:
+                t.set(x, y, mix(t.get(x, y), r[0], 0.45))
 
     def d(o):
         o.ring(16, 16, 12.2, 14.2, r[1])

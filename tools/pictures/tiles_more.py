@@ -89,29 +89,29 @@ def stonebridge(t, P, ramp_="stone"):
 
 
 @brush
-def gatefloor(t, P, ramp_="stone", side="c"):
+def gatefloor(t, P, ramp_="floor", post="wall", side="c"):
     """Floor of the main gate passage; side l/r adds the gate post edge."""
-    r = ramp(P, ramp_)
-    flagstone(t, P, ramp_=ramp_, w=8, h=8, cracks=0)
+    r, w = ramp(P, ramp_), ramp(P, post)
+    flagstone(t, P, ramp_=ramp_, w=8, h=8, cracks=0, seed=4, stagger=0)
     t.wrap = False
     t.rect(0, 26, 32, 2, r[0])
     t.hline(0, 31, 28, r[3])
     t.hline(0, 31, 25, r[1])
     if side in ("l", "r"):
         x0 = 0 if side == "l" else 26
-        t.rect(x0, 0, 6, 32, r[1])
+        t.rect(x0, 0, 6, 32, w[2])
         for y in range(0, 32, 8):
-            t.hline(x0, x0 + 5, y, r[0])
-            t.hline(x0, x0 + 5, y + 1, r[2])
+            t.hline(x0, x0 + 5, y, w[0])
+            t.hline(x0, x0 + 5, y + 1, w[3])
         t.vline(x0 + (5 if side == "l" else 0), 0, 31, P["ink"])
-        t.vline(x0 + (0 if side == "l" else 5), 0, 31, r[2])
+        t.vline(x0 + (0 if side == "l" else 5), 0, 31, w[3])
 
 
 @brush
-def runner(t, P, ramp_="red", trim="gold", edge="stone", width=20):
+def runner(t, P, ramp_="red", trim="gold", edge="floor", width=20):
     """Carpet runner going up-down with trimmed sides on a stone floor."""
     r, g = ramp(P, ramp_), ramp(P, trim)
-    flagstone(t, P, ramp_=edge, w=8, h=8, cracks=0)
+    flagstone(t, P, ramp_=edge, w=8, h=8, cracks=0, seed=4, stagger=0)
     t.wrap = False
     w = int(width)
     x0 = (SIZE - w) // 2
