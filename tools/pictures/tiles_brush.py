@@ -7,6 +7,8 @@ Ground brushes fill the whole tile and draw in wrap mode so the tile repeats
 without seams; object brushes draw on top of what is already there, with a
 dark outline and a soft drop shadow.
 """
+import math
+
 from tiles_canvas import SIZE, Tile, chance, mix, noise, shade
 
 BRUSHES = {}
@@ -641,45 +643,64 @@ def mountain(t, P, ramp_="rock", snow=0, seed=0):
 
 @brush
 def hills(t, P, ramp_="grass", earth="dirt"):
-    """Two low rounded hills: grassy tops, earthy flanks, soft shadows."""
+    """Low rolling hills: broad grassy humps lit from the top left, with a
+    shaded earthy foot."""
     r, e = ramp(P, ramp_), ramp(P, earth)
 
     def d(o):
-        for cx, cy, rx, ry in ((22, 13, 9, 6), (10, 22, 10, 7)):
-            o.ellipse(cx, cy, rx, ry, e[1])
-            o.ellipse(cx - 0.5, cy - 1, rx - 1, ry - 1.5, r[1])
-            o.ellipse(cx - 1.5, cy - 2, rx - 3, ry - 3, r[2])
-            o.ellipse(cx - 3, cy - 3, rx - 6, ry - 4.5, r[3])
-            for k in range(-2, 3):
-                o.set(int(cx + k * 2), int(cy + ry - 1), e[2])
-    place(t, P, d)
+        for cx, cy, rx, ry in ((21, 12, 10, 6.5), (11, 23, 11, 7)):
+            o.ellipse(cx, cy, rx, ry, mix(r[1], e[1], 0.5))
+            o.ellipse(cx - 0.5, cy - 1.2, rx - 0.8, ry - 1.2, r[2])
+            o.ellipse(cx - 2.5, cy - 2.6, rx - 4, ry - 3.6, r[3])
+            o.ellipse(cx - 4, cy - 3.6, rx - 8, ry - 5.5, r[4])
+            for k in range(-3, 4):
+                o.set(int(cx + k * 2.5), int(cy + ry - 2), r[1])
+    place(t, P, d, outline=False)
 
 
 @brush
 def strata(t, P, ramp_="rock", seed=0):
-    """Cliff face of layered rock strata with vertical cracks."""
+    """Cliff face of layered rock: wavy ledges, each lit along its top and
+    shaded at its foot, split here and there by vertical cracks."""
     r = ramp(P, ramp_)
     _seam_free(t)
-    bands = [(0, 7), (7, 5), (12, 8), (20, 5), (25, 7)]
-    for i, (y0, h) in enumerate(bands):
-        body = [r[2], mix(r[2], r[1], 0.35), mix(r[2], r[3], 0.3)][i % 3]
-        for y in range(y0, y0 + h):
-            for x in range(SIZE):
-                c = body
-                if y == y0:
-                    c = r[3]
-                elif y == y0 + h - 1:
-                    c = r[0]
-                elif y == y0 + h - 2:
-                    c = r[1]
-                t.set(x, y, c)
-        for k in range(3):
-            x = (noise(i, k, seed) % SIZE)
-            t.vline(x, y0 + 1, y0 + h - 2, r[0])
-            t.vline(x + 1, y0 + 1, y0 + h - 3, r[3])
+    bands = [0, 11, 21, 32]
+
+    def band_at(x, y):
+        for i in range(3):
+            top = bands[i] + round(1.6 * math.sin((x + i * 11) * 2 * math.pi / 32))
+            bot = bands[i + 1] + round(1.6 * math.sin((x + (i + 1) * 11) * 2 * math.pi / 32))
+            if i == 2:
+                bot = 32 + round(1.6 * math.sin(x * 2 * math.pi / 32))
+            yy = y if y >= top or i else y + 32
+            if top <= yy < bot:
+                return i, yy - top, bot - top
+        return 0, 0, 11
+
     for y in range(SIZE):
         for x in range(SIZE):
-            if chance(x, y, seed + 2, 4) and t.get(x, y) not in (r[0], r[3]):
+            i, d, h = band_at(x, y)
+            body = [r[2], mix(r[2], r[1], 0.3), mix(r[2], r[3], 0.2)][i]
+            c = body
+            if d == 0:
+                c = r[0]
+            elif d == 1:
+                c = r[4]
+            elif d == 2:
+                c = r[3]
+            elif d >= h - 2:
+                c = r[1]
+            t.set(x, y, c)
+    for i in range(3):
+        for k in range(2):
+            x = noise(i, k, seed) % SIZE
+            y0 = bands[i] + 3
+            for y in range(y0, y0 + 5 + noise(i, k, seed + 1) % 3):
+                t.set(x, y, r[0])
+                t.set(x + 1, y, r[3])
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if chance(x, y, seed + 2, 4) and t.get(x, y) not in (r[0], r[4]):
                 t.set(x, y, r[1] if noise(x, y, 1) % 2 else r[3])
 
 
