@@ -764,22 +764,32 @@ def crowns(t, P, ramp_="leaf", seed=0):
 
 @brush
 def bigcrown(t, P, ramp_="leaf"):
-    """One crown filling the whole tile (a canopy overhead)."""
+    """Foliage filling the whole tile (a canopy overhead): many small leaf
+    clumps, each lit on its upper left, over a dark leafy ground."""
     r = ramp(P, ramp_)
     t.wrap = True
     t.rect(0, 0, SIZE, SIZE, r[1])
-    for cx, cy, rr in ((16, 16, 15), (6, 8, 7), (26, 8, 7), (6, 25, 7), (26, 25, 7), (16, 3, 7), (16, 29, 7)):
-        t.ellipse(cx, cy, rr, rr - 0.5, r[1])
-    t.ellipse(15, 15, 12, 11, r[2])
-    t.ellipse(12, 11, 7, 6, r[3])
-    for cx, cy in ((6, 8), (26, 8), (6, 25), (26, 25)):
-        t.ellipse(cx - 1, cy - 1, 4, 3.5, r[2])
-        t.ellipse(cx - 2, cy - 2, 2, 1.5, r[3])
-    for i in range(14):
-        x = noise(i, 1, 8) % SIZE
-        y = noise(i, 2, 8) % SIZE
-        c = t.get(x, y)
-        t.set(x, y, r[4] if c == r[3] else (r[0] if c == r[1] else r[3]))
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if chance(x, y, 71, 10):
+                t.set(x, y, r[0])
+    clumps = []
+    for row in range(5):
+        for col in range(5):
+            x = col * 6.4 + (row % 2) * 3.2 + (noise(col, row, 72) % 3) - 1
+            y = row * 6.4 + (noise(col, row, 73) % 3) - 1
+            clumps.append((y, x))
+    for y, x in sorted(clumps):
+        t.ellipse(x, y, 4.2, 3.6, r[1])
+        t.ellipse(x - 0.4, y - 0.6, 3.5, 2.9, r[2])
+        t.ellipse(x - 1.2, y - 1.4, 1.8, 1.4, r[3])
+        t.set(int(x) - 2, int(y) - 2, r[4])
+    # sunlight from the top left over the whole crown
+    t.wrap = False
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if x + y < 20 and (x + y) % 2 == 0 and t.get(x, y) == r[2]:
+                t.set(x, y, r[3])
 
 
 @brush
