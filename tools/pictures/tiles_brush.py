@@ -257,7 +257,7 @@ def carpet(t, P, ramp_="red", trim="gold", edges=""):
 def cavefloor(t, P, ramp_="cave", seed=0):
     r = ramp(P, ramp_)
     _seam_free(t)
-    _patches(t, r[2], r[1], seed + 2, pct=30)
+    _patches(t, r[2], mix(r[2], r[1], 0.55), seed + 2, pct=30)
     _mottle(t, r, seed, 1, 3, 5)
     for i in range(5):
         x = noise(i, 1, seed + 4) % SIZE

@@ -342,9 +342,9 @@ def engrave(t, P, ramp_="ruin", cell=16):
     cell = int(cell)
     for y0 in range(0, SIZE, cell):
         for x0 in range(0, SIZE, cell):
-            t.frame(x0 + 4, y0 + 4, cell - 8, cell - 8, r[1])
-            t.hline(x0 + 5, x0 + cell - 5, y0 + cell - 4, r[3])
-            t.set(x0 + cell // 2, y0 + cell // 2, r[1])
+            line = mix(t.get(x0 + 4, y0 + 4) or r[2], r[1], 0.6)
+            t.frame(x0 + 4, y0 + 4, cell - 8, cell - 8, line)
+            t.hline(x0 + 5, x0 + cell - 4, y0 + cell - 4, r[3])
 
 
 @brush
@@ -727,7 +727,7 @@ def flowerbox(t, P):
 def rune_marks(t, P, ramp_="glow"):
     r = ramp(P, ramp_)
     shapes = [[(0, 0), (0, 5), (3, 2)], [(0, 5), (2, 0), (4, 5)], [(0, 0), (4, 0), (2, 5)]]
-    for i, (x0, y0) in enumerate(((4, 4), (20, 4), (12, 14), (4, 22), (22, 21))):
+    for i, (x0, y0) in enumerate(((3, 3), (13, 4), (23, 3), (7, 23), (20, 23))):
         s = shapes[i % 3]
         for (ax, ay), (bx, by) in zip(s, s[1:]):
             t.line(x0 + ax, y0 + ay, x0 + bx, y0 + by, r[2])
@@ -1592,3 +1592,35 @@ def secretpassage(t, P):
         t.line(x0, y0, x1, y1, P["dark3"])
     for x, y in ((4, 28), (27, 26), (10, 29)):
         t.rect(x, y, 2, 2, P["dark2"])
+
+
+@brush
+def boardwalk(t, P, ramp_="wood"):
+    """Plank walkway laid on the ground, boards running up-down with dark
+    gaps; the ground shows at both sides."""
+    r = ramp(P, ramp_)
+    for b in range(4):
+        x0 = 4 + b * 6
+        tone = [r[1], mix(r[1], r[2], 0.5), r[2]][noise(b, 0, 3) % 3]
+        t.rect(x0, 0, 5, SIZE, tone)
+        t.vline(x0, 0, 31, mix(tone, r[3], 0.5))
+        t.vline(x0 + 5, 0, 31, P["ink"])
+        for y in (noise(b, 1, 3) % 32, (noise(b, 1, 3) + 16) % 32):
+            t.hline(x0, x0 + 4, y, r[0])
+            t.set(x0 + 2, (y + 3) % 32, r[0])
+    t.vline(3, 0, 31, P["ink"])
+
+
+@brush
+def carving(t, P, ramp_="rwall"):
+    """A carved meander band across the middle of an old wall face."""
+    r = ramp(P, ramp_)
+    t.rect(0, 13, SIZE, 7, r[1])
+    t.hline(0, 31, 12, r[3])
+    t.hline(0, 31, 20, r[0])
+    for x0 in range(0, SIZE, 8):
+        t.hline(x0, x0 + 5, 14, r[3])
+        t.vline(x0 + 5, 14, 18, r[3])
+        t.hline(x0 + 2, x0 + 5, 18, r[3])
+        t.vline(x0 + 2, 16, 18, r[3])
+        t.vline(x0, 14, 18, r[3])
