@@ -166,7 +166,8 @@ def render_cell(pal, parts, cast, spec, size=32):
                     raise SpriteError("%s: %s does not wear %s" % (where, fig_name, old))
                 worn[worn.index(old)] = new
         tmp = Figure(fig_name)
-        tmp.wear = worn + words
+        under = [w[1:] for w in words if w.startswith("^")]
+        tmp.wear = under + worn + [w for w in words if not w.startswith("^")]
         chosen = cell_parts(parts, tmp, facing, frame, [])
         mirror = facing == "right"
     try:
