@@ -928,26 +928,32 @@ def pot(t, P, ramp_="dirt"):
 
 
 @brush
-def counter(t, P, ramp_="wood", floor="wood", vertical=0):
-    """Shop counter: the keeper stands on this cell behind the board."""
+def counter(t, P, ramp_="wood", vertical=0):
+    """Shop counter: the keeper stands on this cell behind the board, so the
+    board runs along the front (bottom) edge, or down the right-hand side
+    with a rounded end at the bottom."""
     r = ramp(P, ramp_)
 
     def d(o):
         if int(vertical):
-            _box(o, 18, 0, 12, 32, r)
-            o.vline(20, 0, 31, r[3])
-            o.vline(28, 0, 31, r[0])
-            for y in range(4, 32, 8):
-                o.hline(19, 28, y, r[1])
+            o.rect(18, 0, 12, 28, r[2])
+            o.ellipse(24, 27, 6, 4, r[2])
+            o.vline(19, 0, 27, r[4])
+            o.vline(20, 0, 28, r[3])
+            o.vline(29, 0, 27, r[1])
+            for y in range(6, 26, 8):
+                o.hline(21, 28, y, r[1])
         else:
-            _box(o, 0, 19, 32, 12, r)
-            o.hline(0, 31, 21, r[3])
-            o.hline(0, 31, 29, r[0])
+            o.rect(0, 18, 32, 12, r[2])
+            o.hline(0, 31, 18, r[4])
+            o.hline(0, 31, 19, r[3])
+            o.hline(0, 31, 24, r[1])
+            o.hline(0, 31, 25, r[1])
             for x in range(4, 32, 8):
-                o.vline(x, 22, 28, r[1])
-            o.rect(6, 16, 5, 3, P["gold2"])     # a few coins on the board
-            o.set(7, 16, P["gold3"])
-    place(t, P, d, outline=False)
+                o.vline(x, 26, 29, r[1])
+            o.rect(6, 20, 5, 2, P["gold2"])     # a few coins on the board
+            o.set(7, 20, P["gold4"])
+    place(t, P, d)
 
 
 @brush

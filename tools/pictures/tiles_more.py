@@ -603,8 +603,9 @@ def iceslab(t, P):
 
 # ---------------------------------------------------------------- walls
 @brush
-def walltopblocks(t, P, ramp_="stone", edge="t"):
-    """Wall top seen from above: big blocks, lighter rim along `edge`."""
+def walltopblocks(t, P, ramp_="stone", edge="t", rim="light"):
+    """Wall top seen from above: big blocks, with a rim (light or dark)
+    along `edge`."""
     r = ramp(P, ramp_)
     flagstone(t, P, ramp_=ramp_, w=16, h=16, cracks=0)
     for y in range(SIZE):
@@ -613,7 +614,11 @@ def walltopblocks(t, P, ramp_="stone", edge="t"):
     t.wrap = False
     for side in edge:
         for i in range(SIZE):
-            if side == "t":
+            if side == "t" and rim == "dark":
+                t.set(i, 0, P["ink"])
+                t.set(i, 1, r[0])
+                t.set(i, 2, r[1])
+            elif side == "t":
                 t.set(i, 0, r[4])
                 t.set(i, 1, r[3])
                 t.set(i, 2, r[1])
