@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Check the built music files in a data folder.
+
+Every bgNN.mid the game can ask for must exist, be a well-formed Standard
+MIDI File, contain melody, bass, harmony and drums, release every note, end
+all its tracks together on a bar line with All Notes Off on every channel
+(so the restart of the loop starts from silence), and last a plausible time.
+The thirteen pieces of the music room must all be different.
+
+Usage: check_music.py DATA_DIR
+"""
+
+import hashlib
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import smf  # noqa: E402
+from build_music import bar_lines  # noqa: E402
+
+# File -> (shortest, longest) playing time in seconds before it repeats.
+EXPECTED = {
+    "bg01.mid": (45, 240),
+    "bg02.mid": (45, 240),
+    "bg03.mid": (45, 240),
+    "bg04.mid": (20, 240),   # no music number plays it; a copy of bg01
+    "bg05.mid": (45, 240),
+    "bg06.mid": (45, 240),
+    "bg07.mid": (45, 240),
+    "bg08.mid": (45, 240),
+    "bg09.mid": (45, 240),
+    "bg10.mid": (45, 240),
+    "bg11.mid": (45, 240),
+    "bg12.mid": (45, 240),
+    "bg13.mid": (120, 420),  # carries the ending and the staff roll
+    "bg14.mid": (45, 240),
+}
+# The thirteen pieces of the music room, which must all differ.
+MUSIC_ROOM = ["bg01.mid", "bg03.mid", "bg10.mid", "bg05.mid", "bg07.mid", "bg06.mid",
+              "bg09.mid", "bg02.mid", "bg11.mid", "bg08.mid", "bg14.mid", "bg12.mid",
+              "bg13.mid"]
+DRUM_CHANNEL = 9
+
+
+def check_song(name, song, limits):
+    """Return a list of problems with one parsed file."""
+    problems = []
+    notes = [ev for trk in song.tracks for ev in trk if ev.kind == "note_on"]
+    if len(notes) < 100:
+        problems.append("only %d notes" % len(notes))
+    channels = {ev.channel for ev in notes}
+    if DRUM_CHANNEL not in channels:
+        problems.append("no drums (nothing on MIDI channel 10)")
+    if len(channels - {DRUM_CHANNEL}) < 3:
+        problems.append("fewer than three pitched parts (melody, bass, harmony): channels %s"
+                        % sorted(c + 1 for c in channels))
+
+    for idx, trk in enumerate(song.tracks):
+        hanging = smf.hanging_notes(trk)
+        if hanging:
+            problems.append("track %d leaves notes sounding at its end: %s"
+                            % (idx, ", ".join("ch%d key %d" % (c + 1, k) for c, k in hanging[:5])))
+    # Across tracks too: a note started in one track and never ended anywhere.
+    merged = sorted((ev for trk in song.tracks for ev in trk), key=lambda ev: ev.tick)
+    if smf.hanging_notes(merged):
+        problems.append("notes left sounding at the end of the piece")
+
+    ends = {trk[-1].tick for trk in song.tracks if trk}
+    end = max(ends)
+    if len(ends) != 1:
+        problems.append("tracks end at different ticks: %s" % sorted(ends))
+    if end not in set(bar_lines(song, end)):
+        problems.append("the piece does not end on a bar line (tick %d)" % end)
+    last_sound = max((ev.tick for ev in merged if ev.kind in ("note_on", "note_off")), default=0)
+    if end - last_sound > 8 * song.division:
+        problems.append("%d ticks of silence after the last note" % (end - last_sound))
+    closed = {ev.channel for ev in merged
+              if ev.kind == "control" and ev.data[0] == 123 and ev.tick == end}
+    missing = sorted(c + 1 for c in channels - closed)
+    if missing:
+        problems.append("no All Notes Off at the end on channel(s) %s" % missing)
+
+    for tick, us in smf.tempo_map(song):
+        bpm = 60e6 / us
+        if not 40 <= bpm <= 240:
+            problems.append("implausible tempo %.0f bpm at tick %d" % (bpm, tick))
+    seconds = smf.tick_to_seconds(song, end)
+    low, high = limits
+    if not low <= seconds <= high:
+        problems.append("lasts %.1f s, expected %d..%d s" % (seconds, low, high))
+    return problems
+
+
+def note_fingerprint(song):
+    h = hashlib.sha1()
+    for trk in song.tracks:
+        for ev in trk:
+            if ev.kind == "note_on":
+                h.update(b"%d:%d:%d;" % (ev.tick, ev.channel, ev.data[0]))
+    return h.hexdigest()
+
+
+def main(argv):
+    if len(argv) != 2:
+        print("usage: check_music.py DATA_DIR", file=sys.stderr)
+        return 2
+    data_dir = argv[1]
+    failures = []
+    songs = {}
+    for name, limits in sorted(EXPECTED.items()):
+        path = os.path.join(data_dir, name)
+        if not os.path.isfile(path):
+            failures.append("%s: missing" % name)
+            continue
+        with open(path, "rb") as f:
+            raw = f.read()
+        try:
+            song = smf.parse(raw)
+        except smf.SmfError as exc:
+            failures.append("%s: not a valid Standard MIDI File: %s" % (name, exc))
+            continue
+        songs[name] = song
+        failures.extend("%s: %s" % (name, p) for p in check_song(name, song, limits))
+
+    # bg02 is started a little way in (position 15): its first bar and a bit
+    # must be lead-in, so the tune itself is never cut.
+    if "bg02.mid" in songs:
+        song = songs["bg02.mid"]
+        first = min((ev.tick for trk in song.tracks for ev in trk
+                     if ev.kind == "note_on" and ev.channel == 0), default=None)
+        if first is None or first < 4 * song.division:
+            failures.append("bg02.mid: the melody starts before the fourth beat; "
+                            "a start at position 15 would cut it")
+
+    seen = {}
+    for name in MUSIC_ROOM:
+        if name in songs:
+            fp = note_fingerprint(songs[name])
+            if fp in seen:
+                failures.append("%s: same notes as %s" % (name, seen[fp]))
+            seen[fp] = name
+
+    if failures:
+        for f in failures:
+            print("check_music: " + f, file=sys.stderr)
+        print("check_music: %d problem(s) in %s" % (len(failures), data_dir), file=sys.stderr)
+        return 1
+    print("check_music: %d files OK in %s" % (len(songs), data_dir))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
