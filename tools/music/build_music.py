@@ -95,6 +95,7 @@ def tidy(song, name):
     # tick past the bar line it belongs to.
     if end - last_sound > song.division and last_sound - lines[lines.index(end) - 1] <= 2:
         end = lines[lines.index(end) - 1]
+    claimed = set()
     for idx, track in enumerate(song.tracks):
         hanging = smf.hanging_notes(track)
         if hanging:
@@ -107,6 +108,20 @@ def tidy(song, name):
                 else:
                     raise BuildError("%s: track %d has events after the last bar" % (name, idx))
         channels = sorted({ev.channel for ev in body if ev.channel is not None})
+        # Start from a known mixer state on every channel this track owns:
+        # the player may keep controller values from the previous piece.
+        start = []
+        for ch in sorted({ev.channel for ev in body if ev.kind == "note_on"}):
+            if ch in claimed:
+                continue
+            claimed.add(ch)
+            early = {ev.data[0] for ev in body
+                     if ev.kind == "control" and ev.channel == ch and ev.tick <= 1}
+            start.append(smf.Event(0, "control", channel=ch, data=bytes([121, 0])))
+            for number, value in ((7, 100), (10, 64), (91, 40), (93, 0)):
+                if number not in early:
+                    start.append(smf.Event(0, "control", channel=ch, data=bytes([number, value])))
+        body = start + body
         for ch in channels:
             body.append(smf.Event(end, "control", channel=ch, data=bytes([64, 0])))
             body.append(smf.Event(end, "control", channel=ch, data=bytes([123, 0])))
