@@ -60,7 +60,7 @@ void HeadlessPlatform::Poll(std::vector<InputEvent>& out) {
   size_t n = 0;
   while (n < script_.size() && static_cast<int32_t>(now_ - script_[n].at) >= 0) out.push_back(script_[n++].e);
   script_.erase(script_.begin(), script_.begin() + static_cast<long>(n));
-  if (static_cast<int32_t>(now_ - deadline) >= 0) out.push_back({EventType::Close, 0});
+  if (hasDeadline_ && static_cast<int32_t>(now_ - deadline_) >= 0) out.push_back({EventType::Close, 0});
 }
 
 void HeadlessPlatform::Present(const FrameSource& frame) { lastFrame = frame; }

@@ -52,9 +52,9 @@ class HeadlessPlatform : public Platform {
   // Called at every poll, before scheduled input is delivered; it may look at
   // the game and push input.
   std::function<void(HeadlessPlatform&)> onPoll;
-  // Ends a run that never quits: after this virtual time every poll reports
-  // the close box.
-  uint32_t deadline = 0xFFFFFFFFu;
+  // Ends a run that never quits: once the virtual clock passes the deadline
+  // every poll reports the close box.
+  void SetDeadline(uint32_t ms) { deadline_ = ms; hasDeadline_ = true; }
 
   // Composes the picture the window would show now.
   Surface Capture();
@@ -73,6 +73,8 @@ class HeadlessPlatform : public Platform {
     InputEvent e;
   };
   uint32_t now_;
+  uint32_t deadline_ = 0;
+  bool hasDeadline_ = false;
   std::vector<Scheduled> script_;
   std::deque<InputEvent> pending_;
 };

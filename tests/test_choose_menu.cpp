@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "gfx/choose_menu.h"
+#include "test_support.h"
+
+namespace zv {
+namespace {
+
+using test::TestGame;
+
+int FlagOf(int key) {
+  switch (key) {
+    case VK_DOWN: return 2;
+    case VK_UP: return 8;
+    case VK_X: return 9;
+    default: return 10;
+  }
+}
+
+// Feeds one key per pump while a choice list waits, from a fixed script.
+struct KeyScript {
+  KeyScript(TestGame& t, std::vector<int> keys) : t(t), keys(std::move(keys)) {
+    t.platform.onPoll = [this](HeadlessPlatform& p) {
+      if (this->t.game.Waiting.kind != WaitKind::Choice || next >= this->keys.size()) return;
+      // One key at a time: the next only after the list took the previous one.
+      if (next > 0 && this->t.game.KeyFlags[FlagOf(this->keys[next - 1])] != 0) return;
+      rows.push_back(this->t.game.Waiting.row);
+      p.Push({EventType::KeyDown, this->keys[next]});
+      ++next;
+    };
+  }
+  TestGame& t;
+  std::vector<int> keys;
+  size_t next = 0;
+  std::vector<int> rows;
+};
+
+TEST(ChooseMenu, CursorWrapsAtBothEnds) {
+  struct Case { std::vector<int> keys; int want; };
+  const Case cases[] = {
+      {{VK_Z}, 0},
+      {{VK_UP, VK_Z}, 3},                  // up from the first row goes to the last
+      {{VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_Z}, 0},  // down from the last goes to the first
+      {{VK_DOWN, VK_X}, -1},
+  };
+  for (const Case& c : cases) {
+    TestGame t("menu");
+    t.StartUp();
+    KeyScript ks(t, c.keys);
+    EXPECT_EQ(ChooseMenu(t.game, 35), c.want);
+  }
+}
+
+TEST(ChooseMenu, SoundsForCursorConfirmAndCancel) {
+  TestGame t("sounds");
+  t.StartUp();
+  KeyScript ks(t, {VK_DOWN, VK_Z});
+  ChooseMenu(t.game, 19);
+  std::vector<std::string> want = {"s02.wav", "s03.wav"};
+  EXPECT_EQ(t.platform.audio.waves, want);
+  t.platform.audio.waves.clear();
+  KeyScript ks2(t, {VK_X});
+  ChooseMenu(t.game, 19);
+  EXPECT_EQ(t.platform.audio.waves, std::vector<std::string>{"s24.wav"});
+}
+
+TEST(ChooseMenu, ShopListsRememberTheConfirmedRowButNotACancel) {
+  TestGame t("shop");
+  t.StartUp();
+  { KeyScript ks(t, {VK_DOWN, VK_DOWN, VK_Z}); EXPECT_EQ(ChooseMenu(t.game, 7), 2); }
+  EXPECT_EQ(t.game.LastMenuRow, 2);
+  EXPECT_EQ(t.game.MenuItemIds[2], 16);
+  { KeyScript ks(t, {VK_DOWN, VK_X}); EXPECT_EQ(ChooseMenu(t.game, 7), -1); }
+  EXPECT_EQ(t.game.LastMenuRow, 2);
+  // The next list starts on the remembered row...
+  { KeyScript ks(t, {VK_Z}); EXPECT_EQ(ChooseMenu(t.game, 9), 2); }
+  // ...unless it is shorter than that.
+  t.game.LastMenuRow = 5;
+  { KeyScript ks(t, {VK_Z}); EXPECT_EQ(ChooseMenu(t.game, 2), 0); }
+}
+
+TEST(ChooseMenu, TechniqueListKeepsItsCursorEvenOnCancel) {
+  TestGame t("tech");
+  t.StartUp();
+  t.game.KnownTechniqueCount = 3;
+  t.game.KnownTechniques[0] = 7;
+  t.game.KnownTechniques[1] = 8;
+  t.game.KnownTechniques[2] = 9;
+  { KeyScript ks(t, {VK_DOWN, VK_X}); EXPECT_EQ(ChooseMenu(t.game, 31), -1); }
+  EXPECT_EQ(t.game.TechniqueCursor, 1);
+  { KeyScript ks(t, {VK_DOWN, VK_Z}); EXPECT_EQ(ChooseMenu(t.game, 31), 2); }
+  EXPECT_EQ(t.game.TechniqueCursor, 2);
+}
+
+TEST(ChooseMenu, RowsThatDependOnTheGame) {
+  TestGame t("rows");
+  t.StartUp();
+  Game& g = t.game;
+  g.MapNumber = 2;
+  g.OnMagicCircle = 0;
+  auto rows = MenuRows(g, 30);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[3], "－－－－－－");
+  g.OnMagicCircle = -1;
+  EXPECT_EQ(MenuRows(g, 30)[3], "セーブ");
+  EXPECT_EQ(MenuRows(g, 22).size(), 2u);
+  g.StoryFlags[25] = g.StoryFlags[26] = g.StoryFlags[27] = 1;
+  EXPECT_EQ(MenuRows(g, 22).back(), "ミナで始める");
+  g.StoryFlags[40] = 3;
+  g.StoryFlags[41] = 1;
+  g.StoryFlags[42] = 4;
+  g.StoryFlags[43] = 5;
+  EXPECT_EQ(MenuRows(g, 25), (std::vector<std::string>{"ウォルゼン城", "ネバレイス", "リュージョン"}));
+  EXPECT_EQ(MenuRows(g, 11).front(), "泊まる  ");
+  EXPECT_EQ(MenuRows(g, 40).back(), "DATA 9");
+  EXPECT_TRUE(MenuRows(g, 99).empty());
+}
+
+TEST(ChooseMenu, SidePanelsAndClearingOnReturn) {
+  TestGame t("panel");
+  t.StartUp();
+  Surface seen;
+  bool captured = false;
+  t.platform.onPoll = [&](HeadlessPlatform& p) {
+    if (t.game.Waiting.kind == WaitKind::Choice && !captured) {
+      seen = t.game.MESW.pic;
+      captured = true;
+      p.Push({EventType::KeyDown, VK_Z});
+    }
+  };
+  ChooseMenu(t.game, 7);
+  ASSERT_TRUE(captured);
+  // The goods panel prints its labels in light cyan on the message window.
+  bool cyan = false;
+  for (uint32_t px : seen.px) cyan |= px == QbColor(11);
+  EXPECT_TRUE(cyan);
+  EXPECT_EQ(t.game.MESW.pic.px, t.game.MESW.frame.px);
+  EXPECT_EQ(t.game.MENUW.pic.px, t.game.MENUW.frame.px);
+}
+
+}  // namespace
+}  // namespace zv
