@@ -27,7 +27,15 @@ struct FieldState {
   int16_t LayerOffsetX = 32, LayerOffsetY = 32;
   int16_t SceneActorX = 0, SceneActorY = 0, SceneActorRow = 0, SceneActorCol = 0;
 
-  int16_t ControlsRotated = 0, MotionPhase = 0;
+  int16_t ControlsRotated = 0;
+  // Named slots of Motion[]: frames left in a step, 0 idle / 1 sprite walks /
+  // 2 view scrolls, requested direction (clock positions 1 3 5 7), the foot
+  // used last, and progress through the forest's corner walk.
+  int16_t& StepFramesLeft() { return Motion[0]; }
+  int16_t& MotionPhase() { return Motion[1]; }
+  int16_t& RequestedDirection() { return Motion[6]; }
+  int16_t& FootToggle() { return Motion[7]; }
+  int16_t& ForestProgress() { return Motion[9]; }
   int16_t BgPictureOfMap[16] = {0, 1, 0, 0, 1, 1, 0, 1, 6, 2, 6, 6, 3, 1, 1, 1};
   MapObject ObjectTable[31];
 

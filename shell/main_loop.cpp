@@ -1,9 +1,12 @@
 // Start-up, the main loop with its 20 ms frame, waiting and event pumping.
 #include <chrono>
+#include <cstdlib>
 
 #include "audio/audio.h"
 #include "data/new_game.h"
+#include "field/load_map.h"
 #include "game.h"
+#include "gfx/status_panel.h"
 #include "menus/save_slots.h"
 #include "platform/platform.h"
 #include "shell/handlers.h"
@@ -14,6 +17,31 @@ namespace zv {
 std::string Game::DataPath(const std::string& file) const {
   if (dataDir.empty()) return file;
   return dataDir.back() == '/' ? dataDir + file : dataDir + "/" + file;
+}
+
+// Development start: straight onto a map, with the given story flags, the
+// three frame windows shown and the hero walking.
+static void StartOnMap(Game& g, const StartOptions& opt) {
+  size_t p = 0;
+  const std::string& list = opt.startFlags;
+  while (p < list.size()) {
+    size_t comma = list.find(',', p);
+    std::string item = list.substr(p, comma == std::string::npos ? std::string::npos : comma - p);
+    size_t eq = item.find('=');
+    if (eq != std::string::npos) {
+      int n = std::atoi(item.substr(0, eq).c_str());
+      if (n >= 0 && n <= 250) g.StoryFlags[n] = static_cast<int16_t>(std::atoi(item.substr(eq + 1).c_str()));
+    }
+    p = comma == std::string::npos ? list.size() : comma + 1;
+  }
+  g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
+  Cls(g.STWI);
+  Cls(g.MENUW);
+  Cls(g.MESW);
+  DrawStatusPanel(g);
+  g.GameState = StateField;
+  int16_t map = static_cast<int16_t>(opt.startMap);
+  LoadMap(g, map);
 }
 
 void StartUp(Game& g, const StartOptions& opt) {
@@ -42,6 +70,7 @@ void StartUp(Game& g, const StartOptions& opt) {
   // 7-9.
   NewGame(g, 0);
   g.GameState = StateLogo;
+  if (opt.startMap >= 0) StartOnMap(g, opt);
   g.lastTimerTick = g.platform->Millis();
   g.timerStarted = true;
 }

@@ -6,7 +6,6 @@
 
 namespace zv {
 
-void FieldStep(Game&) {}
 void TitleScreen(Game& g) { WaitMs(g, 20); }
 void LogoScreen(Game& g) { g.GameState = StateTitle; }
 void OpeningScene(Game& g) { g.GameState = StateField; }
