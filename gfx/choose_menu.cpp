@@ -109,7 +109,6 @@ int16_t ChooseMenu(Game& g, int id) {
 
   int result = -1, sound = 24;
   for (;;) {
-    g.Waiting = {WaitKind::Choice, count > 0 ? rows[row] : "", id, row};
     int direction = 0;
     if (g.KeyFlags[2] > 0) { direction = 1; g.KeyFlags[2] = 0; }
     if (g.KeyFlags[8] > 0) { direction = -1; g.KeyFlags[8] = 0; }
@@ -136,6 +135,8 @@ int16_t ChooseMenu(Game& g, int id) {
       sound = 24;
       break;
     }
+    // Say what the list waits for, as it is now, before pumping events.
+    g.Waiting = {WaitKind::Choice, count > 0 ? rows[row] : "", id, row};
     WaitMs(g, 10);
   }
   PlaySe(g, sound);
