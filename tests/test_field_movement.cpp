@@ -200,6 +200,29 @@ TEST(FieldEncounters, StepCounterAndRollDecideEveryBattle) {
   }
 }
 
+// Right at the boundary: a winning roll on the 8th arrival starts nothing,
+// on the 9th it starts a battle.
+TEST(FieldEncounters, TheNinthArrivalIsTheFirstThatCanMeetAnEnemy) {
+  FieldTest t("ninth", false);
+  t.OpenGround(0, 35);
+  Game& g = t.game;
+  HeadlessPlatform shadowPlatform;
+  Game shadow(shadowPlatform, "");
+  int winsAt8 = 0, winsAt9 = 0;
+  for (int i = 0; i < 400 && (winsAt8 < 2 || winsAt9 < 2); ++i) {
+    int before = 7 + i % 2;
+    g.StepCounter = static_cast<int16_t>(before);
+    shadow.rng = g.rng;
+    bool win = RandomRange(shadow, 1, 100) <= 10;
+    ASSERT_TRUE(t.Step(i % 4 < 2 ? 3 : 7));
+    bool battle = g.StepCounter == 0;
+    EXPECT_EQ(battle, win && before == 8) << "arrival number " << before + 1;
+    if (win) (before == 7 ? winsAt8 : winsAt9)++;
+  }
+  EXPECT_GE(winsAt8, 2);
+  EXPECT_GE(winsAt9, 2);
+}
+
 TEST(FieldEncounters, NoCountingWhileScriptedOrWithTheDebugSwitch) {
   for (int mode : {0, 1}) {
     FieldTest t("nocount", false);
