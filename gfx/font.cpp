@@ -137,16 +137,17 @@ const Font::Glyph& Font::GetGlyph(char32_t ch, int size) {
   FT_Face face = static_cast<FT_Face>(face_);
   FT_Set_Pixel_Sizes(face, 0, size);
   FT_UInt index = FT_Get_Char_Index(face, ch);
-  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0) {
+  FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | (smooth_ ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO);
+  if (FT_Load_Glyph(face, index, flags) == 0) {
     FT_GlyphSlot slot = face->glyph;
     // Bold: widen the outline by about a twelfth of the size, as a bold
     // Gothic weight would.
-    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    if (bold_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
       FT_Pos strength = std::max<FT_Pos>(64, size * 64 / 14);
       FT_Outline_Embolden(&slot->outline, strength);
       slot->advance.x += strength;
     }
-    FT_Render_Glyph(slot, FT_RENDER_MODE_MONO);
+    FT_Render_Glyph(slot, smooth_ ? FT_RENDER_MODE_LIGHT : FT_RENDER_MODE_MONO);
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
@@ -156,9 +157,10 @@ const Font::Glyph& Font::GetGlyph(char32_t ch, int size) {
     for (int y = 0; y < g.h; ++y) {
       const uint8_t* row = slot->bitmap.buffer + y * slot->bitmap.pitch;
       for (int x = 0; x < g.w; ++x) {
-        bool on = slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1
-                                                                  : row[x] >= 128;
-        g.bits[static_cast<size_t>(y) * g.w + x] = on ? 1 : 0;
+        uint8_t cover = slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                            ? (((row[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0)
+                            : row[x];
+        g.bits[static_cast<size_t>(y) * g.w + x] = cover;
       }
     }
   } else {
@@ -181,9 +183,23 @@ int Font::DrawChar(Surface& s, char32_t ch, int size, uint32_t color, int x, int
   const SizeInfo& si = GetSize(size);
   const Glyph& g = GetGlyph(ch, size);
   int ox = x + g.left, oy = y + si.ascent - g.top;
-  for (int gy = 0; gy < g.h; ++gy)
-    for (int gx = 0; gx < g.w; ++gx)
-      if (g.bits[static_cast<size_t>(gy) * g.w + gx]) SetPixel(s, ox + gx, oy + gy, color);
+  for (int gy = 0; gy < g.h; ++gy) {
+    for (int gx = 0; gx < g.w; ++gx) {
+      unsigned a = g.bits[static_cast<size_t>(gy) * g.w + gx];
+      int px = ox + gx, py = oy + gy;
+      if (a == 0 || !s.Inside(px, py)) continue;
+      if (a == 255) {
+        s.At(px, py) = color & 0xFFFFFF;
+        continue;
+      }
+      uint32_t d = s.At(px, py), out = 0;
+      for (int sh = 0; sh <= 16; sh += 8) {
+        unsigned dc = (d >> sh) & 255, cc = (color >> sh) & 255;
+        out |= ((cc * a + dc * (255 - a)) / 255) << sh;
+      }
+      s.At(px, py) = out;
+    }
+  }
   return x + g.advance;
 }
 

@@ -25,6 +25,12 @@ class Font {
   // text is then measured with a fixed advance and not drawn.
   bool Open(const std::string& path = "");
   bool IsOpen() const { return face_ != nullptr; }
+  // The window chrome (menu bar) uses regular weight with smooth edges.
+  void SetStyle(bool bold, bool smooth) {
+    bold_ = bold;
+    smooth_ = smooth;
+    glyphs_.clear();
+  }
   const std::string& Path() const { return path_; }
 
   // Advance width in pixels of one character (a Unicode code point) at size px.
@@ -39,7 +45,7 @@ class Font {
  private:
   struct Glyph {
     int advance = 0, left = 0, top = 0, w = 0, h = 0;
-    std::vector<uint8_t> bits;  // 1 byte per pixel, 0 or 1
+    std::vector<uint8_t> bits;  // coverage per pixel, 0-255
   };
   struct SizeInfo {
     int ascent = 0, lineHeight = 0;
@@ -50,6 +56,7 @@ class Font {
   void* library_ = nullptr;
   void* face_ = nullptr;
   std::string path_;
+  bool bold_ = true, smooth_ = false;
   std::map<std::pair<char32_t, int>, Glyph> glyphs_;
   std::map<int, SizeInfo> sizes_;
 };

@@ -15,7 +15,7 @@ namespace zv {
 namespace {
 
 constexpr int kBarH = 20;
-constexpr int kMenuText = 12;
+constexpr int kMenuText = 13;
 constexpr uint32_t kBarColour = 0xD4D0C8, kHiColour = 0x0A246A, kTextColour = 0x000000;
 
 int MapKey(SDL_Keycode k) {
@@ -69,6 +69,7 @@ class SdlPlatform : public Platform {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     menuFont_.Open();
+    menuFont_.SetStyle(/*bold=*/false, /*smooth=*/true);
     if (opt.noAudio) {
       audio_ = std::make_unique<NullAudio>();
     } else {
