@@ -10,6 +10,12 @@ struct Game;
 // n = 10 writes the settings file; slots 0-8 are the save files.
 int SaveSlot(Game& g, int n);
 int LoadSlot(Game& g, int n);
+// 0: live state into the save record; 1: the record into the live state.
+void CopySaveRecord(Game& g, int direction);
+// After the final victory: the last used slot keeps the marks of cleared games.
+void MarkLastSlotCleared(Game& g);
+// The save (0) or load (1) screen; see the result codes where it is written.
+int SaveLoadMenu(Game& g, int mode);
 
 // Writes a whole file through a temporary file that replaces the old one only
 // once it is complete, so a failed write never loses the previous file.
