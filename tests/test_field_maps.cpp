@@ -188,6 +188,46 @@ TEST(LoadMap, PeopleDependOnTheStory) {
   EXPECT_EQ(g.ObjectTable[10].x, 2);
 }
 
+TEST(LoadMap, EveryonePlacedStandsOnGroundOrBehindACounter) {
+  struct Stage { const char* what; std::vector<std::pair<int, int16_t>> flags; };
+  const Stage stages[] = {
+      {"start", {}},
+      {"after the cave", {{16, 1}, {28, 1}}},
+      {"princess rescued", {{16, 1}, {28, 1}, {31, 1}}},
+      {"the princess walks", {{0, 1}, {16, 1}, {28, 1}}},
+  };
+  for (const Stage& s : stages) {
+    FieldTest t("standing");
+    Game& g = t.game;
+    for (auto [n, v] : s.flags) g.StoryFlags[n] = v;
+    for (int map = 1; map <= 12; ++map) {
+      t.Load(map);
+      int people = 0;
+      for (int y = 0; y <= 100; ++y) {
+        for (int x = 0; x <= 100; ++x) {
+          int o = g.Object(x, y);
+          if (o == 0) continue;
+          ++people;
+          int tile = g.Tile(x, y);
+          bool asleep = tile == 111 && g.ObjectTable[o].facing == 4;  // the lying pose, in bed
+          // The stranger watches from the castle wall; he is only seen in scenes.
+          bool onWall = map == 1 && o == 23;
+          // Known layout fault: the house front of town.txt covers this man's
+          // cell; remove the exception once the wall moves.
+          bool knownFault = map == 5 && o == 9 && x == 13 && y == 22;
+          EXPECT_TRUE(tile < 70 || tile == 138 || tile == 139 || asleep || onWall || knownFault)
+              << s.what << ": map " << map << " object " << o << " at (" << x << ", " << y << ") on tile " << tile;
+          EXPECT_EQ(g.ObjectTable[o].x, x);
+          EXPECT_EQ(g.ObjectTable[o].y, y);
+        }
+      }
+      if (map != 8) {
+        EXPECT_GT(people, 0) << s.what << ": map " << map;
+      }
+    }
+  }
+}
+
 TEST(LoadMap, FlagChangesOpenChestsDoorsAndTheIcePath) {
   FieldTest t("changes");
   Game& g = t.game;
@@ -254,6 +294,25 @@ TEST(LoadMap, AMissingOrShortMapFileLeavesAStillAndSafeMap) {
 }
 
 // ---- exits ----
+
+TEST(StartOnMap, TheCommandLineStartsWalkingOnAMapWithStoryFlags) {
+  test::TestGame t("start", true);
+  StartOptions opt;
+  opt.startMap = 2;
+  opt.startFlags = "28=1,16=2";
+  t.StartUp(opt);
+  Game& g = t.game;
+  EXPECT_EQ(g.GameState, StateField);
+  EXPECT_EQ(g.MapNumber, 2);
+  EXPECT_EQ(g.StoryFlags[28], 1);
+  EXPECT_EQ(g.StoryFlags[16], 2);
+  EXPECT_EQ(g.Tile(13, 5), 92);
+  EXPECT_TRUE(g.STWI.visible && g.MENUW.visible && g.MESW.visible);
+  // And the main loop walks: one held arrow, a few passes.
+  t.platform.Push({EventType::KeyDown, VK_UP});
+  for (int i = 0; i < 12; ++i) MainLoopPass(g);
+  EXPECT_EQ(g.ViewY + 1 + g.HeroPxY / 32, 16) << "two steps up from (8, 18)";
+}
 
 TEST(TakeExit, InnerExitsAndLeavingLandOnTheRightMapAndCell) {
   struct Case {
@@ -527,7 +586,15 @@ TEST(Warps, EachWarpCellOfTheLastCastleLeadsToItsPlace) {
     }
     ASSERT_NE(dir, 0);
     t.Put(beside.x, beside.y);
+    // One frame from the middle of the shrinking hero, for looking at.
+    uint32_t mid = t.platform.Millis() + (tile >= 52 ? 250 : 0) + 150;
+    bool saved = false;
+    std::string frame = "/tmp/field_warp_" + std::to_string(c.from.x) + ".png";
+    t.platform.onPoll = [&](HeadlessPlatform& p) {
+      if (!saved && p.Millis() >= mid) saved = p.SaveFrame(frame);
+    };
     ASSERT_TRUE(t.Step(dir));
+    EXPECT_TRUE(saved);
     EXPECT_EQ(t.Hero(), c.wantHero) << c.from;
     EXPECT_EQ((Cell{g.CameraMinX, g.CameraMinY}), c.wantCamMin);
     EXPECT_EQ((Cell{g.CameraMaxX, g.CameraMaxY}), c.wantCamMax);

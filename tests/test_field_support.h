@@ -8,6 +8,7 @@
 #include "field/field_step.h"
 #include "field/field_view.h"
 #include "field/load_map.h"
+#include "gfx/status_panel.h"
 #include "test_support.h"
 
 namespace zv::test {
@@ -27,6 +28,7 @@ struct FieldTest : TestGame {
     StartUp();
     Game& g = game;
     g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
+    DrawStatusPanel(g);
     g.GameState = StateField;
   }
 
