@@ -28,19 +28,25 @@ void FieldFlash(Game& g, int colour) {
   WaitMs(g, 40);
 }
 
-void Reveal(Game& g, int ox, int oy, int last, int len, bool frame) {
+// Reveals DISPLAY through a closing grid of rows and columns: the play area
+// (with its frame) at (8, 8), or the ending's picture at (96, 46).
+void RevealPlayArea(Game& g) {
   for (int s = 5; s >= 1; --s) {
-    for (int y = (ox == 8 ? 8 : 0); y <= last; y += s) {
-      int src = ox == 8 ? y - 8 : y;
-      if (ox == 8) {
-        BitBlt(g.MSCREEN, 8, y, 288, 1, g.DISPLAY, 0, src, Rop::SrcCopy);
-        BitBlt(g.MSCREEN, y, 8, 1, 288, g.DISPLAY, src, 0, Rop::SrcCopy);
-        if (frame) Frame(g);
-      } else {
-        BitBlt(g.MSCREEN, ox, y + oy, len, 1, g.DISPLAY, 0, y, Rop::SrcCopy);
-        BitBlt(g.MSCREEN, y + ox, oy, 1, len, g.DISPLAY, y, 0, Rop::SrcCopy);
-        DrawBox(g.MSCREEN, 96, 46, 383, 333, QbColor(15));
-      }
+    for (int y = 8; y <= 295; y += s) {
+      BitBlt(g.MSCREEN, 8, y, 288, 1, g.DISPLAY, 0, y - 8, Rop::SrcCopy);
+      BitBlt(g.MSCREEN, y, 8, 1, 288, g.DISPLAY, y - 8, 0, Rop::SrcCopy);
+      Frame(g);
+    }
+    WaitMs(g, 50);
+  }
+}
+
+void RevealEndingPicture(Game& g) {
+  for (int s = 5; s >= 1; --s) {
+    for (int y = 0; y <= 288; y += s) {
+      BitBlt(g.MSCREEN, 96, y + 46, 288, 1, g.DISPLAY, 0, y, Rop::SrcCopy);
+      BitBlt(g.MSCREEN, y + 96, 46, 1, 288, g.DISPLAY, y, 0, Rop::SrcCopy);
+      DrawBox(g.MSCREEN, 96, 46, 383, 333, QbColor(15));
     }
     WaitMs(g, 50);
   }
@@ -60,7 +66,7 @@ void ScreenTransition(Game& g, int mode) {
       }
       break;
     case 1:
-      Reveal(g, 8, 8, 295, 288, true);
+      RevealPlayArea(g);
       break;
     case 2:
       for (int s = 5; s >= 1; --s) {
@@ -109,7 +115,7 @@ void ScreenTransition(Game& g, int mode) {
       }
       break;
     case 25:
-      Reveal(g, 96, 46, 288, 288, false);
+      RevealEndingPicture(g);
       break;
     default:
       break;
