@@ -626,6 +626,22 @@ TEST(Warps, OtherWarpsDependOnTheViewAndOneTimeWarpsGoDim) {
   EXPECT_EQ((Cell{g.CameraMinX, g.CameraMaxY}), (Cell{17, 44}));
 }
 
+TEST(Warps, TheLoopingCorridorHoldsTheHeroUntilBothGuardiansFall) {
+  struct Case { int16_t f21, f22; Cell wantAfter; };
+  const Case cases[] = {{0, 0, {31, 16}}, {1, 0, {31, 16}}, {0, 1, {31, 16}}, {1, 1, {31, 11}}};
+  for (const Case& c : cases) {
+    FieldTest t("loop", false);
+    t.OpenGround(12, 14);
+    Game& g = t.game;
+    g.StoryFlags[21] = c.f21;
+    g.StoryFlags[22] = c.f22;
+    t.SetCamera(17, -1, 35, 17);
+    t.Put(31, 12);
+    ASSERT_TRUE(t.Step(1));
+    EXPECT_EQ(t.Hero(), c.wantAfter) << c.f21 << c.f22;
+  }
+}
+
 TEST(Forest, WalkingOffTheTopWrapsToTheNextColumnUnlessAMarkerWasTrodden) {
   struct Case { int viewX; int progress; int wantViewX; };
   const Case cases[] = {{-1, 0, 8}, {8, 0, 17}, {17, 0, 26}, {-1, 1, -1}, {17, 1, 17}};
