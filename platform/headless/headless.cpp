@@ -33,22 +33,21 @@ void HeadlessAudio::PlayWave(const std::string& path) {
 }
 void HeadlessAudio::FinishPiece() { playing = false; }
 
+void HeadlessPlatform::Schedule(uint32_t ms, const InputEvent& e) {
+  // Stable: events for the same moment arrive in the order they were given.
+  auto at = std::upper_bound(script_.begin(), script_.end(), ms,
+                             [](uint32_t t, const Scheduled& s) { return t < s.at; });
+  script_.insert(at, {ms, e});
+}
 void HeadlessPlatform::KeyAt(uint32_t ms, int key, bool down) {
-  script_.push_back({ms, {down ? EventType::KeyDown : EventType::KeyUp, key}});
-  std::stable_sort(script_.begin(), script_.end(), [](const Scheduled& a, const Scheduled& b) { return a.at < b.at; });
+  Schedule(ms, {down ? EventType::KeyDown : EventType::KeyUp, key});
 }
 void HeadlessPlatform::TapAt(uint32_t ms, int key) {
   KeyAt(ms, key, true);
   KeyAt(ms + 30, key, false);
 }
-void HeadlessPlatform::MenuAt(uint32_t ms, int command) {
-  script_.push_back({ms, {EventType::Menu, command}});
-  std::stable_sort(script_.begin(), script_.end(), [](const Scheduled& a, const Scheduled& b) { return a.at < b.at; });
-}
-void HeadlessPlatform::CloseAt(uint32_t ms) {
-  script_.push_back({ms, {EventType::Close, 0}});
-  std::stable_sort(script_.begin(), script_.end(), [](const Scheduled& a, const Scheduled& b) { return a.at < b.at; });
-}
+void HeadlessPlatform::MenuAt(uint32_t ms, int command) { Schedule(ms, {EventType::Menu, command}); }
+void HeadlessPlatform::CloseAt(uint32_t ms) { Schedule(ms, {EventType::Close, 0}); }
 
 void HeadlessPlatform::Poll(std::vector<InputEvent>& out) {
   ++polls;

@@ -72,6 +72,7 @@ class HeadlessPlatform : public Platform {
     uint32_t at;
     InputEvent e;
   };
+  void Schedule(uint32_t ms, const InputEvent& e);
   uint32_t now_;
   uint32_t deadline_ = 0;
   bool hasDeadline_ = false;
