@@ -212,10 +212,7 @@ TEST(LoadMap, EveryonePlacedStandsOnGroundOrBehindACounter) {
           bool asleep = tile == 111 && g.ObjectTable[o].facing == 4;  // the lying pose, in bed
           // The stranger watches from the castle wall; he is only seen in scenes.
           bool onWall = map == 1 && o == 23;
-          // Known layout fault: the house front of town.txt covers this man's
-          // cell; remove the exception once the wall moves.
-          bool knownFault = map == 5 && o == 9 && x == 13 && y == 22;
-          EXPECT_TRUE(tile < 70 || tile == 138 || tile == 139 || asleep || onWall || knownFault)
+          EXPECT_TRUE(tile < 70 || tile == 138 || tile == 139 || asleep || onWall)
               << s.what << ": map " << map << " object " << o << " at (" << x << ", " << y << ") on tile " << tile;
           EXPECT_EQ(g.ObjectTable[o].x, x);
           EXPECT_EQ(g.ObjectTable[o].y, y);
