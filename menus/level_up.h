@@ -1,5 +1,6 @@
 // Gaining a level and spending stat points.
 #pragma once
+#include <cstdint>
 
 namespace zv {
 struct Game;
@@ -7,4 +8,9 @@ struct Game;
 void GainLevel(Game& g);
 // The allocation screen; returns when every point has been spent and confirmed.
 void AllocateStatPoints(Game& g, int points);
+
+// Experience needed for the next level after reaching `level` (0 at 25).
+int16_t ExpForLevel(int level);
+// The technique learned on reaching `level` with `specialty`, or -1.
+int TechniqueLearnedAt(int specialty, int level);
 }  // namespace zv

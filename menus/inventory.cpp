@@ -1,0 +1,380 @@
+// The inventory: adding and removing, the scrolling item list, and what each
+// kind of item does when it is used, in the field or in a battle.
+#include "menus/inventory.h"
+
+#include <algorithm>
+
+#include "audio/audio.h"
+#include "field/field_view.h"
+#include "field/load_map.h"
+#include "game.h"
+#include "gfx/choose_menu.h"
+#include "gfx/message.h"
+#include "gfx/random.h"
+#include "gfx/status_panel.h"
+#include "gfx/text.h"
+#include "gfx/transition.h"
+#include "menus/shop.h"
+#include "shell/shell.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kSlots = 52;
+constexpr int kShownRows = 12;
+
+// The number of used slots, never more than the list holds (a damaged save
+// must not send a loop past the end).
+int UsedSlots(const Game& g) { return std::clamp<int>(g.InventorySize, 0, kSlots); }
+
+bool ValidItem(int id) { return id >= 0 && id < kItemRows; }
+
+std::string UserName(const Game& g) { return g.MinaFlag() != 0 ? "ミナ" : g.HeroName; }
+
+int16_t Clamp16(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); }
+
+// The technique a sword specialist gets from the weapon in his hand.
+int WeaponTechnique(int weapon) {
+  switch (weapon) {
+    case 1: case 2: case 3: case 4: case 5: case 6: return weapon;
+    case 27: return 17;
+    case 32: return 34;
+    default: return -1;
+  }
+}
+
+int Power(const Game& g, int id) { return ValidItem(id) ? g.ItemData[id][kItemPower] : 0; }
+
+// Hp and Tp back within their maxima; in a battle the hero's record follows.
+void CapAndCopyToBattle(Game& g) {
+  if (g.Hp > g.MaxHp) g.Hp = g.MaxHp;
+  if (g.Tp > g.MaxTp) g.Tp = g.MaxTp;
+  if (g.InBattle == -1) {
+    g.Combatants[0].hp = g.Hp;
+    g.Combatants[0].tp = g.Tp;
+  }
+}
+
+void Say(Game& g, const std::string& text) { ShowMessage(g, g.MESW, text); }
+
+// ---- the item list ----
+
+void InfoPane(Game& g, int mode, int slot) {
+  Surface& s = g.MESW.pic;
+  Cls(g.MESW);
+  if (slot < 0 || slot >= UsedSlots(g)) return;
+  int id = g.InventoryIds[slot];
+  if (!ValidItem(id)) return;
+  int labelX = mode == 1 ? 150 : 0;
+  DrawText(g, s, "所持数", 15, 11, labelX, 0);
+  DrawText(g, s, Num(g.InventoryCounts[id]), 15, 15, labelX + 70, 0);
+  if (mode == 1) {
+    int price = g.ItemData[id][kItemPrice] / 2;
+    DrawText(g, s, "売値", 15, 11, 0, 0);
+    DrawText(g, s, price == 0 ? "不可" : Num(price) + " G", 15, 15, 70, 0);
+  }
+  DrawText(g, s, g.ItemDescriptions[id], 15, 15, 0, 20);
+}
+
+void DrawList(Game& g, int mode, int row) {
+  const int shown = std::min(kShownRows, UsedSlots(g));
+  InfoPane(g, mode, g.ItemListTop + row);
+  Surface& m = g.MENUW.pic;
+  Cls(g.MENUW);
+  for (int r = 0; r < shown; ++r) {
+    int slot = g.ItemListTop + r;
+    if (slot >= UsedSlots(g)) break;
+    int id = g.InventoryIds[slot];
+    DrawText(g, m, ValidItem(id) ? g.ItemNames[id] : "", 15, 15, 25, 15 * r);
+  }
+  WaitMs(g, 100);
+}
+
+// ---- item use, kind by kind ----
+
+void UseLine(Game& g, int id) { Say(g, UserName(g) + "は、B" + g.ItemNames[id] + "Wを使った。"); }
+
+void Equip(Game& g, int id, int kind) {
+  int16_t& worn = kind == kItemKindWeapon ? g.WeaponId : g.ArmorId;
+  int16_t old = worn;
+  worn = static_cast<int16_t>(id);
+  Say(g, UserName(g) + "は、B" + g.ItemNames[id] + "Wを装備した。");
+  RemoveItem(g, static_cast<int16_t>(id));
+  // A hero who never wore anything has nothing to hand back.
+  if (old > 0) AddItem(g, old, 1);
+  if (kind == kItemKindWeapon && g.Specialty == 1) {
+    int t = WeaponTechnique(id);
+    if (t >= 0) g.KnownTechniques[0] = static_cast<int16_t>(t);
+  }
+  if (g.InBattle == -1) {
+    g.Combatants[0].attack = static_cast<int16_t>(g.Strength + Power(g, g.WeaponId));
+    g.Combatants[0].defense = static_cast<int16_t>(g.Defense + Power(g, g.ArmorId));
+  }
+}
+
+void Restore(Game& g, int id) {
+  UseLine(g, id);
+  int amount = 0;
+  bool tp = false;
+  switch (id) {
+    case 13: amount = RandomRange(g, 23, 28); break;
+    case 14: amount = RandomRange(g, 43, 48); break;
+    case 15: amount = RandomRange(g, 88, 96); break;
+    case 16: amount = RandomRange(g, 16, 22); tp = true; break;
+    case 17: amount = RandomRange(g, 32, 38); tp = true; break;
+    default: break;
+  }
+  if (id == 23) {
+    Say(g, "ＨＰとＴＰがB全回復Wした。");
+    g.Hp = g.MaxHp;
+    g.Tp = g.MaxTp;
+  } else if (amount > 0) {
+    Say(g, std::string(tp ? "ＴＰがB" : "ＨＰがB") + Num(amount) + "W回復した。");
+    int16_t& v = tp ? g.Tp : g.Hp;
+    v = Clamp16(v + amount, -32768, 32767);
+  }
+  CapAndCopyToBattle(g);
+  RemoveItem(g, static_cast<int16_t>(id));
+  DrawStatusPanel(g);
+}
+
+void WarpTo(Game& g, int id, int map) {
+  UseLine(g, id);
+  if (id != 25) RemoveItem(g, static_cast<int16_t>(id));
+  PlaySe(g, 27);
+  ScreenTransition(g, 0);
+  LoadMap(g, map);
+  ScreenTransition(g, 1);
+  ComposeFieldView(g);
+}
+
+void Warp(Game& g, int id) {
+  if (g.InBattle == -1) {
+    UseLine(g, id);
+    Say(g, "しかし、何も起こらなかった・・・");
+    return;
+  }
+  if (g.MapNumber >= 6) {
+    WarpTo(g, id, 0);
+    return;
+  }
+  if (g.StoryFlags[40] == 0) {
+    Say(g, "行ける所がありません。");
+    return;
+  }
+  Say(g, "どこに、行きますか？K");
+  int row = ChooseMenu(g, 25);
+  if (row < 0 || 41 + row > 250) return;
+  int destination = g.StoryFlags[41 + row];
+  // Only the five registered places are destinations.
+  if (destination < 1 || destination > 5) return;
+  WarpTo(g, id, destination);
+}
+
+void Antidote(Game& g, int id) {
+  UseLine(g, id);
+  Combatant& hero = g.Combatants[0];
+  if (g.InBattle != -1 || hero.poisonTurns < 1) {
+    Say(g, "しかし、効果がなかった・・");
+    return;
+  }
+  Say(g, UserName(g) + "の身体から毒が消えた。");
+  hero.poisonTurns = -1;
+  RemoveItem(g, static_cast<int16_t>(id));
+  DrawStatusPanel(g);
+}
+
+void Drink(Game& g, int id) {
+  Say(g, UserName(g) + "は、B" + g.ItemNames[id] + "Wを飲んだ。");
+  const bool miracle = id == 28;
+  int hp = miracle ? g.MaxHp : RandomRange(g, 96, 102);
+  Say(g, "ＨＰがB" + Num(hp) + "W回復した。");
+  g.Hp = Clamp16(g.Hp + hp, -32768, 32767);
+  int tp = miracle ? g.MaxTp : RandomRange(g, 36, 41);
+  Say(g, "ＴＰがB" + Num(tp) + "W回復した。");
+  g.Tp = Clamp16(g.Tp + tp, -32768, 32767);
+  CapAndCopyToBattle(g);
+  DrawStatusPanel(g);
+  int16_t& left = g.StoryFlags[miracle ? 39 : 38];
+  --left;
+  if (left < 1) {
+    Say(g, "中の水がなくなってしまった。");
+    RemoveItem(g, static_cast<int16_t>(id));
+    left = RandomRange(g, 2, 3);
+  }
+}
+
+void SleepingBag(Game& g, int id) {
+  UseLine(g, id);
+  const bool mayRest = g.MapNumber == 0 || g.OnMagicCircle == -1;
+  if (g.InBattle == -1 || !mayRest) {
+    Say(g, "しかし、意味がなかった。");
+    return;
+  }
+  RemoveItem(g, static_cast<int16_t>(id));
+  InnSleep(g);
+}
+
+// The ice rod freezes the water east of the ruins' ledge into a bridge,
+// cell by cell through four stages of ice.
+void IceRod(Game& g, int id) {
+  UseLine(g, id);
+  const int x = g.ViewX + 1 + g.HeroPxX / 32;
+  const int y = g.ViewY + 1 + g.HeroPxY / 32;
+  if (g.InBattle == -1 || g.MapNumber != 9) {
+    Say(g, "しかし、何も起こらなかった。");
+    return;
+  }
+  if (x != 3 || y != 25) {
+    Say(g, "s" + UserName(g) + "s&ここじゃ、無いみたいだな。");
+    return;
+  }
+  CloseMidi(g);
+  ScreenTransition(g, 6);
+  for (int cx = 4; cx <= 11; ++cx) {
+    for (int s = 0; s <= 4; ++s) {
+      g.Tile(cx, 25) = static_cast<uint8_t>(s == 4 ? 48 : 184 + s);
+      BuildMapLayer(g, g.ViewX, g.ViewY);
+      ComposeFieldView(g);
+      if (s == 0 || s == 3) PlaySe(g, 15);
+      WaitMs(g, 100);
+    }
+  }
+  RemoveItem(g, static_cast<int16_t>(id));
+  g.StoryFlags[33] = 1;
+  PlayBgm(g, 3);
+}
+
+}  // namespace
+
+int16_t AddItem(Game& g, int16_t id, int16_t n) {
+  if (id < 0 || id >= kSlots) return 3;
+  const int used = UsedSlots(g);
+  for (int s = 0; s < used; ++s) {
+    if (g.InventoryIds[s] != id) continue;
+    if (g.InventoryCounts[id] >= 99) return 3;
+    int c = g.InventoryCounts[id] + n;
+    g.InventoryCounts[id] = static_cast<int16_t>(c > 99 ? 99 : c);
+    return 1;
+  }
+  if (used >= kSlots) return 3;
+  g.InventoryIds[used] = id;
+  g.InventoryCounts[id] = static_cast<int16_t>(std::min<int>(n, 99));
+  g.InventorySize = static_cast<int16_t>(used + 1);
+  return 0;
+}
+
+void RemoveItem(Game& g, int16_t id) {
+  if (id < 0 || id >= kSlots) return;
+  if (--g.InventoryCounts[id] > 0) return;
+  // Not carried at all: nothing to take out of the list.
+  if (g.InventoryCounts[id] < 0) {
+    g.InventoryCounts[id] = 0;
+    return;
+  }
+  const int used = UsedSlots(g);
+  int slot = -1;
+  for (int s = 0; s < used; ++s)
+    if (g.InventoryIds[s] == id) slot = s;
+  if (slot < 0) return;
+  for (int s = slot; s + 1 < used; ++s) g.InventoryIds[s] = g.InventoryIds[s + 1];
+  g.InventoryIds[used - 1] = -1;
+  g.InventorySize = static_cast<int16_t>(used - 1);
+  // Keep the list's position in the same neighbourhood.
+  if (g.ItemListTop > 0) --g.ItemListTop;
+  else if (g.ItemListRow > 0) --g.ItemListRow;
+}
+
+int16_t ItemList(Game& g, int mode) {
+  const int used = UsedSlots(g);
+  if (used == 0) return -1;
+  WaitInfo saved = g.Waiting;
+  // After a removal the cursor moves onto the new last item.
+  if (g.ItemListTop + g.ItemListRow >= used) --g.ItemListRow;
+  const int shown = std::min(kShownRows, used);
+  // A position from a damaged save is pulled back into the list.
+  g.ItemListTop = Clamp16(g.ItemListTop, 0, std::max(0, used - kShownRows));
+  g.ItemListRow = Clamp16(g.ItemListRow, 0, shown - 1);
+  int row = g.ItemListRow;
+
+  DrawList(g, mode, row);
+  Surface& m = g.MENUW.pic;
+  int result = -1;
+  for (;;) {
+    int direction = 0;
+    if (g.KeyFlags[2] > 0) { direction = 1; g.KeyFlags[2] = 0; }
+    if (g.KeyFlags[8] > 0) { direction = -1; g.KeyFlags[8] = 0; }
+    if (direction != 0) {
+      PlaySe(g, 2);
+      DrawText(g, m, "■", 15, 1, 5, 15 * row);
+      row += direction;
+      if (used > kShownRows) {
+        // One row of margin while more items lie beyond the edge.
+        if (direction > 0 && row > 10 && g.ItemListTop < used - kShownRows) {
+          ++g.ItemListTop;
+          row = 10;
+          DrawList(g, mode, row);
+        } else if (direction < 0 && row < 1 && g.ItemListTop > 0) {
+          --g.ItemListTop;
+          row = 1;
+          DrawList(g, mode, row);
+        }
+        row = std::clamp(row, 0, kShownRows - 1);
+      } else {
+        row = std::clamp(row, 0, shown - 1);
+      }
+      InfoPane(g, mode, g.ItemListTop + row);
+    }
+    DrawText(g, m, "■", 15, 11, 5, 15 * row);
+    if (g.KeyFlags[10] == 1) {
+      g.KeyFlags[10] = 0;
+      g.ItemListRow = static_cast<int16_t>(row);
+      result = g.ItemListTop + row;
+      PlaySe(g, 3);
+      break;
+    }
+    if (g.KeyFlags[9] == 1) {
+      g.KeyFlags[9] = 0;
+      g.ItemListRow = static_cast<int16_t>(row);
+      result = -1;
+      PlaySe(g, 24);
+      break;
+    }
+    int id = g.InventoryIds[g.ItemListTop + row];
+    g.Waiting = {WaitKind::ItemList, ValidItem(id) ? g.ItemNames[id] : "", mode, row};
+    WaitMs(g, 10);
+  }
+  Cls(g.MENUW);
+  Cls(g.MESW);
+  g.Waiting = saved;
+  return static_cast<int16_t>(result);
+}
+
+void UseItem(Game& g, int slot) {
+  if (slot < 0 || slot >= UsedSlots(g)) return;
+  const int id = g.InventoryIds[slot];
+  if (!ValidItem(id)) return;
+  const int kind = g.ItemData[id][kItemKind];
+  switch (kind) {
+    case kItemKindWeapon:
+    case kItemKindArmor: Equip(g, id, kind); break;
+    case kItemKindRecovery: Restore(g, id); break;
+    case kItemKindWarp: Warp(g, id); break;
+    case kItemKindAntidote: Antidote(g, id); break;
+    case kItemKindBattle:
+      UseLine(g, id);
+      Say(g, "しかし、効果がなかった・・・");
+      break;
+    case kItemKindWater: Drink(g, id); break;
+    case kItemKindSleepingBag: SleepingBag(g, id); break;
+    case kItemKindIceRod: IceRod(g, id); break;
+    case kItemKindCrystal:
+      UseLine(g, id);
+      Say(g, "しかし、何も起こらなかった。");
+      break;
+    default: break;
+  }
+}
+
+}  // namespace zv

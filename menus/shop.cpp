@@ -1,0 +1,158 @@
+// The weapon-and-armour shops, the item shops and the inns of the towns.
+#include "menus/shop.h"
+
+#include <algorithm>
+
+#include "audio/audio.h"
+#include "field/field_view.h"
+#include "game.h"
+#include "gfx/choose_menu.h"
+#include "gfx/message.h"
+#include "gfx/status_panel.h"
+#include "gfx/text.h"
+#include "gfx/transition.h"
+#include "menus/inventory.h"
+#include "shell/shell.h"
+
+namespace zv {
+
+namespace {
+
+void Say(Game& g, const std::string& text) { ShowMessage(g, g.MESW, text); }
+
+int Price(const Game& g, int id) { return id >= 0 && id < kItemRows ? g.ItemData[id][kItemPrice] : 0; }
+
+// One purchase from the goods list `list`; returns false when the list was
+// cancelled.
+bool BuyOne(Game& g, int list) {
+  int row = ChooseMenu(g, list);
+  if (row < 0 || row > 20) return false;
+  const int16_t id = g.MenuItemIds[row];
+  if (id < 1 || id >= kItemRows) return true;
+  const int price = Price(g, id);
+  if (g.Gold < price) {
+    Say(g, "お金が足りませんが・・・・");
+    return true;
+  }
+  if (AddItem(g, id, 1) == 3) {
+    Say(g, "それ以上持てないようですが・・・");
+    return true;
+  }
+  Say(g, "B" + g.ItemNames[id] + "W" + "ですね。ありがとうございます。");
+  g.Gold = static_cast<int16_t>(g.Gold - price);
+  DrawStatusPanel(g);
+  const int kind = g.ItemData[id][kItemKind];
+  if (kind != kItemKindWeapon && kind != kItemKindArmor) return true;
+  Say(g, "せっかく買ったのですから。装備してみてはいかがでしょう。K");
+  if (ChooseMenu(g, 28) == 0) {
+    for (int s = 0; s < g.InventorySize && s < 52; ++s) {
+      if (g.InventoryIds[s] == id) {
+        UseItem(g, s);
+        break;
+      }
+    }
+  } else {
+    Say(g, "そうですか。仕方ありませんね。");
+  }
+  return true;
+}
+
+// One sale; returns false when the list was cancelled or nothing is left.
+bool SellOne(Game& g) {
+  int slot = ItemList(g, 1);
+  if (slot < 0 || slot >= g.InventorySize) return false;
+  const int16_t id = g.InventoryIds[slot];
+  const int half = Price(g, id) / 2;
+  if (half < 1) {
+    Say(g, "申し訳ございません。これはお引取りできません。");
+    return true;
+  }
+  Say(g, "B" + g.ItemNames[id] + "W" + "ですね。お引取り致します。");
+  g.Gold = static_cast<int16_t>(std::min(9999, g.Gold + half));
+  RemoveItem(g, id);
+  DrawStatusPanel(g);
+  return g.InventorySize > 0;
+}
+
+void Shop(Game& g, int town, int kind) {
+  const int list = town + 5 * kind;
+  g.LastMenuRow = 0;
+  Say(g, "いらっしゃいませ。K");
+  int step = 0;
+  for (;;) {
+    switch (step) {
+      case 0: {
+        int row = ChooseMenu(g, 16);
+        step = row < 0 ? 3 : row + 1;
+        break;
+      }
+      case 1:
+        g.LastMenuRow = 0;
+        // A town without goods has nothing to show.
+        if (!ShopList(list).empty()) {
+          while (BuyOne(g, list)) {
+          }
+        }
+        step = 0;
+        break;
+      case 2:
+        if (g.InventorySize <= 0) {
+          Say(g, "何も持ってないようですが・・・");
+        } else {
+          while (SellOne(g)) {
+          }
+        }
+        step = 0;
+        break;
+      default:
+        Say(g, "またの、おこしをお待ちしております。");
+        return;
+    }
+    WaitMs(g, 100);
+  }
+}
+
+void Inn(Game& g, int town) {
+  const int price = 3 * (town - 1);
+  const int list = std::clamp(town + 10, 11, 15);
+  Say(g, "宿屋へようこそ。一晩B" + Num(price) + "ＧWです。K");
+  for (;;) {
+    int row = ChooseMenu(g, list);
+    if (row == 0) {
+      if (g.Gold >= price) {
+        g.Gold = static_cast<int16_t>(g.Gold - price);
+        DrawStatusPanel(g);
+        Say(g, "ごゆっくりとお休み下さい。");
+        InnSleep(g);
+        break;
+      }
+      Say(g, "お金が足りませんが・・・");
+    } else {
+      break;
+    }
+    WaitMs(g, 100);
+  }
+  Say(g, "またのご利用をお待ちしています。");
+}
+
+}  // namespace
+
+void ShopMenu(Game& g, int town, int kind) {
+  if (kind == 2) Inn(g, town);
+  else if (kind == 0 || kind == 1) Shop(g, town, kind);
+}
+
+void InnSleep(Game& g) {
+  ScreenTransition(g, 0);
+  CloseMidi(g);
+  std::string name = g.MinaFlag() != 0 ? "ミナ" : g.HeroName;
+  Say(g, "s" + name + "s&ＺＺＺＺＺｚｚｚｚｚｚ・・・・・・");
+  g.Hp = g.MaxHp;
+  g.Tp = g.MaxTp;
+  DrawStatusPanel(g);
+  ScreenTransition(g, 1);
+  ComposeFieldView(g);
+  PlayBgm(g, g.MapBgm);
+}
+
+}  // namespace zv

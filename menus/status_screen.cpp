@@ -1,0 +1,91 @@
+// The hero's full status sheet, drawn over the map view until Z or X.
+#include "menus/status_screen.h"
+
+#include "audio/audio.h"
+#include "field/field_view.h"
+#include "game.h"
+#include "gfx/font.h"
+#include "gfx/message.h"
+#include "gfx/text.h"
+#include "gfx/transition.h"
+#include "shell/shell.h"
+
+namespace zv {
+
+namespace {
+
+const char* SpecialtyName(int s) {
+  switch (s) {
+    case 2: return "魔法";
+    case 3: return "気功";
+    case 4: return "？？";
+    default: return "剣術";
+  }
+}
+
+std::string ItemName(const Game& g, int id) { return id >= 0 && id < kItemRows ? g.ItemNames[id] : ""; }
+int ItemPower(const Game& g, int id) { return id >= 0 && id < kItemRows ? g.ItemData[id][kItemPower] : 0; }
+
+// The sheet is drawn on the map layer's colour surface, which the field
+// rebuilds afterwards.
+void DrawSheet(Game& g) {
+  Surface& m = g.MASTER;
+  FillBox(m, 0, 0, 320, 320, QbColor(1));
+  DrawBox(m, 32, 32, 319, 319, QbColor(15));
+  const std::string name = g.MinaFlag() != 0 ? "ミナ" : g.HeroName;
+  const int chars = static_cast<int>(Utf8ToU32(name).size());
+  DrawText(g, m, name, 15, 11, 184 - 15 * chars / 2, 40);
+  struct Line { const char* label; std::string value; };
+  const Line lines[] = {
+      {"・特技", SpecialtyName(g.Specialty)},
+      {"・レベル ", Num(g.Level)},
+      {"・ＨＰ ", Num(g.Hp)},
+      {"・最大ＨＰ ", Num(g.MaxHp)},
+      {"・ＴＰ ", Num(g.Tp)},
+      {"・最大ＴＰ ", Num(g.MaxTp)},
+      {"・腕力 ", Num(g.Strength)},
+      {"・守備力 ", Num(g.Defense)},
+      {"・すばやさ ", Num(g.Agility)},
+      {"・武器 ", ItemName(g, g.WeaponId)},
+      {"・防具 ", ItemName(g, g.ArmorId)},
+      {"・攻撃力 ", Num(ItemPower(g, g.WeaponId)) + " + " + Num(g.Strength)},
+      {"・防御力 ", Num(ItemPower(g, g.ArmorId)) + " + " + Num(g.Defense)},
+  };
+  int y = 60;
+  for (const Line& l : lines) {
+    DrawText(g, m, l.label, 15, 11, 92, y);
+    DrawText(g, m, l.value, 15, 15, 182, y);
+    y += 20;
+  }
+}
+
+const char* ClearMark(int flag) { return flag != 0 ? "クリア済" : "－－－－"; }
+
+}  // namespace
+
+void StatusScreen(Game& g) {
+  WaitInfo saved = g.Waiting;
+  ScreenTransition(g, 0);
+  DrawSheet(g);
+  BitBlt(g.DISPLAY, 0, 0, 352, 352, g.MASTER, 32, 32, Rop::SrcCopy);
+  ScreenTransition(g, 1);
+  const int16_t* f = g.StoryFlags;
+  if (f[28] > 0) {
+    ShowMessage(g, g.MESW,
+                std::string("ゲームモード:B") + (f[50] != 0 ? "サクサクモード" : "通常モード") + "W&剣術:B" +
+                    ClearMark(f[25]) + "W&魔法:B" + ClearMark(f[26]) + "W&気功:B" + ClearMark(f[27]) + "&WL");
+  }
+  g.Waiting = {WaitKind::Other, "StatusScreen", -1, 0};
+  while (g.KeyFlags[10] == 0 && g.KeyFlags[9] == 0) WaitMs(g, 10);
+  g.KeyFlags[10] = g.KeyFlags[9] = 0;
+  g.Waiting = saved;
+  Cls(g.MESW);
+  PlaySe(g, 3);
+  ScreenTransition(g, 0);
+  BuildMapLayer(g, g.ViewX, g.ViewY);
+  ScreenTransition(g, 1);
+  ComposeFieldView(g);
+  g.Waiting = saved;
+}
+
+}  // namespace zv
