@@ -63,7 +63,7 @@ bool SellOne(Game& g) {
   if (slot < 0 || slot >= g.InventorySize) return false;
   const int16_t id = g.InventoryIds[slot];
   const int half = Price(g, id) / 2;
-  if (half < 1) {
+  if (half < 1) {  // also any number outside the item table
     Say(g, "申し訳ございません。これはお引取りできません。");
     return true;
   }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "field/field_view.h"
+#include "field/load_map.h"
 #include "gfx/text.h"
 #include "menus/inventory.h"
 #include "test_menus_support.h"
@@ -330,6 +333,38 @@ TEST(UseItem, SlotsOutsideTheListDoNothing) {
   UseItem(g, g.InventorySize);
   UseItem(g, 400);
   EXPECT_EQ(g.InventorySize, before);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(UseItem, FrameOfTheIceBridgeInTheRuins) {
+  TestGame t("iceview", true);
+  ReadyGame(t);
+  Game& g = t.game;
+  g.MapNumber = 8;
+  LoadMap(g, 9);
+  ClearInventory(g);
+  AddItem(g, 21, 1);
+  StandOn(g, 3, 25);
+  g.ViewX = std::clamp<int16_t>(g.ViewX, g.CameraMinX, g.CameraMaxX);
+  g.ViewY = std::clamp<int16_t>(g.ViewY, g.CameraMinY, g.CameraMaxY);
+  g.HeroPxX = static_cast<int16_t>(32 * (3 - g.ViewX - 1));
+  g.HeroPxY = static_cast<int16_t>(32 * (25 - g.ViewY - 1));
+  BuildMapLayer(g, g.ViewX, g.ViewY);
+  ComposeFieldView(g);
+  bool half = false;
+  MenuDriver d(t);
+  d.onLook = [&](Game& g) {
+    if (!half && g.Tile(7, 25) == 186) half = t.platform.SaveFrame("/tmp/zorvane-menus-ice-half.png");
+  };
+  UseItem(g, 0);
+  EXPECT_TRUE(half);
+  t.platform.SaveFrame("/tmp/zorvane-menus-ice-done.png");
+  EXPECT_EQ(g.Tile(11, 25), 48);
 }
 
 }  // namespace
