@@ -7,6 +7,7 @@ struct Game;
 // Runs once after a won battle when the experience needed reached 0.
 void GainLevel(Game& g);
 // The allocation screen; returns when every point has been spent and confirmed.
+// While it waits for a key, Waiting is {Other, "AllocateStatPoints", 0, row}.
 void AllocateStatPoints(Game& g, int points);
 
 // Experience needed for the next level after reaching `level` (0 at 25).
