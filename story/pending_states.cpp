@@ -8,12 +8,5 @@ namespace zv {
 
 void TitleScreen(Game& g) { WaitMs(g, 20); }
 void LogoScreen(Game& g) { g.GameState = StateTitle; }
-void OpeningScene(Game& g) { g.GameState = StateField; }
-void FinalVictoryScene(Game& g) { g.GameState = StateEnding; }
-void AbductionScene(Game& g) { g.GameState = StateField; }
-void RescueScene(Game& g) { g.GameState = StateField; }
-void FinalDuelScene(Game& g) { g.GameState = StateField; }
-void EndingScene(Game& g) { g.GameState = StateTitle; }
-void CaptivityScene(Game& g) { g.GameState = StateField; }
 
 }  // namespace zv

@@ -1,0 +1,338 @@
+// The ending: remembered scenes of the journey, the cast and staff roll with
+// the hero walking along the bottom of the screen, THE END, and back to the
+// title.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "audio/audio.h"
+#include "field/field_view.h"
+#include "field/load_map.h"
+#include "game.h"
+#include "gfx/font.h"
+#include "gfx/surface.h"
+#include "gfx/text.h"
+#include "gfx/transition.h"
+#include "menus/save_slots.h"
+#include "shell/handlers.h"
+#include "shell/shell.h"
+#include "story/ending_roll.h"
+#include "story/scene_kit.h"
+
+namespace zv {
+
+using namespace scene;
+
+namespace {
+
+int16_t S(int v) { return static_cast<int16_t>(v); }
+
+// The remembered scenes, in the order they are shown.
+void BuildSceneList(Game& g, int16_t list[16]) {
+  for (int i = 0; i < 15; ++i) list[i] = S(i);
+  list[15] = 0;
+  if (g.MinaFlag() == 0) return;
+  if (g.StoryFlags[35] == 0) {
+    list[12] = 13;
+    list[13] = 14;
+    list[14] = 12;
+  } else {
+    static const int16_t kPrincess[16] = {0, 18, 6, 5, 3, 16, 17, 7, 8, 9, 19, 20, 13, 14, 1, 0};
+    std::copy(kPrincess, kPrincess + 16, list);
+    g.StoryFlags[16] = 2;
+    g.StoryFlags[24] = 0;
+    g.StoryFlags[33] = 1;
+  }
+}
+
+bool ShowsNothing(int scene) { return scene == 0 || scene == 8 || scene == 15; }
+
+// Poses one remembered scene on the field view (into DISPLAY). The map
+// loader's ending entries place most of the people; the hero's own sprite
+// is parked off the view unless the scene is his.
+void PoseScene(Game& g, int scene) {
+  const bool mina = g.MinaFlag() != 0;
+  auto load = [&](int map) { LoadMap(g, map); };
+  auto heroAt = [&](int x, int y, int facing) { SetHero(g, x, y, facing); };
+  auto asHero = [&](int index) {
+    // Places that show the princess on the road show the hero in his game.
+    if (!mina && g.ObjectTable[index].sheet == 8) g.ObjectTable[index].sheet = 20;
+  };
+  auto bound = [&](int index, int x, int y) {
+    PlaceObject(g, index, 8, x, y, 2);
+    g.ObjectTable[index].frame = 4;  // tied, sitting on the floor
+  };
+  heroAt(128, 320, 0);
+  switch (scene) {
+    case 1: load(1); heroAt(128, 320, 0); break;          // the throne room / the reunion
+    case 2: load(2); asHero(21); heroAt(128, 320, 0); break;  // ベスタ
+    case 3: load(3); heroAt(128, 320, 0); break;          // ウェスタン
+    case 4: load(4); heroAt(128, 320, 0); break;          // ネバレイス, the chief
+    case 5: load(5); heroAt(128, 320, 0); break;          // リュージョン
+    case 6: load(6); break;                                // before the cave beast
+    case 7: load(9); heroAt(128, 320, 0); break;          // the abyss in the ruins
+    case 9:                                                // the forest paths
+    case 17:
+      load(10); asHero(21); heroAt(128, 320, 0); break;
+    case 10:                                               // a dragon of the ruins
+      load(9);
+      g.BgOffsetX = 0; g.BgOffsetY = 0;
+      SetView(g, 17, 35, true);
+      heroAt(128, 160, 1);
+      break;
+    case 11: load(12); heroAt(128, 320, 0); break;        // the halls of the dark castle
+    case 12:                                               // the villain before his passage
+    case 19:
+      load(12);
+      g.BgOffsetY = 30;
+      SetView(g, -1, 44, true);
+      heroAt(128, 128, 1);
+      break;
+    case 13:                                               // the captive
+    case 18:
+      load(12);
+      g.BgOffsetX = 0; g.BgOffsetY = 0;
+      bound(22, 13, 57);
+      if (scene == 18) PlaceObject(g, 23, 9, 13, 58, 1);
+      SetView(g, 8, 53, true);
+      heroAt(128, 320, 0);
+      break;
+    case 14:                                               // the last battle's hall
+    case 20:
+      load(12);
+      g.BgOffsetY = 30;
+      SetView(g, 3, 0, true);
+      heroAt(128, 128, 1);
+      break;
+    case 16:                                               // the couple at home
+      load(5);
+      SetView(g, 3, 23, false);
+      heroAt(128, 320, 0);
+      break;
+    default:
+      break;
+  }
+  Rebuild(g);
+  ComposeFieldView(g);
+}
+
+// --- The roll --------------------------------------------------------------
+
+// A form-B enemy picture scaled into a box, centred on (cx, cy).
+void EnemyPicture(Game& g, int enemy, int cx, int cy, int box) {
+  if (enemy < 1 || enemy >= static_cast<int>(g.EN.size())) return;
+  const Surface& pic = g.EN[enemy];
+  const Surface& mask = g.ENM[enemy];
+  if (pic.Empty() || mask.Empty()) return;
+  const int side = std::max(pic.w, pic.h);
+  const int w = pic.w * box / side, h = pic.h * box / side;
+  const int x = cx - w / 2, y = cy - h / 2;
+  StretchBlt(g.MSCREEN, x, y, w, h, g.ENM[enemy], 0, 0, mask.w, mask.h, Rop::SrcPaint);
+  StretchBlt(g.MSCREEN, x, y, w, h, pic, 0, 0, pic.w, pic.h, Rop::SrcAnd);
+}
+
+// A form-A sprite cell drawn on the screen, scaled by `scale`.
+void SpriteOnScreen(Game& g, int sheet, int col, int row, int x, int y, int scale = 1) {
+  if (sheet < 0 || sheet >= static_cast<int>(g.PL.size())) return;
+  const int s = 32 * scale;
+  StretchBlt(g.MSCREEN, x, y, s, s, g.PLM[sheet], 32 * col, 32 * row, 32, 32, Rop::SrcAnd);
+  StretchBlt(g.MSCREEN, x, y, s, s, g.PL[sheet], 32 * col, 32 * row, 32, 32, Rop::SrcInvert);
+}
+
+// The band along the bottom of the screen where the hero walks.
+constexpr int kBandTop = 330;
+
+void DrawPage(Game& g, int page, int slide) {
+  for (const RollText& t : RollPage(g, page)) DrawText(g, g.MSCREEN, t.text, t.size, t.colour, t.x, t.y);
+  // Who is named on the page comes in from the left edge; `slide` runs 0..1000.
+  auto in = [&](int x) { return -150 + (x + 150) * slide / 1000; };
+  const bool mina = g.MinaFlag() != 0;
+  switch (page) {
+    case 1:
+      SpriteOnScreen(g, mina ? 8 : 20, 0, 0, in(200), 66, 2);
+      SpriteOnScreen(g, mina ? 20 : 8, 0, 0, in(200), 166, 2);
+      break;
+    case 2:
+      EnemyPicture(g, 21, in(80), 150, 150);
+      EnemyPicture(g, 22, in(215), 150, 150);
+      break;
+    case 3:
+      EnemyPicture(g, 16, in(80), 80, 130);
+      EnemyPicture(g, 20, in(215), 80, 130);
+      EnemyPicture(g, 18, in(80), 220, 130);
+      EnemyPicture(g, 19, in(215), 220, 130);
+      break;
+    case 6: {
+      static const int kSheets[6] = {7, 26, 13, 24, 5, 1};
+      for (int i = 0; i < 6; ++i) SpriteOnScreen(g, kSheets[i], 0, 0, in(250), 16 + 50 * i);
+      break;
+    }
+    case 7: {
+      static const int kSheets[3] = {17, 23, 21};
+      for (int i = 0; i < 3; ++i) SpriteOnScreen(g, kSheets[i], 0, 0, in(250), 28 + 70 * i);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// One page of the roll: drawn, then held while the hero (and the princess
+// in her game) walks across the band from right to left; the page turns
+// when they are gone.
+void PlayPage(Game& g, int page) {
+  const bool mina = g.MinaFlag() != 0;
+  const bool withFriend = g.StoryFlags[51] == 6 && page == 7;
+  const int leadSheet = mina ? 8 : 20, followSheet = mina ? 20 : 8;
+  const bool pair = mina || g.StoryFlags[31] != 0;  // she walks with him once rescued
+  const int last = pair ? -80 : -40;
+  int x = 473;
+  for (int pass = 0; x > last; ++pass) {
+    const int slide = std::min(1000, pass * 25);
+    g.MSCREEN.Fill(0);
+    DrawPage(g, page, slide);
+    const int frame = (pass / 5) % 4 == 1 ? 1 : (pass / 5) % 4 == 3 ? 2 : 0;
+    SpriteOnScreen(g, leadSheet, frame, 2, x, kBandTop);
+    if (pair) SpriteOnScreen(g, followSheet, frame, 2, x + 40, kBandTop);
+    if (withFriend) SpriteOnScreen(g, 21, 2, 2, x + 20, kBandTop - 40 - (pass / 8) % 4);
+    x -= 2;
+    WaitMs(g, 20);
+  }
+}
+
+}  // namespace
+
+std::vector<RollText> RollPage(const Game& g, int page) {
+  std::vector<RollText> out;
+  auto add = [&](const std::string& s, int y, int x, int size, int colour) {
+    out.push_back({s, y, x, size, colour});
+  };
+  const bool mina = g.MinaFlag() != 0;
+  switch (page) {
+    case 0: add("ＣＡＳＴ", 149, 120, 80, 11); break;
+    case 1:
+      add(mina ? "ミナ" : g.HeroName, 80, 300, 30, 15);
+      add(mina ? g.HeroName : "ミナ", 180, 300, 30, 15);
+      break;
+    case 2:
+      add(g.EnemyNames[21], 80, 300, 30, 15);
+      add(g.EnemyNames[22], 180, 300, 30, 15);
+      break;
+    case 3: {
+      static const int kBosses[4] = {16, 20, 18, 19};
+      for (int i = 0; i < 4; ++i) add(g.EnemyNames[kBosses[i]], 30 + 70 * i, 300, 30, 15);
+      break;
+    }
+    case 4:
+    case 5:
+      for (int i = 0; i < 8; ++i) {
+        int enemy = (page == 4 ? 1 : 9) + i;
+        if (page == 5 && i == 7) enemy = 17;
+        const std::string& name = g.EnemyNames[enemy];
+        const int chars = static_cast<int>(Utf8ToU32(name).size());
+        add(name, 20 + 35 * i, 250 - (15 * chars) / 2, 30, 15);
+      }
+      break;
+    case 6: {
+      static const char* kPeople[6] = {"ウォルゼン王", "村長", "ノラ", "ミミ", "城の兵士", "町・村の人々"};
+      for (int i = 0; i < 6; ++i) add(kPeople[i], 20 + 50 * i, 300, 25, 15);
+      break;
+    }
+    case 7: {
+      static const char* kPeople[3] = {"ウェイラ", "シャム", "アーク"};
+      for (int i = 0; i < 3; ++i) add(kPeople[i], 30 + 70 * i, 300, 30, 15);
+      break;
+    }
+    case 8: add("ＳＴＡＦＦ", 149, 100, 80, 11); break;
+    case 9:
+      add("ストーリー", 90, 300, 30, 11);
+      add("柚木ハルト", 150, 300, 30, 15);
+      break;
+    case 10:
+      add("プログラム", 30, 300, 30, 11);
+      add("鳴海ソウタ", 90, 300, 30, 15);
+      add("グラフィック", 170, 300, 30, 11);
+      add("桐生アオイ", 220, 300, 30, 15);
+      break;
+    case 11:
+      add("キャラクター", 30, 300, 30, 11);
+      add("桐生アオイ", 90, 300, 30, 15);
+      add("効果音", 170, 300, 30, 11);
+      add("日向リク", 220, 300, 20, 15);
+      add("鳴海ソウタ", 250, 300, 20, 15);
+      add("ＴＯＲＶＥＬ音響部", 280, 300, 20, 15);
+      break;
+    case 12:
+    case 13: {
+      static const char* kMusic[2][6] = {
+          {"作曲・編曲", "　朝霧ミサキ", "　灰原ジン", "打ち込み", "　灰原ジン", "　日向リク"},
+          {"音色調整", "　日向リク", "演奏データ", "　朝霧ミサキ", "監修", "　森下ケイ"},
+      };
+      add("音楽", 10, 300, 30, 11);
+      for (int i = 0; i < 6; ++i) add(kMusic[page - 12][i], 60 + 30 * i, 300, 20, 15);
+      break;
+    }
+    case 14:
+      add("アドバイザー", 90, 300, 30, 11);
+      add("森下ケイ", 150, 300, 30, 15);
+      break;
+    case 15: add("制作・著作　ＴＯＲＶＥＬ", 180, 2, 30, 11); break;
+    case 16: add("ＴＨＥ　ＥＮＤ", 170, 20, 80, 14); break;
+    default: break;
+  }
+  return out;
+}
+
+void EndingScene(Game& g) {
+  g.Waiting = {WaitKind::Scene, "ending", -1, 0};
+
+  // 1. Set-up.
+  g.MENUW.visible = g.MESW.visible = g.STWI.visible = false;
+  if (g.DISPLAY.w != 473 || g.DISPLAY.h != 417) g.DISPLAY.Resize(473, 417);
+  g.MSCREEN.Fill(0);
+  g.DISPLAY.Fill(0);
+  g.MASTER.Fill(0);
+  for (int flag : {10, 11, 12, 16, 18, 23, 33}) g.StoryFlags[flag] = 0;
+  g.Motion[9] = 0;
+  g.BgPictureOfMap[12] = 3;
+  int16_t list[16];
+  BuildSceneList(g, list);
+  PlayBgm(g, 13);
+
+  // 2. Remembered scenes.
+  for (int i = 0; i < 16; ++i) {
+    g.Waiting.text = "ending scene " + std::to_string(list[i]);
+    if (!ShowsNothing(list[i])) {
+      PoseScene(g, list[i]);
+      g.MSCREEN.Fill(0);
+      ScreenTransition(g, 25);
+    }
+    for (int pass = 0; pass < 40; ++pass) WaitMs(g, 20);
+    ScreenTransition(g, 2);
+    g.DISPLAY.Fill(0);
+    g.MSCREEN.Fill(0);
+  }
+
+  // 3. The roll.
+  for (int page = 0; page <= 16; ++page) {
+    g.Waiting.text = "roll page " + std::to_string(page);
+    PlayPage(g, page);
+  }
+
+  // 4. THE END, until a key.
+  g.MSCREEN.Fill(0);
+  DrawText(g, g.MSCREEN, "ＴＨＥ　ＥＮＤ", 50, 14, 105, 170);
+  g.KeyFlags[9] = g.KeyFlags[10] = 0;
+  g.Waiting = {WaitKind::Scene, "the end", -1, 0, true};
+  while (g.KeyFlags[10] == 0 && g.KeyFlags[9] == 0) WaitMs(g, 10);
+  g.KeyFlags[9] = g.KeyFlags[10] = 0;
+  g.Waiting = {WaitKind::Scene, "ending", -1, 0};
+
+  // 5.
+  StopMidi(g);
+  ScreenTransition(g, 2);
+  SaveSlot(g, 10);
+  g.GameState = StateTitle;
+}
+
+}  // namespace zv

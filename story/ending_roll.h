@@ -1,0 +1,17 @@
+// The texts of the ending's cast and staff pages, for the ending and its tests.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace zv {
+struct Game;
+
+struct RollText {
+  std::string text;
+  int y, x, size, colour;
+};
+
+// The texts of roll page 0..16 (empty for other numbers).
+std::vector<RollText> RollPage(const Game& g, int page);
+
+}  // namespace zv

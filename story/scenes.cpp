@@ -1,0 +1,852 @@
+// The scripted scenes of the story, each the handler of one game state: it
+// plays the whole scene on the field view and returns after storing the
+// state that follows.
+#include <algorithm>
+
+#include "audio/audio.h"
+#include "field/field_view.h"
+#include "field/load_map.h"
+#include "game.h"
+#include "gfx/status_panel.h"
+#include "gfx/surface.h"
+#include "gfx/transition.h"
+#include "shell/handlers.h"
+#include "shell/shell.h"
+#include "story/scene_kit.h"
+
+namespace zv {
+
+using namespace scene;
+
+namespace {
+
+void Begin(Game& g, const char* name) { g.Waiting = {WaitKind::Scene, name, -1, 0}; }
+
+void ClearMotion(Game& g) {
+  for (int16_t& m : g.Motion) m = 0;
+}
+
+
+void TurnObject(Game& g, int index, int facing, int frame) {
+  g.ObjectTable[index].facing = static_cast<int16_t>(facing);
+  g.ObjectTable[index].frame = static_cast<int16_t>(frame);
+  Rebuild(g);
+  ComposeFieldView(g);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The opening: the hero visits his betrothed, shows off with a rock, and is
+// sent to the cave.
+void OpeningScene(Game& g) {
+  Begin(g, "opening");
+  const std::string& name = g.HeroName;
+
+  // 0
+  g.MSCREEN.Fill(0);
+  g.DISPLAY.Fill(0);
+  g.MASTER.Fill(0);
+  g.MENUW.visible = g.MESW.visible = g.STWI.visible = true;
+  HideActor(g);
+  WaitMs(g, 20);
+
+  // 10: the throne room.
+  LoadMap(g, 1);
+  Say(g, "B" + name + "Wは、許嫁である王女BミナWがいるBウォルゼン城Wへ遊びにやって来た。");
+  Reveal(g);
+
+  // 11: up the carpet to the king and the princess.
+  Walk(g, 1, [&] { return g.HeroPxY <= 160; });
+  g.HeroFacing = 1;
+  ComposeFieldView(g);
+  HeroSays(g, "s&よう！");
+  Say(g, "s王s&おお、" + name + "王子、よく来てくれたのう。ゆっくりしていくがよい。");
+  Say(g, "sミナs&あら、来てたの。");
+  HeroSays(g, "s&ミナ、ちょっと見せたいものがあるんだ。裏庭まで来てくれよ。");
+  TurnObject(g, 21, 2, 3);
+  Say(g, "sミナs&見せたいもの？何よ、それ。");
+  WaitMs(g, 20);
+
+  // 15: the rear garden and its rock.
+  ScreenTransition(g, 0);
+  SetView(g, 35, 2, true);
+  SetHero(g, 128, 160, 1);
+  SetActor(g, 112, 106, 0);
+  Reveal(g);
+  HeroSays(g, "s&見てな！");
+  g.HeroFacing = 1;
+  g.HeroFrame = 1;
+  ComposeFieldView(g);
+  WaitMs(g, 20);
+
+  // 16: the push. Nothing gives for fifty passes, then the rock creeps up.
+  for (int pass = 1; g.SceneActorY > 49; ++pass) {
+    g.HeroFrame = static_cast<int16_t>(((pass - 1) / 4) % 2 == 0 ? 1 : 2);
+    if (pass > 50) {
+      --g.HeroPxY;
+      --g.SceneActorY;
+      if (pass % 2 == 0) PlaySe(g, 15);
+    }
+    Frame(g);
+  }
+  g.HeroFrame = 0;
+  ComposeFieldView(g);
+
+  // 17-19
+  HeroSays(g, "s&ふうっ・・・。どうだ！すごいだろ！");
+  HeroSays(g, "s&毎日、修行してるからな。これくらい軽いもんさ。");
+  Say(g, "sミナs&く～だらない。");
+  PlayBgm(g, 3);
+  HeroSays(g, "s&く、くだらないって・・・。");
+  Walk(g, 5, [&] { return g.HeroPxY >= 188; });
+  g.HeroFacing = 2;
+  ComposeFieldView(g);
+  Say(g, "sミナs&そんなに力が余ってるなら、洞窟の魔物でも退治してきたら？");
+  Say(g, "sミナs&青い毛の魔物が洞窟に住みついて、東への道をふさいでるんですって。みんな困ってるのよ。");
+  Say(g, "sミナs&洞窟は、Bベスタの町WからB東Wにあるわ。");
+  HeroSays(g, "s&よーし、まかせとけ！そんな魔物、おれがやっつけてやる！");
+
+  // 20
+  ScreenTransition(g, 0);
+  StopMidi(g);
+  Say(g, "そして、次の日・・・・・");
+
+  // 21: the morning of the departure, in the throne room.
+  PlayBgm(g, 2);
+  g.BgOffsetX = 0;
+  g.BgOffsetY = 100;
+  g.ViewX = 21;
+  g.ViewY = 26;
+  g.CameraMinX = 17; g.CameraMinY = 17; g.CameraMaxX = 25; g.CameraMaxY = 35;
+  g.LayerOffsetX = g.LayerOffsetY = 32;
+  SetHero(g, 128, 160, 1);
+  HideActor(g);
+  Rebuild(g);
+  Reveal(g);
+  Say(g, "s王s&" + name + "王子、本当に洞窟へ行くつもりか？あの魔物は、兵士たちでも歯が立たなかったのじゃぞ。");
+  Say(g, "s" + name + "s&大丈夫！小さい頃から、B" + SpecialtyName(g) +
+             "Wの修行をしてたから。それに、その魔物がいるせいで困っている人がいるんだろ？");
+  Say(g, "s王s&うむ・・・。そこまで言うのなら、止めはせん。");
+  Say(g, "s王s&城の1階に宝物庫がある。中の宝は、好きに持って行くがよい。きっと役に立つじゃろう。");
+  Say(g, "s王s&気をつけて行くのじゃぞ。");
+  Say(g, "sミナs&ま、せいぜい頑張ってね。");
+  Rebuild(g);
+
+  // 22
+  DrawStatusPanel(g);
+  ClearMotion(g);
+  g.GameState = StateField;
+}
+
+// ---------------------------------------------------------------------------
+// The princess in the villain's castle: she is threatened, struck, and frees
+// herself. The player takes her from here.
+void CaptivityScene(Game& g) {
+  Begin(g, "captivity");
+  const std::string& name = g.HeroName;
+
+  // 0
+  g.HeroFacing = 2;
+  g.HeroFrame = 4;
+  SetActor(g, 128, 128, 3);
+  g.MinaFlag() = 1;
+  LoadMap(g, 12);
+  g.BgOffsetX = 0;
+  g.BgOffsetY = 0;
+  SetView(g, 8, 53, true);
+  g.MapNumber = 12;
+  g.HeroPxX = 128;
+  g.HeroPxY = 96;
+  g.HeroFacing = 2;
+  g.HeroFrame = 4;  // the loader stood her up; she sits bound
+  g.StoryFlags[30] = 1;
+  Rebuild(g);
+  ComposeFieldView(g);
+  WaitMs(g, 20);
+
+  // 5: the argument.
+  Say(g, "sバンブレーガs&フッフッフ・・・。お目覚めかな、姫君。");
+  Say(g, "sミナs&ちょっと、あんた誰よ！ここはどこなの！？");
+  g.SceneActorCol = 1;
+  ComposeFieldView(g);
+  Say(g, "sバンブレーガs&ここはBネバレイスW、我が城の牢だ。私はこの城の主、バンブレーガ。");
+  Say(g, "sミナs&お父様の城を襲ったのは、あんたね！");
+  Say(g, "sバンブレーガs&いかにも。ウォルゼン城の兵など、私の敵ではなかったわ。");
+  g.SceneActorCol = 4;
+  ComposeFieldView(g);
+  Say(g, "sバンブレーガs&そして姫、おまえには私の花嫁になってもらう。");
+  Say(g, "sミナs&じょ、冗談じゃないわよ！誰があんたなんかと！");
+  Say(g, "sミナs&" + FirstChar(name) + "・・・" + name +
+             "が、黙ってないわよ。私を助けて、あんたを倒すんだから。");
+  g.SceneActorCol = 1;
+  ComposeFieldView(g);
+  Say(g, "sバンブレーガs&あの小僧か。来たところで、返り討ちにしてくれるわ。");
+  Say(g, "sミナs&あんたなんか、あいつにかかれば一発なんだから！この、人さらい！");
+  g.SceneActorCol = 4;
+  ComposeFieldView(g);
+  Say(g, "sバンブレーガs&うるさい！！");
+  Flash(g);
+  g.HeroFacing = 0;  // she faints
+  ComposeFieldView(g);
+  WaitMs(g, 300);
+  g.SceneActorCol = 1;
+  ComposeFieldView(g);
+  Say(g, "sバンブレーガs&・・・フン。しばらく、そこで頭を冷やしているがいい。");
+
+  // 6: he leaves.
+  g.SceneActorCol = 0;
+  MoveActor(g, 0, 3, [&] { return g.SceneActorY > 319; });
+  StopMidi(g);
+
+  // 7: alone.
+  WaitMs(g, 500);
+  g.HeroFacing = 2;
+  ComposeFieldView(g);
+  Say(g, "sミナs&う・・・ん・・・。");
+  Say(g, "sミナs&" + name + "・・・。");
+  Say(g, "sミナs&ううん、あいつが来るのを待ってなんかいられないわ。自分で何とかしなくちゃ！");
+  g.HeroFacing = 1;  // tugging at the ropes
+  ComposeFieldView(g);
+  Say(g, "sミナs&ん～～～っ！こ、このっ・・・！");
+  Rumble(g, 15, 8, 60);
+  PlaySe(g, 23);
+  WaitMs(g, 300);
+
+  // 8
+  g.HeroFrame = 0;
+  g.HeroFacing = 0;
+  Walk(g, 5, [&] { return g.HeroPxY > 96; });
+
+  // 9
+  Say(g, "sミナs&あ！と・・・取れた、取れたわー！今のうちに！");
+
+  // 11
+  DrawStatusPanel(g);
+  ClearMotion(g);
+  g.GameState = StateField;
+  PlayBgm(g, 9);
+}
+
+// ---------------------------------------------------------------------------
+// After the cave beast: the stranger who finds it dead, the night on the
+// terrace, and the princess carried off.
+void AbductionScene(Game& g) {
+  Begin(g, "abduction");
+  const std::string& name = g.HeroName;
+
+  // 0-6: the beast's lair.
+  SetActor(g, 128, 288, 3);
+  ClearMotion(g);
+  if (g.Object(3, 7) == 0) PlaceObject(g, 1, 10, 3, 7, 1);  // the beast lies where it fell
+  Rebuild(g);
+  g.HeroFacing = 1;
+  g.HeroFrame = 3;  // arm raised
+  Reveal(g);
+  PlayBgm(g, 7);
+  HeroSays(g, "s&や・・やったぞ！ミナもこれで認める。早いとこ戻るか。");
+  g.HeroFrame = 0;
+  Walk(g, 5, [&] { return g.HeroPxY >= 257; });
+
+  // 30-35: further down the passage, someone comes the other way.
+  SetView(g, g.ViewX, 20, true);
+  SetHero(g, 128, -32, 0);
+  SetActor(g, 128, 288, 1);
+  ComposeFieldView(g);
+  for (int pass = 0; pass < 2000; ++pass) {
+    bool heroDone = g.MotionPhase() == 0 && g.HeroPxY >= 64;
+    if (!heroDone) {
+      if (g.MotionPhase() == 0) g.RequestedDirection() = 5;
+      FieldStep(g);
+    } else {
+      ComposeFieldView(g);
+    }
+    bool actorDone = g.SceneActorY <= g.HeroPxY + 64;
+    if (!actorDone) g.SceneActorY -= 3;
+    WaitMs(g, 20);
+    if (heroDone && actorDone) break;
+  }
+  g.MotionPhase() = 0;
+  StopMidi(g);
+  HeroSays(g, "s&何だ？");
+  WalkCells(g, 3, 1);
+  g.HeroFacing = 2;
+  ComposeFieldView(g);
+  MoveActor(g, 0, -3, [&] { return g.SceneActorY < -40; });
+  WaitMs(g, 300);
+  HeroSays(g, "s&・・・・・・。");
+  WalkCells(g, 7, 1);
+  Walk(g, 5, [&] { return g.HeroPxY >= 257; });
+  SetView(g, g.ViewX, 2, true);
+  SetActor(g, 128, 288, 1);
+  ComposeFieldView(g);
+
+  // 8-9: the stranger at the lair.
+  MoveActor(g, 0, -3, [&] { return g.SceneActorY <= 160; });
+  g.SceneActorY = 160;
+  ComposeFieldView(g);
+  PlayBgm(g, 9);
+  Say(g, "s？？？？s&・・・・・・。");
+  Say(g, "s？？？？s&ライオネッド・・・。まさか、おまえがやられるとはな・・・。");
+  Say(g, "s？？？？s&人間どもめ・・・。よくも、私のライオネッドを・・・。");
+  g.SceneActorCol = 5;
+  ComposeFieldView(g);
+  Say(g, "s？？？？s&この恨み、必ず晴らしてくれる・・・！");
+
+  // 40-41
+  g.SceneActorCol = 0;
+  MoveActor(g, 0, 3, [&] { return g.SceneActorY >= 192; });
+  ScreenTransition(g, 0);
+  StopMidi(g);
+  HideActor(g);
+  g.StoryFlags[16] = 2;
+
+  // 10: the celebration, and the night before the hero goes home.
+  Say(g, "魔物を倒したB" + name + "Wは、Bウォルゼン城Wで盛大な祝福を受けた。");
+  Say(g, "その知らせは、たちまち各地へと広まり・・・遠くBネバレイスWの地にいる、ある者の耳にも届いていた・・・。");
+  LoadMap(g, 1);
+  Say(g, "そして、" + name + "が国へ帰る前の晩・・・・・");
+  Reveal(g);
+  Say(g, "sミナs&・・・・・・。");
+  Say(g, "sミナs&明日には、" + name + "も帰っちゃうのか・・・。");
+  Say(g, "sミナs&・・・べ、別に、寂しくなんかないけど。");
+  SetHero(g, 128, 224, 1);
+  ComposeFieldView(g);
+  WaitMs(g, 20);
+
+  // 11-12
+  Walk(g, 1, [&] { return g.HeroPxY <= 128; });
+  HeroSays(g, "s&何やってんだ、こんな所で。");
+  TurnObject(g, 21, 0, 0);
+  Say(g, "sミナs&きゃっ！な、何よ、いきなり！");
+  HeroSays(g, "s&ははーん、さてはおれが帰るのが寂しいんだな？");
+  Say(g, "sミナs&ば、ばっかじゃないの！？だ、誰があんたなんか・・・。");
+  StopMidi(g);
+  Rumble(g, 4, 12, 50);
+  Say(g, "s兵士s&うわあああっ！！");
+  HeroSays(g, "s&何だ！？下が騒がしいな・・・。");
+  HeroSays(g, "s&見てくる。L");
+
+  // 13-19: the villain.
+  g.HeroFacing = 0;
+  Walk(g, 5, [&] { return g.HeroPxY >= 192; });
+  PlayBgm(g, 9);
+  // He takes shape beside the hero, growing out of a point.
+  g.Motion[3] = 1;
+  SetActor(g, 160 + 32, 192 + 32, 2, 2);
+  for (int s = 2; s <= 32; s += 2) {
+    g.SceneActorRow = static_cast<int16_t>(s);
+    Frame(g);
+  }
+  g.Motion[3] = 0;
+  SetActor(g, 160, 192, 2);
+  g.HeroFacing = 3;
+  ComposeFieldView(g);
+  Say(g, "sバンブレーガs&フッフッフ・・・。");
+  HeroSays(g, "s&だ、誰だ！？");
+  Say(g, "sバンブレーガs&私は、バンブレーガ。おまえが倒したライオネッドの主だ。");
+  HeroSays(g, "s&ライオネッドの・・・主！？");
+  Say(g, "sバンブレーガs&洞窟では世話になったな。礼をさせてもらおう。");
+  g.SceneActorCol = 4;
+  ComposeFieldView(g);
+  Say(g, "sバンブレーガs&これでもくらえ！！");
+  Flash(g);
+  g.HeroFacing = 3;
+  g.HeroFrame = 3;  // thrown back
+  for (int pass = 0; pass < 100 && g.HeroPxX > 64; ++pass) {
+    g.HeroPxX = static_cast<int16_t>(std::max(64, g.HeroPxX - 6));
+    Frame(g);
+  }
+  PlaySe(g, 4);
+  for (int pass = 0; pass < 141; ++pass) {
+    g.HeroPxX = static_cast<int16_t>(pass % 2 == 0 ? 66 : 62);
+    ComposeFieldView(g);
+    WaitMs(g, 5);
+  }
+  g.HeroPxX = 64;
+  g.SceneActorCol = 2;
+  ComposeFieldView(g);
+  g.Hp = 1;
+  DrawStatusPanel(g);
+  HeroSays(g, "s&ゲボッ！！");
+  TurnObject(g, 21, 0, 0);
+  Say(g, "sミナs&" + name + "！！");
+  Say(g, "sミナs&ちょっと、あんた！いきなり何するのよ！");
+  g.SceneActorCol = 1;
+  ComposeFieldView(g);
+  Say(g, "sバンブレーガs&姫君か。その男は、私のライオネッドを殺したのだ。当然の報いだ。");
+  Say(g, "sミナs&何言ってるのよ！あの魔物のせいで、みんながどれだけ困ってたと思ってるの！");
+  Say(g, "sバンブレーガs&人間の都合など知らぬ。ライオネッドは、私のただ一人の友だった。");
+  Say(g, "sミナs&だからって、こんなことしていいと思ってるの！？");
+  Say(g, "sバンブレーガs&・・・威勢のいい姫だ。気に入ったぞ。");
+  Say(g, "sミナs&な、何よ・・・。こっちに来ないで！");
+  Say(g, "sバンブレーガs&フッフッフ・・・。");
+  HeroSays(g, "s&う・・・うう・・・。");
+  // He goes up to her.
+  for (int pass = 0; pass < 200 && (g.SceneActorX != 112 || g.SceneActorY != 96); ++pass) {
+    if (g.SceneActorX > 112) g.SceneActorX = static_cast<int16_t>(std::max(112, g.SceneActorX - 3));
+    if (g.SceneActorY > 96) g.SceneActorY = static_cast<int16_t>(std::max(96, g.SceneActorY - 6));
+    Frame(g);
+  }
+  g.SceneActorCol = 4;
+  ComposeFieldView(g);
+  Flash(g);
+  // She goes limp in his arms.
+  g.Object(40, 39) = 0;
+  g.Motion[2] = 1;
+  g.SceneActorCol = 0;
+  Rebuild(g);
+  ComposeFieldView(g);
+  HeroSays(g, "s&ミナ！！");
+  Say(g, "sバンブレーガs&姫は、いただいていく。返してほしくば、Bネバレイスにある我が城Wまで来るがいい。");
+  Say(g, "sバンブレーガs&もっとも、その体で来られればの話だがな。フッフッフ・・・。");
+  HeroSays(g, "s&待て！！L");
+  PlaySe(g, 27);
+
+  // 20-25: off into the night sky.
+  MoveActor(g, 0, -6, [&] { return g.SceneActorY <= -40; });
+  for (int cell = 0; cell < 4 && g.ViewY > g.CameraMinY; ++cell) {
+    for (int k = 0; k < 8; ++k) {
+      g.LayerOffsetY -= 4;
+      g.HeroPxY += 4;
+      Frame(g);
+    }
+    --g.ViewY;
+    g.LayerOffsetY = 32;
+    Rebuild(g);
+  }
+  ComposeFieldView(g);
+  HeroSays(g, "s&ミナーーーーッ！！");
+  StopMidi(g);
+  ScreenTransition(g, 0);
+
+  // 26: the morning after, in the damaged castle.
+  PlayBgm(g, 3);
+  g.Motion[2] = 0;
+  g.BgPictureOfMap[1] = 1;  // daylight again behind the castle
+  g.BgOffsetX = 0;
+  g.BgOffsetY = 100;
+  g.ViewX = 18;
+  g.ViewY = 17;
+  g.CameraMinX = 17; g.CameraMinY = 17; g.CameraMaxX = 25; g.CameraMaxY = 35;
+  g.LayerOffsetX = g.LayerOffsetY = 32;
+  SetHero(g, 128, 128, 3);
+  HideActor(g);
+  Rebuild(g);
+  Reveal(g);
+  Say(g, "s王s&う・・・" + name + "王子・・・無事であったか・・・。");
+  HeroSays(g, "s&王様！その怪我は・・・！");
+  Say(g, "s王s&わしのことはよい・・・。それより、ミナが・・・ミナが・・・。");
+  g.HeroFacing = 2;
+  ComposeFieldView(g);
+  Say(g, "s兵士s&王子、あの男はBネバレイスWの城の主です。");
+  Say(g, "s兵士s&Bネバレイスは、洞窟を抜けて、さらに東Wへ行った所にあります。");
+  g.HeroFacing = 3;
+  ComposeFieldView(g);
+  Say(g, "s王s&" + name + "王子・・・頼む。ミナを・・・ミナを助けてやってくれ・・・。");
+  HeroSays(g, "s&わかった、行ってみる。");
+
+  // 27
+  g.Motion[2] = g.Motion[3] = g.Motion[10] = 0;
+  g.MotionPhase() = 0;
+  g.GameState = StateField;
+}
+
+// ---------------------------------------------------------------------------
+// The hero finds the princess in her cell and carries her home.
+void RescueScene(Game& g) {
+  Begin(g, "rescue");
+  const std::string& name = g.HeroName;
+
+  // 0
+  SetActor(g, 128, 96, 4, 0);
+  g.HeroFacing = 1;
+  g.StoryFlags[31] = 1;
+  g.StoryFlags[55] = 0;
+  LoadMap(g, 12);
+  g.HeroPxY = 160;  // a step inside the door
+  g.HeroFacing = 1;
+  ComposeFieldView(g);
+  WaitMs(g, 20);
+
+  // 5-6
+  HeroSays(g, "s&ミ・・・ミ・・・ミナ！？");
+  Walk(g, 1, [&] { return g.HeroPxY <= 128; });
+
+  // 7-8
+  HeroSays(g, "s&ミナ！しっかりしろ！");
+  g.SceneActorCol = 3;
+  ComposeFieldView(g);
+  WaitMs(g, 200);
+  g.HeroFacing = 0;
+  for (int pass = 0; pass < 200 && g.HeroPxY < 160; ++pass) {
+    g.SceneActorY = static_cast<int16_t>(g.SceneActorY + 5);
+    g.HeroPxY = static_cast<int16_t>(g.HeroPxY + 4);
+    g.HeroFrame = static_cast<int16_t>((pass / 4) % 2 == 0 ? 1 : 2);
+    Frame(g);
+  }
+  g.HeroFrame = 0;
+  ComposeFieldView(g);
+  HeroSays(g, "s&・・・・・気を失っているみたいだ。いったん、ウォルゼン城へ戻ろう。");
+
+  // 9
+  HideActor(g);
+  ScreenTransition(g, 0);
+  LoadMap(g, 1);
+  ComposeFieldView(g);
+  g.HeroFacing = 2;
+  g.SceneActorRow = 1;
+  Reveal(g);
+
+  // 10
+  WaitMs(g, 500);
+  Say(g, "sミナs&う～ん・・・" + FirstChar(name) + "・・・" + name + "・・・。");
+  HeroSays(g, "s&ミナ！？気がついたのか！？");
+  Say(g, "sミナs&・・・むにゃ・・・おそいわよ・・・ばか・・・。");
+  HeroSays(g, "s&・・・寝言か。");
+  HeroSays(g, "s&ごめんな、ミナ。怖い思いをさせて。もう大丈夫だからな。");
+  HeroSays(g, "s&バンブレーガ・・・。あいつも、ライオネッドを倒されて、おれを恨んでいるんだろうな。");
+  HeroSays(g, "s&憎しみは、憎しみを生むだけで、本当の解決にはならない。");
+  HeroSays(g, "s&あいつを止めなくちゃ。");
+  PlayBgm(g, 2);
+  ClearMotion(g);
+  g.GameState = StateField;
+}
+
+// ---------------------------------------------------------------------------
+// The villain, beaten, will not admit it and flees through a hidden passage.
+void FinalDuelScene(Game& g) {
+  Begin(g, "final duel");
+  const std::string& name = g.HeroName;
+  const bool mina = g.MinaFlag() != 0;
+
+  // 0
+  SetActor(g, 128, 96, 0);
+  g.HeroFacing = 1;
+  g.HeroFrame = 0;
+  ComposeFieldView(g);
+  WaitMs(g, 20);
+
+  // 5
+  if (mina) {
+    Say(g, "sバンブレーガーs&ば・・・ばかな・・・。この私が、小娘ごときに・・・。");
+    Say(g, "sミナs&どう？思い知った？人をさらったりするからよ！");
+    Say(g, "sバンブレーガーs&み・・・認めん・・・。私は、認めんぞ・・・！");
+  } else {
+    Say(g, "sバンブレーガーs&ば・・・ばかな・・・。この私が、人間の小僧などに・・・。");
+    HeroSays(g, "s&もうやめろ、バンブレーガー！おまえの負けだ！");
+    Say(g, "sバンブレーガーs&だまれ！私は・・・まだ負けてはいない・・・！");
+  }
+  g.Tile(4, 47) = 84;
+  g.Object(4, 48) = 0;
+  PlaySe(g, 4);
+  Rebuild(g);
+  ComposeFieldView(g);
+  WaitMs(g, 150);
+
+  // 7
+  g.SceneActorCol = 1;
+  MoveActor(g, 0, -3, [&] { return g.SceneActorY <= 64; });
+
+  // 8
+  HideActor(g);
+  ComposeFieldView(g);
+  if (mina) {
+    Say(g, "sミナs&待ちなさい！！");
+    g.HeroFacing = 2;
+    ComposeFieldView(g);
+    Say(g, "sミナs&・・・って、" + name + "！？こんな所で何寝てるのよ！");
+    Say(g, "sミナs&ちょっと、" + name + "！起きなさいよ！");
+    Say(g, "sミナs&" + name + "ってば！！");
+    Say(g, "s" + name + "s&う～ん・・・むにゃむにゃ・・・あと五分・・・。");
+    Say(g, "sミナs&もう、仕方ないわね～");
+  } else {
+    HeroSays(g, "s&どこへ行く！");
+  }
+  g.HeroFacing = 1;
+  ComposeFieldView(g);
+
+  // 9
+  ClearMotion(g);
+  g.GameState = StateField;
+}
+
+// ---------------------------------------------------------------------------
+// After the last battle: the victory, the way home (with or without the
+// princess), the farewell at the castle, and on to the ending.
+namespace {
+
+// The princess runs up from the gate, out of breath, and lets him have it.
+void Reunion(Game& g) {
+  const std::string& name = g.HeroName;
+  g.MinaFlag() = 0;
+  g.StoryFlags[36] = 1;
+  HideActor(g);
+  SetHero(g, 128, 288, 1);
+  Rebuild(g);
+  Reveal(g);
+  Walk(g, 1, [&] { return g.HeroPxY <= 160; });
+  HeroSays(g, "s&ふう、やっと帰ってきた。");
+  HeroSays(g, "s&・・・・・・。");
+  HeroSays(g, "s&う～ん・・・何か、大事なことを忘れているような気がするんだけどなぁ・・・。");
+  // Footsteps from the gate.
+  SetActor(g, 128, 300, 0, 1);
+  for (int pass = 0; pass < 200 && g.SceneActorY > 224; ++pass) {
+    g.SceneActorY = static_cast<int16_t>(std::max(224, g.SceneActorY - 4));
+    g.SceneActorCol = static_cast<int16_t>((pass / 4) % 2 == 0 ? 1 : 2);
+    Frame(g);
+  }
+  g.SceneActorCol = 0;
+  g.HeroFacing = 0;
+  ComposeFieldView(g);
+  Say(g, "sミナs&ハァ、ハァ・・・ちょっと・・・" + name + "・・・！");
+  HeroSays(g, "s&ミ、ミナ！？");
+  g.SceneActorCol = 4;
+  g.SceneActorRow = 4;  // furious
+  ComposeFieldView(g);
+  Say(g, "sミナs&ムササビに追いかけられたり、");
+  Say(g, "sミナs&森の中で迷子になったり、");
+  Say(g, "sミナs&ドラゴンに食べられそうになったり、");
+  Say(g, "sミナs&しゃべるドアに通せんぼされたり、");
+  Say(g, "sミナs&変な床でぐるぐる回されたり、");
+  Say(g, "sミナs&・・・もう、さんざんだったんだから！");
+  Say(g, "sミナs&おまけにバンブレーガも、あの悪魔も、ぜ～んぶ私ひとりでやっつけたのよ！");
+  Say(g, "sミナs&それなのに、あんたは私を置いて、さっさと帰っちゃうなんて！！");
+  HeroSays(g, "s&い、いや、それは・・・その・・・。");
+  Say(g, "sミナs&問答無用！！");
+  HeroSays(g, "s&ぎゃあ～～～～～～～～～L");
+  for (int i = 0; i < 8; ++i) {
+    PlaySe(g, 4);
+    g.HeroPxX = static_cast<int16_t>(i % 2 == 0 ? 124 : 132);
+    ComposeFieldView(g);
+    WaitMs(g, 90);
+  }
+  SetHero(g, 128, 160, 0, 3);  // flat on the ground
+  g.SceneActorCol = 0;
+  g.SceneActorRow = 1;
+  ComposeFieldView(g);
+  WaitMs(g, 300);
+  Say(g, "sミナs&あんたとは、絶好よ！");
+  g.MinaFlag() = 0;
+  g.StoryFlags[35] = 1;
+  PlayBgm(g, 13);
+  WaitMs(g, 500);
+}
+
+// The throne room a few days later; the hero takes his leave.
+void Farewell(Game& g, bool princessPlayed) {
+  const std::string& name = g.HeroName;
+  ScreenTransition(g, 0);
+  HideActor(g);
+  g.BgOffsetX = 0;
+  g.BgOffsetY = 100;
+  SetView(g, 21, 26, true);
+  SetHero(g, 128, 160, 1);
+  Say(g, "そして、数日後・・・・・");
+  PlayBgm(g, 2);
+  Reveal(g);
+  if (princessPlayed) {
+    HeroSays(g, "s&そ・・それじゃあな、ミナ！");
+  } else {
+    Say(g, "s王s&" + name + "王子、このたびは本当に世話になった。国を代表して、心から礼を言うぞ。");
+    HeroSays(g, "s&王様、ひとつだけお願いがあります。");
+    HeroSays(g, "s&Bネバレイスの人々Wを、責めないでやってください。悪いのは、あの国の人たちじゃないんです。");
+    Say(g, "s王s&うむ・・・。約束しよう。ネバレイスとは、これからも良き隣人でありたいものじゃ。");
+    HeroSays(g, "s&ありがとうございます。それでは、これで失礼します。");
+  }
+  g.HeroFacing = 0;
+  Walk(g, 5, [&] { return g.HeroPxY >= 320; });
+  Say(g, "s王s&・・・ミナや、このまま行かせてしまってよいのか？");
+}
+
+// The princess's own game ends with her setting out on her own.
+void PrincessLeaves(Game& g) {
+  g.MinaFlag() = 1;
+  g.Object(27, 29) = 0;  // she steps out of her place beside the throne
+  Rebuild(g);
+  SetHero(g, 160, 64, 1);
+  ComposeFieldView(g);
+  StopMidi(g);
+  Say(g, "sミナs&お父様、私、決めたわ。");
+  Say(g, "sミナs&あんな薄情な人、こっちから願い下げよ。");
+  g.HeroFacing = 2;
+  ComposeFieldView(g);
+  Say(g, "sミナs&私、旅に出る！自分の旦那様は、自分で見つけてくるわ！");
+  Say(g, "s王s&な、何を言い出すのじゃ！そんなこと、許さんぞ！");
+  Say(g, "sミナs&私は決めたもんねー");
+  g.HeroFacing = 0;
+  Walk(g, 5, [&] { return g.HeroPxY >= 224; });
+  Say(g, "s王s&と・・止めろー！！ミナを出すんじゃない！");
+  ScreenTransition(g, 0);
+}
+
+// The princess goes after him, down the courtyard to the gate.
+void PrincessFollows(Game& g, bool rescued) {
+  const std::string& name = g.HeroName;
+  if (rescued) {
+    Say(g, "sミナs&でも・・・お父様・・・");
+    Say(g, "s王s&わかっておる。おまえの気持ちくらい、わしにもわかる。");
+    Say(g, "s王s&行っておいで、ミナ。あの若者なら、安心しておまえを任せられる。");
+    Say(g, "sミナs&お父様・・・ありがとう！");
+  } else {
+    Say(g, "sミナs&フン！あんな人、知らないわよ！");
+    Say(g, "s王s&やれやれ・・・。素直じゃないのう。本当は、ついて行きたいのじゃろう？");
+    Say(g, "sミナs&・・・・・・。");
+  }
+  ScreenTransition(g, 0);
+
+  // The road out through the courtyard.
+  HideActor(g);
+  g.BgOffsetX = 0;
+  g.BgOffsetY = 0;
+  SetView(g, 3, 36, true);
+  SetHero(g, 128, -32, 0);
+  PrepareView(g);
+  ScreenTransition(g, 1);
+  Walk(g, 5, [&] { return g.HeroPxY >= 96; });
+  HeroSays(g, "s&・・・・・・。");
+  HeroSays(g, "s&ミナのやつ、見送りにも来ないなんてな・・・。");
+  HeroSays(g, "s&ま、あいつらしいか。");
+  SetActor(g, 128, -40, 0, 0);
+  for (int pass = 0; pass < 200 && g.SceneActorY < 48; ++pass) {
+    g.SceneActorY = static_cast<int16_t>(std::min(48, g.SceneActorY + 4));
+    g.SceneActorCol = static_cast<int16_t>((pass / 4) % 2 == 0 ? 1 : 2);
+    Frame(g);
+  }
+  g.SceneActorCol = 0;
+  Say(g, "sミナs&待って、" + name + "！");
+  g.HeroFacing = 1;
+  ComposeFieldView(g);
+  HeroSays(g, "s&ミナ！？");
+  Say(g, "sミナs&あ、あのね・・・。");
+  Say(g, "sミナs&私を、あなたの城へ連れてってくれない？");
+  HeroSays(g, "s&・・・ああ！もちろんさ！");
+  // Off together through the gate.
+  g.HeroFacing = 0;
+  Walk(g, 5, [&] { return g.HeroPxY >= 256; });
+  for (int pass = 0; pass < 200 && g.HeroPxY < 320; ++pass) {
+    g.HeroPxY = static_cast<int16_t>(g.HeroPxY + 4);
+    g.HeroFrame = static_cast<int16_t>((pass / 4) % 2 == 0 ? 1 : 2);
+    g.SceneActorY = static_cast<int16_t>(g.SceneActorY + 4);
+    g.SceneActorCol = g.HeroFrame;
+    Frame(g);
+  }
+  for (int pass = 0; pass < 200 && g.SceneActorY < kHiddenY; ++pass) {
+    g.SceneActorY = static_cast<int16_t>(g.SceneActorY + 4);
+    g.SceneActorCol = static_cast<int16_t>((pass / 4) % 2 == 0 ? 1 : 2);
+    Frame(g);
+  }
+  g.HeroFrame = 0;
+  HideActor(g);
+}
+
+// The stranger of the trials sees the hero off.
+void Epilogue(Game& g) {
+  const std::string& name = g.HeroName;
+  g.StoryFlags[37] = 1;
+  SetActor(g, 128, -40, 2, 0);
+  for (int pass = 0; pass < 200 && g.SceneActorY < 96; ++pass) {
+    g.SceneActorY = static_cast<int16_t>(std::min(96, g.SceneActorY + 4));
+    Frame(g);
+  }
+  g.SceneActorCol = 0;
+  ComposeFieldView(g);
+  Say(g, "sアークs&" + name + "王子。");
+  g.HeroFacing = 1;
+  g.HeroFrame = 0;
+  // He comes back up through the gate.
+  g.HeroPxY = 320;
+  for (int pass = 0; pass < 200 && g.HeroPxY > 224; ++pass) {
+    g.HeroPxY = static_cast<int16_t>(g.HeroPxY - 4);
+    g.HeroFrame = static_cast<int16_t>((pass / 4) % 2 == 0 ? 1 : 2);
+    Frame(g);
+  }
+  g.HeroFrame = 0;
+  ComposeFieldView(g);
+  HeroSays(g, "s&アーク！");
+  Say(g, "sアークs&よくぞ、闇の者を討ち果たしてくれた。ネバレイスに代わって礼を言う。");
+  Say(g, "sアークs&遠い昔、ネバレイスにも、おまえのような勇者がいた・・・。");
+  Say(g, "sアークs&おまえを見ていると、あの男を思い出す。");
+  Say(g, "sアークs&さらばだ、若き勇者よ。また、どこかで会おう。");
+  g.SceneActorCol = 2;
+  g.SceneActorRow = 1;
+  PlaySe(g, 27);
+  MoveActor(g, 0, -8, [&] { return g.SceneActorY < -40; });
+  HeroSays(g, "s&・・・ありがとう、アーク。");
+  ScreenTransition(g, 0);
+}
+
+}  // namespace
+
+void FinalVictoryScene(Game& g) {
+  Begin(g, "final victory");
+  const std::string& name = g.HeroName;
+  const bool princessPlayed = g.MinaFlag() != 0;
+  const bool rescued = g.StoryFlags[31] != 0;
+  int16_t* f = g.StoryFlags;
+
+  // Victory, in the crumbling throne room of the villain's castle.
+  f[37] = 0;
+  HideActor(g);
+  LoadMap(g, 12);
+  WaitMs(g, 500);
+  ScreenTransition(g, 5);
+  g.BgPictureOfMap[12] = 5;
+  g.BgOffsetY = 0;
+  Rebuild(g);
+  Reveal(g);
+  if (princessPlayed) {
+    Say(g, "sミナs&フン、全然たいした事ないじゃない。大口を切った割には呆気なかったわ。");
+  } else {
+    HeroSays(g, "s&はぁ、はぁ、何とか倒せた・・");
+    HeroSays(g, "s&これで、ネバレイスにも平和が戻るはずだ。");
+    HeroSays(g, "s&さあ、ウォルゼンへ帰ろう。");
+  }
+  f[35] = 1;
+  g.HeroFacing = 0;
+  Walk(g, 5, [&] { return g.HeroPxY >= 192; });
+  f[16] = 0;
+
+  if (princessPlayed) {
+    // Back where she left the hero sleeping: nobody there.
+    f[31] = 0;
+    ScreenTransition(g, 0);
+    g.BgPictureOfMap[12] = 3;
+    g.BgOffsetY = 30;
+    g.Object(2, 50) = 0;
+    SetView(g, -1, 44, true);
+    SetHero(g, 96, 160, 2);
+    Reveal(g);
+    Say(g, "sミナs&あれ？" + name + "がいない・・・。");
+    Say(g, "sミナs&ひょっとして、私を置いて先に帰ったの。");
+    Say(g, "sミナs&・・・・・・あ～ん～た～ね～！！");
+  }
+
+  // The home castle, its gate open for walking out.
+  ScreenTransition(g, 0);
+  LoadMap(g, 1);
+  g.Tile(7, 45) = 5;
+  g.Tile(8, 45) = 15;
+  g.Tile(9, 45) = 25;
+  Rebuild(g);
+  if (princessPlayed || !rescued) Reunion(g);
+  Farewell(g, princessPlayed);
+
+  if (princessPlayed) {
+    PrincessLeaves(g);
+  } else {
+    PrincessFollows(g, rescued);
+    if (f[51] == 6) Epilogue(g);
+    if (rescued) {
+      f[37] = 0;
+      ScreenTransition(g, 0);
+      Say(g, "こうして、" + name + "王子は、ミナを連れて、国へ帰って行った。");
+      Say(g, name + "王子の活躍は、ウォルゼン国中に広まり、語り継がれていった。");
+      Say(g, "そして、この物語は後に、B「ＺＯＲＶＡＮＥ」Wという一冊の本に書き記され、今に伝えられている・・・・・");
+    }
+  }
+  ClearMotion(g);
+  g.GameState = StateEnding;
+}
+
+}  // namespace zv
