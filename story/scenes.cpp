@@ -122,6 +122,7 @@ void OpeningScene(Game& g) {
   g.LayerOffsetX = g.LayerOffsetY = 32;
   SetHero(g, 128, 160, 1);
   HideActor(g);
+  g.ObjectTable[21].facing = g.ObjectTable[21].frame = 0;
   Rebuild(g);
   Reveal(g);
   Say(g, "s王s&" + name + "王子、本当に洞窟へ行くつもりか？あの魔物は、兵士たちでも歯が立たなかったのじゃぞ。");
@@ -238,7 +239,7 @@ void AbductionScene(Game& g) {
   // 0-6: the beast's lair.
   SetActor(g, 128, 288, 3);
   ClearMotion(g);
-  if (g.Object(3, 7) == 0) PlaceObject(g, 1, 10, 3, 7, 1);  // the beast lies where it fell
+  PlaceObject(g, 1, 10, 3, 7, 1);  // the beast lies where it fell
   Rebuild(g);
   g.HeroFacing = 1;
   g.HeroFrame = 3;  // arm raised
@@ -744,17 +745,16 @@ void PrincessFollows(Game& g, bool rescued) {
 void Epilogue(Game& g) {
   const std::string& name = g.HeroName;
   g.StoryFlags[37] = 1;
-  SetActor(g, 128, -40, 2, 0);
-  for (int pass = 0; pass < 200 && g.SceneActorY < 96; ++pass) {
-    g.SceneActorY = static_cast<int16_t>(std::min(96, g.SceneActorY + 4));
-    Frame(g);
-  }
-  g.SceneActorCol = 0;
+  // He was waiting by the gate.
+  g.Object(10, 45) = 0;
+  Rebuild(g);
+  SetActor(g, 192, 256, 0, 2);
   ComposeFieldView(g);
+  WaitMs(g, 300);
   Say(g, "sアークs&" + name + "王子。");
   g.HeroFacing = 1;
   g.HeroFrame = 0;
-  // He comes back up through the gate.
+  // The hero comes back in through the gate.
   g.HeroPxY = 320;
   for (int pass = 0; pass < 200 && g.HeroPxY > 224; ++pass) {
     g.HeroPxY = static_cast<int16_t>(g.HeroPxY - 4);
@@ -762,6 +762,7 @@ void Epilogue(Game& g) {
     Frame(g);
   }
   g.HeroFrame = 0;
+  g.HeroFacing = 3;
   ComposeFieldView(g);
   HeroSays(g, "s&アーク！");
   Say(g, "sアークs&よくぞ、闇の者を討ち果たしてくれた。ネバレイスに代わって礼を言う。");
@@ -789,6 +790,8 @@ void FinalVictoryScene(Game& g) {
   f[37] = 0;
   HideActor(g);
   LoadMap(g, 12);
+  g.Object(8, 4) = 0;  // gone with the darkness he called up
+  Rebuild(g);
   WaitMs(g, 500);
   ScreenTransition(g, 5);
   g.BgPictureOfMap[12] = 5;

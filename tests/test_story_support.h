@@ -31,6 +31,10 @@ struct StoryTest : TestGame {
 
   // Saves the frame the first time a message containing `key` waits.
   void FrameAt(const std::string& key, const std::string& path) { frames[key] = path; }
+  // Saves the frame `delayMs` after the game first reports the screen `name`.
+  void FrameAfter(const std::string& name, uint32_t delayMs, const std::string& path) {
+    timedFrames[name] = {delayMs, path};
+  }
 
   // Runs a handler; returns the virtual milliseconds it took, or fails the
   // test when it runs into the deadline.
@@ -69,12 +73,23 @@ struct StoryTest : TestGame {
   std::vector<Said> said;
   std::vector<std::string> waits;  // the scene names the game reported, in order
   std::map<std::string, std::string> frames;
+  std::map<std::string, std::pair<uint32_t, std::string>> timedFrames;
+  uint32_t waitSince = 0;
 
  private:
   void OnPoll(HeadlessPlatform& p) {
     Game& g = game;
-    if (g.Waiting.kind == WaitKind::Scene && (waits.empty() || waits.back() != g.Waiting.text))
+    if (g.Waiting.kind == WaitKind::Scene && (waits.empty() || waits.back() != g.Waiting.text)) {
       waits.push_back(g.Waiting.text);
+      waitSince = p.Millis();
+    }
+    if (g.Waiting.kind == WaitKind::Scene) {
+      auto it = timedFrames.find(g.Waiting.text);
+      if (it != timedFrames.end() && p.Millis() - waitSince >= it->second.first) {
+        p.SaveFrame(it->second.second);
+        timedFrames.erase(it);
+      }
+    }
     if (g.Waiting.kind == WaitKind::Message && (said.empty() || said.back().text != g.Waiting.text || said.back().answered)) {
       // A new message (the same text again counts once it was answered).
       said.push_back({g.Waiting.text, g.HeroPxX, g.HeroPxY, g.HeroFacing, g.HeroFrame, g.ViewX, g.ViewY,
