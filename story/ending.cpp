@@ -52,7 +52,10 @@ bool ShowsNothing(int scene) { return scene == 0 || scene == 8 || scene == 15; }
 // is parked off the view unless the scene is his.
 void PoseScene(Game& g, int scene) {
   const bool mina = g.MinaFlag() != 0;
-  auto load = [&](int map) { LoadMap(g, map); };
+  auto load = [&](int map) {
+    g.MapNumber = 0;  // every scene enters its map the same way, whatever came before
+    LoadMap(g, map);
+  };
   auto heroAt = [&](int x, int y, int facing) { SetHero(g, x, y, facing); };
   auto asHero = [&](int index) {
     // Places that show the princess on the road show the hero in his game.

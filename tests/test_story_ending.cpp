@@ -69,7 +69,7 @@ TEST(StoryEnding, ScenesRollTheEndAndBackToTheTitle) {
     for (const std::string& n : c.scenes)
       if (n != "0" && n != "8") t.FrameAfter("ending scene " + n, 700, base + "_scene" + n + ".png");
     for (int page : {1, 3, 5, 6, 9, 15}) t.FrameAfter("roll page " + std::to_string(page), 3000, base + "_page" + std::to_string(page) + ".png");
-    t.FrameAfter("the end", 100, base + "_end.png");
+    t.FrameAfter("the end", 0, base + "_end.png");
 
     const uint32_t ms = t.Run(EndingScene, 6 * 60000);
 
