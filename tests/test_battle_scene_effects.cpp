@@ -146,6 +146,23 @@ TEST(BattleEffects, TechniquesWithoutAnimationOnlyRedrawTheScene) {
   }
 }
 
+TEST(BattleEffects, OutOfRangeEnemyOrBackgroundDrawsWhatItCan) {
+  TestGame t("effects-range", true);
+  t.StartUp();
+  Game& g = t.game;
+  PlaceEnemyPicture(g, 3);
+  g.BattleBackground = 99;  // no such picture: the scene stays black
+  PlayBattleEffect(g, 34, 0, 0);
+  PlayBattleEffect(g, 11, 31, 0);
+  ShakeBattleScene(g, 0, -4);
+  DrawBattleScene(g);
+  EXPECT_EQ(g.DISPLAY.At(5, 5), 0u);
+  EXPECT_EQ(g.DISPLAY.At(0, 0), QbColor(15));
+  g.BattleBackground = -1;
+  RedrawBattleScene(g);
+  EXPECT_EQ(g.MSCREEN.At(8, 8), QbColor(15));
+}
+
 TEST(BattleEffects, IceShardsMakeTheEnemyBobOnlyWhenTheHeroCastsThem) {
   TestGame t("effects-ice", true);
   t.StartUp();
