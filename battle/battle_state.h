@@ -20,6 +20,8 @@ struct BattleState {
   int16_t InBattle = 0;
   int16_t BattleBackground = 0;
   int16_t EnemyPicX = 0, EnemyPicY = 0, EnemyPicW = 0, EnemyPicH = 0;
+  // The enemy picture the scene draws (the last one placed).
+  int16_t SceneEnemy = 0;
 };
 
 }  // namespace zv

@@ -23,6 +23,9 @@ struct ScreenState {
   Surface MASTER{352, 352};
   Surface MASTER2{352, 352};
   FrameSurface STWI, MENUW, MESW;
+  // QB colour of the main window's background around the screen (some
+  // battle effects flash it).
+  int16_t WindowBackColour = 0;
 
   Surface LOGOO, PART, AMAP;
   std::array<Surface, 28> PL, PLM;

@@ -117,7 +117,7 @@ static void DrawFrameSurface(Surface& out, const FrameSurface& f, int ox, int oy
 void ComposeClient(const Game& g, Surface& out) {
   int w = g.fullscreen ? 640 : 473, h = g.fullscreen ? 480 : 406;
   if (out.w != w || out.h != h) out.Resize(w, h);
-  out.Fill(0);
+  out.Fill(QbColor(g.WindowBackColour));
   BitBlt(out, g.MscreenX, g.MscreenY, g.MSCREEN.w, g.MSCREEN.h, g.MSCREEN, 0, 0, Rop::SrcCopy);
   DrawFrameSurface(out, g.STWI, 0, 0);
   DrawFrameSurface(out, g.MENUW, 0, 0);
