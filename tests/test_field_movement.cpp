@@ -326,7 +326,8 @@ TEST(FieldSpecial, WalkingIntoAPersonTalksEveryIdlePassWhileHeld) {
   t.AnswerMessages();
   Game& g = t.game;
   Cell h = t.Hero();
-  PlaceObject(g, 5, 2, h.x, h.y - 1, 0);
+  // Object 12 has no line of its own in this town: it passes the time of day.
+  PlaceObject(g, 12, 2, h.x, h.y - 1, 0);
   g.KeyFlags[8] = 1;
   FieldStep(g);
   FieldStep(g);
@@ -334,7 +335,7 @@ TEST(FieldSpecial, WalkingIntoAPersonTalksEveryIdlePassWhileHeld) {
   EXPECT_EQ(t.messages, (std::vector<std::string>{"ええ天気じゃの～", "ええ天気じゃの～"}));
   EXPECT_EQ(t.Hero(), h);
   EXPECT_EQ(g.HeroFacing, 1);
-  EXPECT_EQ(g.ObjectTable[5].facing, 0) << "back to its own facing after the talk";
+  EXPECT_EQ(g.ObjectTable[12].facing, 0) << "back to its own facing after the talk";
 }
 
 }  // namespace
