@@ -1,0 +1,91 @@
+// Whole frames of a conversation in a town and of a quiz question, saved for
+// looking at, with a few checks that the message window really shows them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "field/quiz.h"
+#include "test_events_support.h"
+
+namespace zv {
+namespace {
+
+using test::EventTest;
+
+std::string FramePath(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / "zorvane-event-frames";
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+// Pixels of the message window that differ from its empty frame.
+int Inked(const Game& g) {
+  int n = 0;
+  for (size_t i = 0; i < g.MESW.pic.px.size(); ++i) n += g.MESW.pic.px[i] != g.MESW.frame.px[i];
+  return n;
+}
+
+TEST(EventFrames, ConversationInATown) {
+  EventTest t("frame-town");
+  Game& g = t.game;
+  t.Flag(16) = 2;
+  t.Load(4);
+  const std::string path = FramePath("talk_nebareis.png");
+  bool saved = false;
+  int ink = 0;
+  t.watch = [&](HeadlessPlatform& p) {
+    if (!saved && g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait) {
+      saved = p.SaveFrame(path);
+      ink = Inked(g);
+    }
+  };
+  t.TalkFrom(10, 3);  // the young man who remembers the villain as a boy
+  EXPECT_TRUE(saved) << path;
+  EXPECT_GT(ink, 500) << "the line is written in the message window";
+  EXPECT_EQ(g.ObjectTable[10].facing, g.ObjectTable[10].homeFacing);
+}
+
+TEST(EventFrames, ChiefSpeaksInHisHall) {
+  EventTest t("frame-chief");
+  Game& g = t.game;
+  t.Flag(16) = 2;
+  t.Load(4);
+  t.Room(4);
+  const std::string path = FramePath("talk_chief.png");
+  bool saved = false;
+  t.watch = [&](HeadlessPlatform& p) {
+    if (!saved && g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait &&
+        g.Waiting.text.find("待つのじゃ") != std::string::npos)
+      saved = p.SaveFrame(path);
+  };
+  t.TalkFrom(12, 1);
+  EXPECT_TRUE(saved) << path;
+}
+
+TEST(EventFrames, QuizQuestionWithItsTimeBar) {
+  EventTest t("frame-quiz");
+  Game& g = t.game;
+  t.Flag(16) = 2;
+  t.Load(5);
+  t.Room(4);
+  t.Put(31, 41);
+  g.HeroFacing = 1;
+  ComposeFieldView(g);
+  g.rng.seed(3);
+  const std::string path = FramePath("quiz.png");
+  bool saved = false;
+  int passes = 0;
+  t.watch = [&](HeadlessPlatform& p) {
+    if (g.Waiting.kind == WaitKind::Other && g.Waiting.row == 1 && ++passes == 1500) {
+      saved = p.SaveFrame(path);
+      EXPECT_EQ(g.MESW.pic.At(20, 65), QbColor(10)) << "time left in green";
+      EXPECT_EQ(g.MESW.pic.At(440, 65), QbColor(1)) << "time gone in blue";
+    }
+  };
+  t.quiz = [](const std::string&, int j) { return j == 1 ? -1 : 0; };
+  QuizGame(g, 2);
+  EXPECT_TRUE(saved) << path;
+}
+
+}  // namespace
+}  // namespace zv
