@@ -16,11 +16,11 @@ struct TalkCase {
   const char* name;
   int map;
   int object;
-  std::vector<std::pair<int, int>> flags;  // story flags before the map is loaded
-  std::map<int, std::deque<int>> plan;     // choice list answers
-  std::vector<std::string> lines;          // shown in this order
-  std::vector<std::pair<int, int>> after;  // story flags afterwards
-  std::vector<std::pair<int, int>> items;  // item counts afterwards
+  std::vector<std::pair<int, int>> flags = {};  // story flags before the map is loaded
+  std::map<int, std::deque<int>> plan = {};     // choice list answers
+  std::vector<std::string> lines = {};          // shown in this order
+  std::vector<std::pair<int, int>> after = {};  // story flags afterwards
+  std::vector<std::pair<int, int>> items = {};  // item counts afterwards
   int gold = 30;
   int goldAfter = -1;                      // -1: unchanged
   int level = 1;
@@ -262,6 +262,10 @@ TEST(Events, ShopkeepersOpenTheirShopWithoutALineOfTheirOwn) {
   t.Room(3);
   t.Talk(3);
   for (const std::string& s : t.said) EXPECT_NE(s, "ええ天気じゃの～");
+  // The weapon shop, the item shop and the inn of the first town.
+  EXPECT_EQ(t.lists, (std::vector<int>{16, 16, 12}));
+  EXPECT_TRUE(t.SaidInOrder({"いらっしゃいませ。K", "いらっしゃいませ。K", "宿屋へようこそ。一晩B 3ＧWです。K"}))
+      << ::testing::PrintToString(t.said);
   EXPECT_EQ(g.GameState, StateField);
 }
 
