@@ -171,6 +171,7 @@ int16_t QuizGame(Game& g, int n) {
     drawn[k] = q;
   }
 
+  const WaitInfo saved = g.Waiting;
   g.InBattle = -1;
   PlayBgm(g, 6);
 
@@ -182,8 +183,8 @@ int16_t QuizGame(Game& g, int n) {
   std::string shown;
   Surface& w = g.MESW.pic;
 
+  if (n == 0) phase = Advance;
   for (;;) {
-    if (n == 0) phase = Advance;
     switch (phase) {
       case Next: {
         QuizStatement s = BuildQuizStatement(g, drawn[j], j);
@@ -244,7 +245,7 @@ int16_t QuizGame(Game& g, int n) {
         if (j > n) {
           PlayBgm(g, 7);
           g.InBattle = 0;
-          g.Waiting = {};
+          g.Waiting = saved;
           return score;
         }
         phase = Next;

@@ -89,3 +89,23 @@ TEST(EventFrames, QuizQuestionWithItsTimeBar) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+TEST(EventFrames, TrainerOfferWithItsChoice) {
+  test::EventTest t("frame-trainer");
+  Game& g = t.game;
+  t.Flag(16) = 2;
+  t.Load(5);
+  const std::string path = FramePath("trainer.png");
+  bool saved = false;
+  t.watch = [&](HeadlessPlatform& p) {
+    if (!saved && g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 17) saved = p.SaveFrame(path);
+  };
+  t.plan[17] = {1};
+  t.TalkFrom(13, 1);
+  EXPECT_TRUE(saved) << path;
+  EXPECT_EQ(t.said.back(), "そうですか。なら仕方ありませんね。");
+}
+}  // namespace
+}  // namespace zv
