@@ -288,11 +288,17 @@ TEST(Events, MusicHouseOpensTheMusicRoom) {
   EXPECT_TRUE(t.SaidInOrder({"ここは、音楽の館です。音楽を聴きますか？L", "そうですか。仕方ありません。"}));
 }
 
-TEST(Events, MonsterHouseDeclined) {
+TEST(Events, MonsterHouseOpensTheBestiary) {
   EventTest t("monster-house");
   t.Flag(16) = 2;
   t.Load(3);
   t.Room(4);
+  t.plan[19] = {0};  // はい; the bestiary's own list is then left with X
+  t.Talk(15);
+  EXPECT_EQ(t.lists, (std::vector<int>{19, 33}));
+  EXPECT_TRUE(t.SaidInOrder({"ここは、モンスターの館。モンスターを見ますか？L", "お気をつけて。"}));
+
+  t.said.clear();
   t.plan[19] = {1};
   t.Talk(15);
   EXPECT_TRUE(t.SaidInOrder({"ここは、モンスターの館。モンスターを見ますか？L", "そうですか。仕方ありません。"}));
