@@ -129,8 +129,10 @@ SaveSlotFile ParseSlot(const std::vector<uint8_t>& b) {
                   b.begin() + static_cast<long>(std::min(kNameAt, b.size()) + have));
   // The name entry makes at most five characters; a longer one can only come
   // from a damaged file and would run over the status window.
-  std::u32string name = Utf8ToU32(FromShiftJis(raw));
-  if (name.size() > kNameChars) name.resize(kNameChars);
+  // Control characters (a zero-filled tail, say) are no part of a name.
+  std::u32string name;
+  for (char32_t c : Utf8ToU32(FromShiftJis(raw)))
+    if (c >= 0x20 && c != 0x7F && name.size() < kNameChars) name += c;
   r.Name = U32ToUtf8(name);
   for (int i = 0; i < 51; ++i) r.Block[i] = get(kNameAt + n + 2 * i);
   for (int i = 0; i < kSavedTechniques; ++i) r.Techniques[i] = get(kNameAt + n + 102 + 2 * i);
