@@ -36,6 +36,7 @@ inline bool KeysPending(const Game& g) {
 
 struct Player {
   explicit Player(TestGame& t) : t(t) {
+    idleSince = t.platform.Millis();
     t.platform.onPoll = [this](HeadlessPlatform& p) { Step(p); };
     t.platform.SetDeadline(10 * 60 * 1000);  // a stuck screen ends the run instead of hanging
   }
