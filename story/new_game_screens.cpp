@@ -110,9 +110,9 @@ void NameEntry(Game& g) {
       } else if (cell == "終") {
         std::string joined = name.Joined();
         g.HeroName = joined.empty() ? "ルイディア" : joined;
+        g.Waiting = {};
         ScreenTransition(g, 2);
         g.DISPLAY.Fill(0);
-        g.Waiting = {};
         return;
       } else {
         name.slot[name.cursor] = cell;
@@ -159,9 +159,9 @@ void SpecialtyChoice(Game& g) {
     if (g.KeyFlags[10] == 1) {
       PlaySe(g, 3);
       g.KeyFlags[10] = 0;
+      g.Waiting = {};
       ScreenTransition(g, 2);
       g.Specialty = static_cast<int16_t>(row + 1);
-      g.Waiting = {};
       return;
     }
     g.Waiting = {WaitKind::Other, "specialty", -1, row};

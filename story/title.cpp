@@ -118,8 +118,8 @@ void TitleScreen(Game& g) {
       if (g.KeyFlags[10] == 1) {
         PlaySe(g, 3);
         g.KeyFlags[10] = 0;
+        g.Waiting = {};  // no longer waiting for the title's keys
         ScreenTransition(g, 2);
-        g.Waiting = {};
         if (row == 0) {
           NameEntry(g);
           if (g.HeroName == "ヌケ") {

@@ -20,7 +20,11 @@ using test::Player;
 
 // Frames are written only when ZV_FRAMES names a folder.
 void Frame(test::TestGame& t, const std::string& name) {
-  if (const char* dir = std::getenv("ZV_FRAMES")) t.platform.SaveFrame(std::string(dir) + "/" + name + ".png");
+  if (const char* dir = std::getenv("ZV_FRAMES")) {
+    Surface s;
+    ComposeClient(t.game, s);  // the window as it looks right now
+    SavePng(std::string(dir) + "/" + name + ".png", s);
+  }
 }
 
 // Writes slot n from a record made of a few values.

@@ -44,7 +44,7 @@ struct Player {
 
   TestGame& t;
   std::deque<int> titleRows;       // ＳＴＡＲＴ 0 / ＣＯＮＴＩＮＵＥ 1
-  std::deque<std::string> cells;   // name-grid cells to press, e.g. "ヌ", "ケ", "終"
+  std::deque<std::string> cells;   // name-grid cells to press, e.g. "ヌ", "ケ", "終"; "" = Z in place
   std::deque<int> specialtyRows;
   std::deque<int> choices;         // rows for the choice lists in order; -1 cancels
   std::vector<int> listsSeen;      // ids of the choice lists answered
@@ -107,6 +107,10 @@ struct Player {
     if (w.kind == WaitKind::Other && w.text == "name entry") {
       idleSince = p.Millis();
       if (cells.empty()) return;
+      if (cells.front().empty()) {  // "" presses Z wherever the cursor is
+        cells.pop_front();
+        return Push(p, VK_Z);
+      }
       int col = 0, row = 0;
       FindCell(cells.front(), col, row);
       if (w.row != row) return Push(p, VK_DOWN);
