@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "data/new_game.h"
 #include "menus/save_slots.h"
 #include "shell/handlers.h"
 #include "story/new_game_screens.h"
@@ -381,6 +382,38 @@ TEST(SpecialtyChoice, RowsWrapAndGiveTheSpecialty) {
     SpecialtyChoice(g);
     EXPECT_EQ(g.Specialty, c.specialty);
   }
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// The whole road through the main loop: logo, title, ＣＯＮＴＩＮＵＥ, the field.
+TEST(Title, MainLoopGoesFromTheLogoThroughTheTitleOntoTheLoadedField) {
+  LinkedGame lg("title-mainloop");
+  Game& g = lg.t.game;
+  g.HeroName = "ミナト";
+  g.MapNumber = 1;
+  g.ViewX = 3; g.ViewY = 35; g.HeroPxX = 128; g.HeroPxY = 256;
+  g.CameraMinX = -1; g.CameraMinY = -1; g.CameraMaxX = 7; g.CameraMaxY = 35;
+  CopySaveRecord(g, 0);
+  SaveSlot(g, 0);
+  NewGame(g, 0);
+  g.GameState = StateLogo;
+  Player pl(lg.t);
+  pl.titleRows = {1};
+  pl.choices = {0, 0};
+  int fieldPasses = 0;
+  for (int pass = 0; pass < 2000 && fieldPasses < 5; ++pass) {
+    MainLoopPass(g);
+    if (g.GameState == StateField) ++fieldPasses;
+  }
+  EXPECT_EQ(fieldPasses, 5);
+  EXPECT_EQ(g.HeroName, "ミナト");
+  EXPECT_EQ(g.MapNumber, 1);
+  Frame(lg.t, "field_after_continue");
 }
 
 }  // namespace
