@@ -312,6 +312,7 @@ TEST(SaveMenu, ACleanedUpGameOffersTheEndingChoices) {
       EXPECT_EQ(g.StoryFlags[100], 0);
       EXPECT_TRUE(g.STWI.visible && g.MENUW.visible && g.MESW.visible);
       EXPECT_EQ(g.DISPLAY.w, 473);  // the name entry enlarged it
+      EXPECT_EQ(g.Strength, 9);      // six points handed out again
     } else {
       EXPECT_TRUE(pl.SawMessage("ミナで始めます。"));
       EXPECT_NE(g.MinaFlag(), 0);

@@ -118,6 +118,10 @@ struct Player {
       cells.pop_front();
       return Push(p, VK_Z);
     }
+    if (w.kind == WaitKind::Other && w.text == "AllocateStatPoints") {
+      idleSince = p.Millis();
+      return Push(p, VK_Z);  // every point into the first row, then はい
+    }
     if (pressOnIdle && static_cast<int32_t>(p.Millis() - idleSince) > 1000) {
       idleSince = p.Millis();
       Push(p, VK_Z);

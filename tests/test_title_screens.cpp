@@ -204,7 +204,8 @@ TEST(Title, StartNamesTheHeroChoosesHisSpecialtyAndGoesToTheOpening) {
     EXPECT_EQ(g.WeaponId, c.weapon);
     EXPECT_EQ(g.Level, 1);
     EXPECT_TRUE(g.STWI.visible && g.MENUW.visible && g.MESW.visible);
-    EXPECT_EQ(pl.screens, (std::vector<std::string>{"title", "name entry", "specialty"}));
+    EXPECT_EQ(g.Strength, 9);  // the six points of a new hero, all into 腕力
+    EXPECT_EQ(pl.screens, (std::vector<std::string>{"title", "name entry", "specialty", "AllocateStatPoints"}));
   }
 }
 
@@ -222,7 +223,10 @@ TEST(Title, TheSecretNameStartsThePrincessesGame) {
   EXPECT_EQ(g.MaxHp, 65);
   EXPECT_EQ(g.GameState, StateField);  // left so by the captivity interlude
   EXPECT_TRUE(g.STWI.visible && g.MENUW.visible && g.MESW.visible);
-  for (const auto& s : pl.screens) EXPECT_NE(s, "specialty");
+  for (const auto& s : pl.screens) {
+    EXPECT_NE(s, "specialty");
+    EXPECT_NE(s, "AllocateStatPoints");
+  }
 }
 
 TEST(Title, ContinueLoadsAndCancelBringsTheWholeTitleBack) {
