@@ -152,6 +152,8 @@ bool WriteSlotFile(Game& g, int n, const SaveSlotFile& r) {
 }
 
 bool ReadSlotFile(Game& g, int n, SaveSlotFile& r) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(SlotPath(g, n), ec)) return false;
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(SlotPath(g, n), bytes)) return false;
   r = ParseSlot(bytes);
@@ -209,12 +211,16 @@ void CopySaveRecord(Game& g, int direction) {
         g.CameraMinX, g.CameraMinY, g.CameraMaxX, g.CameraMaxY};
     std::copy(values, values + 28, b);
     b[kRoughGround] = g.RoughGround == -1 ? 1 : 0;
-    b[40] = 0;
+    // The reserved entries and the list entries past the counts are written as
+    // 0, so a save never carries what the slot list last read into the record.
+    std::fill(b + 29, b + 51, int16_t(0));
     std::copy(g.StoryFlags, g.StoryFlags + 251, r.StoryFlags);
     const int items = std::clamp<int>(g.InventorySize, 0, 51);
+    std::fill(r.InventoryIds, r.InventoryIds + 51, int16_t(0));
     std::copy(g.InventoryIds, g.InventoryIds + items, r.InventoryIds);
     std::copy(g.InventoryCounts, g.InventoryCounts + 51, r.InventoryCounts);
     const int techniques = std::clamp<int>(g.KnownTechniqueCount, 0, kSavedTechniques);
+    std::fill(r.Techniques, r.Techniques + kSavedTechniques, int16_t(0));
     std::copy(g.KnownTechniques, g.KnownTechniques + techniques, r.Techniques);
     return;
   }
@@ -372,12 +378,12 @@ void DrawSlotList(Game& g, int mode, bool present[9]) {
   DrawText(g, m, mode == 0 ? "セーブ" : "ロード", 20, 11, 152, 48);
   for (int i = 0; i < 9; ++i) {
     const int y = 112 + 20 * i;
-    present[i] = std::filesystem::exists(SlotPath(g, i));
+    // A slot is there when its file can be read into the record.
+    present[i] = ReadSlotFile(g, i, g.SaveRecord);
     if (!present[i]) {
       DrawText(g, m, Num(i + 1) + "：なし", 15, 11, 37, y);
       continue;
     }
-    LoadSlot(g, i);
     const SaveSlotFile& r = g.SaveRecord;
     DrawText(g, m, Num(i + 1) + "：", 15, SlotNumberColour(r.StoryFlags[28]), 37, y);
     DrawText(g, m, r.StoryFlags[0] != 0 ? "ミナ" : r.Name, 15, 15, 62, y);
@@ -418,8 +424,12 @@ int SaveLoadMenu(Game& g, int mode) {
   } else {
     // 6.2, 6.3 Load.
     ShowMessage(g, g.MESW, label + "WをBロードWします。よろしいですか？L");
-    if (ChooseMenu(g, 19) == 0) {
-      LoadSlot(g, slot);
+    if (ChooseMenu(g, 19) != 0) {
+      // いいえ or cancel: nothing is loaded.
+    } else if (!ReadSlotFile(g, slot, g.SaveRecord)) {
+      // The file went away meanwhile: the record holds another slot now.
+      ShowMessage(g, g.MESW, label + "Wには、何もありません。");
+    } else {
       g.LastSlot = static_cast<int16_t>(slot);
       CopySaveRecord(g, 1);
       for (auto& v : g.Motion) v = 0;

@@ -84,6 +84,7 @@ TEST(SaveMenu, SlotListShowsNumbersInTheColourOfClearedGamesNamesLevelsAndPlaces
   MakeSlot(g, 2, "ケン", 7, 1, 3, 35, {{28, 2}});
   MakeSlot(g, 3, "ケン", 25, 12, 3, 30, {{28, 3}, {0, 1}});
   MakeSlot(g, 5, "ヌケ", 1, 6, 3, 30, {{28, 9}});
+  std::filesystem::create_directory(g.DataPath("data08.zv1"));  // not a slot file
   g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
   Player pl(lg.t);
   pl.choices = {-1};
@@ -201,6 +202,25 @@ TEST(SaveMenu, LoadingAnEmptySlotOrDecliningLoadsNothing) {
   }
   EXPECT_EQ(g.HeroName, "ケン");
   EXPECT_EQ(g.MapNumber, 1);
+  EXPECT_EQ(g.LastSlot, -1);
+}
+
+TEST(SaveMenu, ASlotThatVanishesBeforeTheAnswerLoadsNothing) {
+  LinkedGame lg("savemenu-vanish");
+  Game& g = lg.t.game;
+  OnTheField(g);
+  MakeSlot(g, 0, "アイ", 5, 9, 2, 20, {});
+  MakeSlot(g, 1, "ウエ", 8, 12, 2, 20, {});  // listed last: the record holds it
+  g.HeroName = "ケン";
+  Player pl(lg.t);
+  pl.choices = {0, 0};
+  lg.t.platform.onPoll = [&](HeadlessPlatform& p) {
+    if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 19) std::filesystem::remove(g.DataPath("data01.zv1"));
+    pl.Step(p);
+  };
+  EXPECT_EQ(SaveLoadMenu(g, 1), -1);
+  EXPECT_TRUE(pl.SawMessage("BDATA  1Wには、何もありません。"));
+  EXPECT_EQ(g.HeroName, "ケン");
   EXPECT_EQ(g.LastSlot, -1);
 }
 

@@ -50,6 +50,10 @@ TEST(SaveSlotFile, FiveCharacterNameGivesTheExactLayout) {
   TestGame t("save-layout");
   Game& g = t.game;
   FillDistinct(g);
+  // Left-overs of another slot in the record do not reach the file.
+  for (auto& v : g.SaveRecord.Block) v = 555;
+  for (auto& v : g.SaveRecord.InventoryIds) v = 555;
+  for (auto& v : g.SaveRecord.Techniques) v = 555;
   CopySaveRecord(g, 0);
   EXPECT_EQ(SaveSlot(g, 4), 1);
   auto b = ReadBytes(g.DataPath("data05.zv1"));
@@ -68,6 +72,8 @@ TEST(SaveSlotFile, FiveCharacterNameGivesTheExactLayout) {
   EXPECT_EQ(At(b, 820), 7);
   EXPECT_EQ(At(b, 822), 8);
   EXPECT_EQ(At(b, 824), 9);
+  for (int i = 5; i <= 50; ++i) EXPECT_EQ(At(b, 502 + 2 * i), 0) << "slot " << i;
+  for (int i = 3; i < 16; ++i) EXPECT_EQ(At(b, 820 + 2 * i), 0) << "technique " << i;
   EXPECT_FALSE(std::filesystem::exists(g.DataPath("data05.zv1.tmp")));
 }
 
