@@ -163,6 +163,10 @@ TEST(SaveMenu, SavingAsksFirstAndRemembersTheSlot) {
   {
     Player pl(lg.t);
     pl.choices = {2, 0};  // DATA 3, はい
+    lg.t.platform.onPoll = [&](HeadlessPlatform& p) {
+      if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 19) Frame(lg.t, "save_menu_confirm");
+      pl.Step(p);
+    };
     EXPECT_EQ(SaveLoadMenu(g, 0), 0);
     EXPECT_EQ(pl.listsSeen, (std::vector<int>{40, 19}));
     EXPECT_TRUE(pl.SawMessage("BDATA  3WにBセーブWします。よろしいですか？L"));
@@ -298,6 +302,10 @@ TEST(SaveMenu, ACleanedUpGameOffersTheEndingChoices) {
       pl.TypeName("ユキ");
       pl.specialtyRows = {2};
     }
+    lg.t.platform.onPoll = [&](HeadlessPlatform& p) {
+      if (c.allThree && g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 22) Frame(lg.t, "save_menu_cleared");
+      pl.Step(p);
+    };
     EXPECT_EQ(SaveLoadMenu(g, 1), 1);
     EXPECT_TRUE(pl.SawMessage("このデータは、すでにエンディングに到達しています。&どうしますか？K"));
     EXPECT_EQ(MenuRows(g, 22).size(), c.allThree ? 3u : 2u);
