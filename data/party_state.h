@@ -5,6 +5,17 @@
 
 namespace zv {
 
+// The image of one save slot: the transfer buffer between the live state and
+// a slot file. Name is kept in UTF-8; the file holds it in Shift-JIS.
+struct SaveSlotFile {
+  int16_t StoryFlags[251] = {};
+  int16_t InventoryIds[51] = {};
+  int16_t InventoryCounts[51] = {};
+  std::string Name;
+  int16_t Block[51] = {};  // party and field values by index, see menus/save_slots.cpp
+  int16_t Techniques[16] = {};
+};
+
 struct PartyState {
   std::string HeroName = "ルイディア";
   int16_t Specialty = 1;
@@ -33,6 +44,7 @@ struct PartyState {
   int16_t ItemListRow = 0;
   int16_t LastMenuRow = 0;
   int16_t LastSlot = -1;
+  SaveSlotFile SaveRecord;
   int16_t MenuItemIds[21] = {};
 };
 

@@ -22,4 +22,15 @@ int SaveLoadMenu(Game& g, int mode);
 bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
+// The settings file "opti.dat" (slot number 10 of SaveSlot and LoadSlot).
+int SaveSettingsFile(Game& g);
+int LoadSettingsFile(Game& g);
+
+// "data01.zv1" ... "data09.zv1" for slots 0-8.
+std::string SlotFileName(int n);
+// Colour of a slot's number in the list by how many heroes have cleared the game.
+int SlotNumberColour(int clearedHeroes);
+// The place shown for a slot saved on a map ("" for none).
+std::string SlotPlaceLabel(int mapNumber, int viewX);
+
 }  // namespace zv

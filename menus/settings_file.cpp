@@ -37,7 +37,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   return !f.bad();
 }
 
-static int SaveSettingsFile(Game& g) {
+int SaveSettingsFile(Game& g) {
   std::vector<uint8_t> b;
   for (int i = 0; i < 6; ++i) {
     uint16_t v = static_cast<uint16_t>(g.Settings[i]);
@@ -49,7 +49,7 @@ static int SaveSettingsFile(Game& g) {
 
 // All six values are read before any is used; a short or unreadable file
 // leaves the settings as they were.
-static int LoadSettingsFile(Game& g) {
+int LoadSettingsFile(Game& g) {
   std::vector<uint8_t> b;
   if (!ReadWholeFile(g.DataPath("opti.dat"), b) || b.size() < 12) return 0;
   int16_t v[6];
@@ -61,16 +61,6 @@ static int LoadSettingsFile(Game& g) {
   for (int i = 0; i < 4; ++i) g.Settings[i] = (v[i] >= 0 && v[i] <= limits[i]) ? v[i] : defaults[i];
   g.Settings[4] = v[4];
   g.Settings[5] = v[5];
-  return 0;
-}
-
-int SaveSlot(Game& g, int n) {
-  if (n == 10) return SaveSettingsFile(g);
-  return 0;
-}
-
-int LoadSlot(Game& g, int n) {
-  if (n == 10) LoadSettingsFile(g);
   return 0;
 }
 

@@ -1,8 +1,11 @@
 // Naming the hero and choosing the specialty for a new game.
 #pragma once
+#include <string>
 
 namespace zv {
 struct Game;
 void NameEntry(Game& g);
 void SpecialtyChoice(Game& g);
+// The character in column col (1-20) of row (0-4) of the name grid.
+std::string NameGridCell(int col, int row);
 }  // namespace zv

@@ -1,0 +1,475 @@
+// The nine save slots: the record, its file layout, and the save/load screen.
+//
+// Slot file layout (16-bit little-endian integers, no padding; N = name bytes):
+//   0        story flags 0-250
+//   502      inventory slots 0-50
+//   604      counts of item numbers 0-50
+//   706      N
+//   708      the hero's name in Shift-JIS (code page 932), no terminator
+//   708+N    party and field block, 51 integers (see the Block enum)
+//   810+N    known techniques 0-15
+// A file is 842 + N bytes long.
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "data/new_game.h"
+#include "field/field_view.h"
+#include "field/load_map.h"
+#include "game.h"
+#include "gfx/choose_menu.h"
+#include "gfx/font.h"
+#include "gfx/message.h"
+#include "gfx/status_panel.h"
+#include "gfx/text.h"
+#include "gfx/transition.h"
+#include "menus/level_up.h"
+#include "menus/save_slots.h"
+#include "shell/handlers.h"
+#include "shell/shell.h"
+#include "story/new_game_screens.h"
+
+namespace zv {
+
+namespace {
+
+// Indices of the party and field block.
+enum Block {
+  kSpecialty, kLevel, kHp, kMaxHp, kTp, kMaxTp, kStrength, kDefense, kAgility, kExp,
+  kWeaponId, kArmorId, kGold, kMapNumber, kHeroPxX, kHeroPxY, kViewX, kViewY,
+  kInventorySize, kItemListRow, kItemListTop, kTechniqueCount, kTechniqueCursor, kMapBgm,
+  kCameraMinX, kCameraMinY, kCameraMaxX, kCameraMaxY, kRoughGround,
+};
+
+constexpr size_t kIdsAt = 502, kCountsAt = 604, kNameLengthAt = 706, kNameAt = 708;
+constexpr int kSavedTechniques = 16;
+constexpr int kNameChars = 5;
+
+// ---- Shift-JIS ---------------------------------------------------------
+
+// Converts through iconv one piece at a time; a character the other side
+// cannot express is skipped (encoding) or shown as "？" (decoding), so a
+// broken name never stops a save or a load.
+std::string Convert(const std::string& in, const char* to, const char* from, bool decoding) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+  std::string out;
+  char buf[64];
+  char* src = const_cast<char*>(in.data());
+  size_t left = in.size();
+  while (left > 0) {
+    char* dst = buf;
+    size_t room = sizeof buf;
+    size_t r = iconv(cd, &src, &left, &dst, &room);
+    out.append(buf, static_cast<size_t>(dst - buf));
+    if (r != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    if (errno == EINVAL) break;  // cut off in the middle of a character
+    // EILSEQ: skip the offending character.
+    if (decoding) {
+      out += "？";
+      ++src;
+      --left;
+    } else {
+      unsigned char c = static_cast<unsigned char>(*src);
+      size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      len = std::min(len, left);
+      src += len;
+      left -= len;
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  iconv_close(cd);
+  return out;
+}
+
+std::string ToShiftJis(const std::string& utf8) { return Convert(utf8, "CP932", "UTF-8", false); }
+std::string FromShiftJis(const std::string& sjis) { return Convert(sjis, "UTF-8", "CP932", true); }
+
+// ---- the record as bytes -------------------------------------------------
+
+void Put16(std::vector<uint8_t>& b, size_t at, int16_t v) {
+  uint16_t u = static_cast<uint16_t>(v);
+  b[at] = static_cast<uint8_t>(u & 255);
+  b[at + 1] = static_cast<uint8_t>(u >> 8);
+}
+
+std::vector<uint8_t> SlotBytes(const SaveSlotFile& r) {
+  std::string name = ToShiftJis(r.Name);
+  if (name.size() > 0xFFFF) name.resize(0xFFFF);
+  const size_t n = name.size();
+  std::vector<uint8_t> b(842 + n, 0);
+  for (int i = 0; i < 251; ++i) Put16(b, 2 * i, r.StoryFlags[i]);
+  for (int i = 0; i < 51; ++i) Put16(b, kIdsAt + 2 * i, r.InventoryIds[i]);
+  for (int i = 0; i < 51; ++i) Put16(b, kCountsAt + 2 * i, r.InventoryCounts[i]);
+  Put16(b, kNameLengthAt, static_cast<int16_t>(static_cast<uint16_t>(n)));
+  std::copy(name.begin(), name.end(), b.begin() + kNameAt);
+  for (int i = 0; i < 51; ++i) Put16(b, kNameAt + n + 2 * i, r.Block[i]);
+  for (int i = 0; i < kSavedTechniques; ++i) Put16(b, kNameAt + n + 102 + 2 * i, r.Techniques[i]);
+  return b;
+}
+
+// Reads a slot image. The file is trusted for nothing: whatever lies past its
+// end reads as 0, and a name length beyond the end takes only the bytes there.
+SaveSlotFile ParseSlot(const std::vector<uint8_t>& b) {
+  auto get = [&](size_t at) -> int16_t {
+    if (at + 1 >= b.size()) return 0;
+    return static_cast<int16_t>(b[at] | (b[at + 1] << 8));
+  };
+  SaveSlotFile r;
+  for (int i = 0; i < 251; ++i) r.StoryFlags[i] = get(2 * i);
+  for (int i = 0; i < 51; ++i) r.InventoryIds[i] = get(kIdsAt + 2 * i);
+  for (int i = 0; i < 51; ++i) r.InventoryCounts[i] = get(kCountsAt + 2 * i);
+  const size_t n = static_cast<uint16_t>(get(kNameLengthAt));
+  const size_t have = b.size() > kNameAt ? std::min(n, b.size() - kNameAt) : 0;
+  std::string raw(b.begin() + static_cast<long>(std::min(kNameAt, b.size())),
+                  b.begin() + static_cast<long>(std::min(kNameAt, b.size()) + have));
+  // The name entry makes at most five characters; a longer one can only come
+  // from a damaged file and would run over the status window.
+  // Control characters (a zero-filled tail, say) are no part of a name.
+  std::u32string name;
+  for (char32_t c : Utf8ToU32(FromShiftJis(raw)))
+    if (c >= 0x20 && c != 0x7F && name.size() < kNameChars) name += c;
+  r.Name = U32ToUtf8(name);
+  for (int i = 0; i < 51; ++i) r.Block[i] = get(kNameAt + n + 2 * i);
+  for (int i = 0; i < kSavedTechniques; ++i) r.Techniques[i] = get(kNameAt + n + 102 + 2 * i);
+  return r;
+}
+
+std::string SlotPath(const Game& g, int n) { return g.DataPath(SlotFileName(n)); }
+
+// Writes the whole slot through a temporary file. A longer old file keeps its
+// bytes beyond the new end, as an overwrite in place would leave them.
+bool WriteSlotFile(Game& g, int n, const SaveSlotFile& r) {
+  std::vector<uint8_t> bytes = SlotBytes(r);
+  std::vector<uint8_t> old;
+  if (ReadWholeFile(SlotPath(g, n), old) && old.size() > bytes.size())
+    bytes.insert(bytes.end(), old.begin() + static_cast<long>(bytes.size()), old.end());
+  return WriteFileAtomic(SlotPath(g, n), bytes);
+}
+
+bool ReadSlotFile(Game& g, int n, SaveSlotFile& r) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(SlotPath(g, n), ec)) return false;
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(SlotPath(g, n), bytes)) return false;
+  r = ParseSlot(bytes);
+  return true;
+}
+
+int16_t Clamp(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); }
+bool ValidMap(int m) { return m >= 0 && m <= 12 && m != 8; }
+
+}  // namespace
+
+// ---- public helpers --------------------------------------------------------
+
+std::string SlotFileName(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "data%02d.zv1", n + 1);
+  return name;
+}
+
+int SlotNumberColour(int clearedHeroes) {
+  if (clearedHeroes >= 3) return 14;
+  if (clearedHeroes == 2) return 10;
+  if (clearedHeroes == 1) return 11;
+  return 15;
+}
+
+// Towns, villages and the forest have no label of their own in the list; they
+// are named after what they are (the towns play the town music, the villages
+// the village music).
+std::string SlotPlaceLabel(int mapNumber, int viewX) {
+  switch (mapNumber) {
+    case 0: return viewX <= 49 ? "フィールド西" : "フィールド東";
+    case 1: return "ウォルゼン城";
+    case 2: case 3: return "町";
+    case 4: case 5: return "村";
+    case 6: case 7: return "洞窟";
+    case 9: return "遺跡";
+    case 10: case 11: return "森";
+    case 12: return "ネバレイス城";
+    default: return "";
+  }
+}
+
+// ---- copying between the game and the record ------------------------------
+
+void CopySaveRecord(Game& g, int direction) {
+  SaveSlotFile& r = g.SaveRecord;
+  int16_t* b = r.Block;
+  if (direction == 0) {
+    r.Name = g.HeroName;
+    const int16_t values[28] = {
+        g.Specialty, g.Level, g.Hp, g.MaxHp, g.Tp, g.MaxTp, g.Strength, g.Defense, g.Agility, g.Exp,
+        g.WeaponId, g.ArmorId, g.Gold, g.MapNumber, g.HeroPxX, g.HeroPxY, g.ViewX, g.ViewY,
+        g.InventorySize, g.ItemListRow, g.ItemListTop, g.KnownTechniqueCount, g.TechniqueCursor, g.MapBgm,
+        g.CameraMinX, g.CameraMinY, g.CameraMaxX, g.CameraMaxY};
+    std::copy(values, values + 28, b);
+    b[kRoughGround] = g.RoughGround == -1 ? 1 : 0;
+    // The reserved entries and the list entries past the counts are written as
+    // 0, so a save never carries what the slot list last read into the record.
+    std::fill(b + 29, b + 51, int16_t(0));
+    std::copy(g.StoryFlags, g.StoryFlags + 251, r.StoryFlags);
+    const int items = std::clamp<int>(g.InventorySize, 0, 51);
+    std::fill(r.InventoryIds, r.InventoryIds + 51, int16_t(0));
+    std::copy(g.InventoryIds, g.InventoryIds + items, r.InventoryIds);
+    std::copy(g.InventoryCounts, g.InventoryCounts + 51, r.InventoryCounts);
+    const int techniques = std::clamp<int>(g.KnownTechniqueCount, 0, kSavedTechniques);
+    std::fill(r.Techniques, r.Techniques + kSavedTechniques, int16_t(0));
+    std::copy(g.KnownTechniques, g.KnownTechniques + techniques, r.Techniques);
+    return;
+  }
+
+  // Record into the game. Every value that is later used to index an array is
+  // brought into range here, so a damaged slot file cannot reach past one.
+  g.HeroName = r.Name;
+  g.Specialty = (b[kSpecialty] >= 0 && b[kSpecialty] <= 4) ? b[kSpecialty] : 1;
+  g.Level = b[kLevel];
+  g.Hp = b[kHp];
+  g.MaxHp = b[kMaxHp];
+  g.Tp = b[kTp];
+  g.MaxTp = b[kMaxTp];
+  g.Strength = b[kStrength];
+  g.Defense = b[kDefense];
+  g.Agility = b[kAgility];
+  g.Exp = b[kExp];
+  auto item = [](int16_t id) -> int16_t { return (id >= 0 && id < kItemRows) ? id : 0; };
+  g.WeaponId = item(b[kWeaponId]);
+  g.ArmorId = item(b[kArmorId]);
+  g.Gold = b[kGold];
+  g.MapNumber = ValidMap(b[kMapNumber]) ? b[kMapNumber] : 0;
+  g.HeroPxX = Clamp(b[kHeroPxX], 0, 256);
+  g.HeroPxY = Clamp(b[kHeroPxY], 0, 256);
+  g.ViewX = Clamp(b[kViewX], -99, 255);
+  g.ViewY = Clamp(b[kViewY], -99, 255);
+  g.InventorySize = Clamp(b[kInventorySize], 0, 51);
+  g.ItemListRow = Clamp(b[kItemListRow], 0, 50);
+  g.ItemListTop = Clamp(b[kItemListTop], 0, 50);
+  g.KnownTechniqueCount = Clamp(b[kTechniqueCount], 0, kSavedTechniques);
+  g.TechniqueCursor = Clamp(b[kTechniqueCursor], 0, 20);
+  g.MapBgm = b[kMapBgm];
+  g.CameraMinX = Clamp(b[kCameraMinX], -99, 255);
+  g.CameraMinY = Clamp(b[kCameraMinY], -99, 255);
+  g.CameraMaxX = Clamp(b[kCameraMaxX], -99, 255);
+  g.CameraMaxY = Clamp(b[kCameraMaxY], -99, 255);
+  g.RoughGround = b[kRoughGround] == 1 ? -1 : 0;
+  std::copy(r.StoryFlags, r.StoryFlags + 251, g.StoryFlags);
+  for (int i = 0; i < g.InventorySize; ++i) g.InventoryIds[i] = item(r.InventoryIds[i]);
+  std::copy(r.InventoryCounts, r.InventoryCounts + 51, g.InventoryCounts);
+  for (int i = 0; i < g.KnownTechniqueCount; ++i) {
+    int16_t t = r.Techniques[i];
+    g.KnownTechniques[i] = (t >= 0 && t < kTechniqueRows) ? t : 0;
+  }
+}
+
+// ---- slot files ------------------------------------------------------------
+
+int SaveSlot(Game& g, int n) {
+  if (n == 10) return SaveSettingsFile(g);
+  if (n < 0 || n > 8) return 0;
+  return WriteSlotFile(g, n, g.SaveRecord) ? 1 : 0;
+}
+
+int LoadSlot(Game& g, int n) {
+  if (n == 10) LoadSettingsFile(g);
+  if (n >= 0 && n <= 8) ReadSlotFile(g, n, g.SaveRecord);
+  return 0;
+}
+
+void MarkLastSlotCleared(Game& g) {
+  if (g.LastSlot < 0 || g.LastSlot > 8) return;
+  // Only a slot that can still be read is marked; writing the record without
+  // it would store whatever the last slot list left there.
+  SaveSlotFile r;
+  if (!ReadSlotFile(g, g.LastSlot, r)) return;
+  for (int i = 25; i <= 29; ++i) r.StoryFlags[i] = g.StoryFlags[i];
+  for (int i = 200; i <= 250; ++i) r.StoryFlags[i] = g.StoryFlags[i];
+  g.SaveRecord = r;
+  SaveSlot(g, g.LastSlot);
+}
+
+// ---- the save/load screen --------------------------------------------------
+
+namespace {
+
+void ShowBoth(Game& g, bool visible) { g.MENUW.visible = g.MESW.visible = g.STWI.visible = visible; }
+
+// Puts the hero back on the loaded map at the saved place.
+void RestoreMap(Game& g) {
+  const SaveSlotFile& r = g.SaveRecord;
+  LoadMap(g, g.MapNumber);
+  g.RoughGround = r.Block[kRoughGround] == 1 ? -1 : 0;
+  if (g.MapNumber != 0) {
+    g.HeroPxX = Clamp(r.Block[kHeroPxX], 0, 256);
+    g.HeroPxY = Clamp(r.Block[kHeroPxY], 0, 256);
+    g.ViewX = Clamp(r.Block[kViewX], -99, 255);
+    g.ViewY = Clamp(r.Block[kViewY], -99, 255);
+    g.CameraMinX = Clamp(r.Block[kCameraMinX], -99, 255);
+    g.CameraMinY = Clamp(r.Block[kCameraMinY], -99, 255);
+    g.CameraMaxX = Clamp(r.Block[kCameraMaxX], -99, 255);
+    g.CameraMaxY = Clamp(r.Block[kCameraMaxY], -99, 255);
+  }
+  if (g.MapNumber == 12) {
+    if (g.ViewY < 17) g.BgOffsetY = 20;
+    if (g.ViewY <= 3) {
+      g.ViewX = 3;
+      g.ViewY = 10;
+      g.HeroPxX = 128;
+      g.HeroPxY = 128;
+    }
+  }
+  BuildMapLayer(g, g.ViewX, g.ViewY);
+  DrawStatusPanel(g);
+}
+
+// "最初から": a new hero in the castle, keeping the marks of cleared games.
+void StartOver(Game& g) {
+  ShowMessage(g, g.MESW, "最初から始めます。");
+  ShowBoth(g, false);
+  g.OnMagicCircle = 0;
+  NameEntry(g);
+  SpecialtyChoice(g);
+  NewGame(g, 1);
+  Cls(g.STWI);
+  ShowBoth(g, true);
+  AllocateStatPoints(g, 6);
+  LoadMap(g, 1);
+  g.BgOffsetX = 0;
+  g.BgOffsetY = 100;
+  g.ViewX = 21;
+  g.ViewY = 26;
+  g.CameraMinX = 17;
+  g.CameraMinY = 17;
+  g.CameraMaxX = 25;
+  g.CameraMaxY = 35;
+  g.MapNumber = 1;
+  g.HeroPxX = 128;
+  g.HeroPxY = 160;
+  g.HeroFacing = 1;
+  g.HeroFrame = 0;
+  DrawStatusPanel(g);
+  BuildMapLayer(g, g.ViewX, g.ViewY);
+}
+
+// "ミナで始める": the princess's game, which opens in her cell.
+void StartAsPrincess(Game& g) {
+  ShowMessage(g, g.MESW, "ミナで始めます。");
+  ShowBoth(g, false);
+  g.OnMagicCircle = 0;
+  NewGame(g, 2);
+  Cls(g.STWI);
+  ShowBoth(g, true);
+  ScreenTransition(g, 0);
+  g.GameState = StateCaptivity;
+  CaptivityScene(g);
+  DrawStatusPanel(g);
+  BuildMapLayer(g, g.ViewX, g.ViewY);
+}
+
+void DrawSlotList(Game& g, int mode, bool present[9]) {
+  Surface& m = g.MASTER;
+  FillBox(m, 0, 0, 320, 320, QbColor(1));
+  DrawBox(m, 32, 32, 319, 319, QbColor(15));
+  DrawText(g, m, mode == 0 ? "セーブ" : "ロード", 20, 11, 152, 48);
+  for (int i = 0; i < 9; ++i) {
+    const int y = 112 + 20 * i;
+    // A slot is there when its file can be read into the record.
+    present[i] = ReadSlotFile(g, i, g.SaveRecord);
+    if (!present[i]) {
+      DrawText(g, m, Num(i + 1) + "：なし", 15, 11, 37, y);
+      continue;
+    }
+    const SaveSlotFile& r = g.SaveRecord;
+    DrawText(g, m, Num(i + 1) + "：", 15, SlotNumberColour(r.StoryFlags[28]), 37, y);
+    DrawText(g, m, r.StoryFlags[0] != 0 ? "ミナ" : r.Name, 15, 15, 62, y);
+    DrawText(g, m, "LV " + Num(r.Block[kLevel]), 15, 15, 152, y);
+    DrawText(g, m, SlotPlaceLabel(r.Block[kMapNumber], r.Block[kViewX]), 15, 15, 212, y);
+  }
+}
+
+}  // namespace
+
+int SaveLoadMenu(Game& g, int mode) {
+  // 1-3. The slot list, revealed in the play area.
+  ScreenTransition(g, 0);
+  bool present[9] = {};
+  DrawSlotList(g, mode, present);
+  BitBlt(g.DISPLAY, 0, 0, 352, 352, g.MASTER, 32, 32, Rop::SrcCopy);
+  ScreenTransition(g, 1);
+
+  int result = mode == 0 ? 0 : -1;
+  bool princessStart = false;
+  // 4.
+  const int slot = ChooseMenu(g, 40);
+  const std::string label = "BDATA " + Num(slot + 1);
+  if (slot < 0) {
+    result = (mode == 1 && g.GameState == StateTitle) ? -2 : -1;
+  } else if (mode == 0) {
+    // 5. Save.
+    ShowMessage(g, g.MESW, label + "WにBセーブWします。よろしいですか？L");
+    if (ChooseMenu(g, 19) == 0) {
+      CopySaveRecord(g, 0);
+      SaveSlot(g, slot);
+      g.LastSlot = static_cast<int16_t>(slot);
+      ShowMessage(g, g.MESW, label + "Wにセーブしました。");
+    }
+  } else if (!present[slot]) {
+    // 6.1 Nothing there.
+    ShowMessage(g, g.MESW, label + "Wには、何もありません。");
+  } else {
+    // 6.2, 6.3 Load.
+    ShowMessage(g, g.MESW, label + "WをBロードWします。よろしいですか？L");
+    if (ChooseMenu(g, 19) != 0) {
+      // いいえ or cancel: nothing is loaded.
+    } else if (!ReadSlotFile(g, slot, g.SaveRecord)) {
+      // The file went away meanwhile: the record holds another slot now.
+      ShowMessage(g, g.MESW, label + "Wには、何もありません。");
+    } else {
+      g.LastSlot = static_cast<int16_t>(slot);
+      CopySaveRecord(g, 1);
+      for (auto& v : g.Motion) v = 0;
+      g.CoverActive = 0;
+      g.InBattle = 0;
+      g.HeroFrame = 0;
+      g.HeroFacing = 0;
+      g.StepCounter = 0;
+      g.OnMagicCircle = g.MapNumber != 0 ? -1 : 0;
+      result = 1;
+      if (g.StoryFlags[29] != 1) {
+        // 6.4
+        ShowMessage(g, g.MESW, label + "Wをロードします。");
+        RestoreMap(g);
+      } else {
+        // 6.5 A game that has reached the ending.
+        ShowMessage(g, g.MESW, "このデータは、すでにエンディングに到達しています。&どうしますか？K");
+        switch (ChooseMenu(g, 22)) {
+          case 1: StartOver(g); break;
+          case 2:
+            StartAsPrincess(g);
+            princessStart = true;
+            break;
+          default:
+            ShowMessage(g, g.MESW, "このままロードします。");
+            RestoreMap(g);
+            break;
+        }
+      }
+    }
+  }
+
+  // 7. Closing.
+  if (!princessStart) ScreenTransition(g, 0);
+  if (g.GameState == StateField) {
+    BuildMapLayer(g, g.ViewX, g.ViewY);
+    if (!princessStart) ScreenTransition(g, 1);
+    ComposeFieldView(g);
+  }
+  return result;
+}
+
+}  // namespace zv

@@ -1,0 +1,172 @@
+// The two screens of a new game: the hero's name from a katakana grid, and
+// the choice of his specialty.
+#include "story/new_game_screens.h"
+
+#include <string>
+
+#include "audio/audio.h"
+#include "game.h"
+#include "gfx/font.h"
+#include "gfx/text.h"
+#include "gfx/transition.h"
+#include "shell/shell.h"
+
+namespace zv {
+
+namespace {
+
+// Five rows of twenty cells; column 20 of rows 1-4 holds the commands.
+const char* const kGridRows[5] = {
+    "アカサタナハマヤラワガザダバパァャ　！　",
+    "イキシチニヒミ　リ　ギジヂビピィュ　？←",
+    "ウクスツヌフムユルヲグズヅブプゥョ　＠→",
+    "エケセテネヘメ　レ　ゲゼデベペェッ　：削",
+    "オコソトノホモヨロンゴゾドボポォー　．終",
+};
+const char* const kBlank = "　";
+
+// The whole-screen pictures use all of DISPLAY; once enlarged it stays so.
+void EnlargeDisplay(Game& g) {
+  if (g.DISPLAY.w != 473 || g.DISPLAY.h != 417) g.DISPLAY.Resize(473, 417);
+}
+
+struct NameSlots {
+  std::string slot[5] = {kBlank, kBlank, kBlank, kBlank, kBlank};
+  int cursor = 0;
+
+  void Show(Game& g) const {
+    FillBox(g.MSCREEN, 200, 120, 400, 165, QbColor(0));
+    for (int i = 0; i < 5; ++i) DrawText(g, g.MSCREEN, slot[i], 15, 15, 200 + 15 * i, 125);
+    FillBox(g.MSCREEN, 200 + 15 * cursor, 140, 213 + 15 * cursor, 142, QbColor(11));
+  }
+  std::string Joined() const {
+    std::string name;
+    for (const std::string& s : slot)
+      if (s != kBlank) name += s;
+    return name;
+  }
+};
+
+void GridCursor(Game& g, int col, int row, int colour) {
+  DrawBox(g.MSCREEN, 20 * col + 17, 17 * row + 180, 20 * col + 35, 17 * row + 195, QbColor(colour));
+}
+
+}  // namespace
+
+std::string NameGridCell(int col, int row) {
+  if (col < 1 || col > 20 || row < 0 || row > 4) return "";
+  std::u32string cells = Utf8ToU32(kGridRows[row]);
+  return CharToUtf8(cells[static_cast<size_t>(col - 1)]);
+}
+
+void NameEntry(Game& g) {
+  EnlargeDisplay(g);
+  g.DISPLAY.Fill(0);
+  DrawText(g, g.DISPLAY, "名前を入れて下さい。（５文字まで）", 15, 15, 130, 50);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 1; c <= 20; ++c) DrawText(g, g.DISPLAY, NameGridCell(c, r), 15, 15, 20 * c + 20, 17 * r + 180);
+  NameSlots name;
+  name.Show(g);
+  ScreenTransition(g, 3);
+  // The reveal covers the whole screen; the empty slots and their cursor bar
+  // go back on top of it.
+  name.Show(g);
+
+  int col = 1, row = 0;
+  for (;;) {
+    int dc = 0, dr = 0;
+    if (g.KeyFlags[2] > 0) { dr = 1; g.KeyFlags[2] = 0; }
+    if (g.KeyFlags[8] > 0) { dr = -1; g.KeyFlags[8] = 0; }
+    if (g.KeyFlags[4] > 0) { dc = -1; g.KeyFlags[4] = 0; }
+    if (g.KeyFlags[6] > 0) { dc = 1; g.KeyFlags[6] = 0; }
+    if (dc != 0 || dr != 0) {
+      PlaySe(g, 2);
+      GridCursor(g, col, row, 0);
+      col += dc;
+      row += dr;
+      if (col < 1) col = 20;
+      if (col > 20) col = 1;
+      if (row < 0) row = 4;
+      if (row > 4) row = 0;
+    }
+    GridCursor(g, col, row, 11);
+    if (g.KeyFlags[10] == 1) {
+      PlaySe(g, 3);
+      g.KeyFlags[10] = 0;
+      const std::string cell = NameGridCell(col, row);
+      // The bar under the name follows the name cursor at once.
+      if (cell == "→") {
+        if (name.cursor < 4) ++name.cursor;
+        name.Show(g);
+      } else if (cell == "←") {
+        if (name.cursor > 0) --name.cursor;
+        name.Show(g);
+      } else if (cell == "削") {
+        name.slot[name.cursor] = kBlank;
+        if (name.cursor > 0) --name.cursor;
+        name.Show(g);
+      } else if (cell == kBlank) {
+        // a blank cell does nothing
+      } else if (cell == "終") {
+        std::string joined = name.Joined();
+        g.HeroName = joined.empty() ? "ルイディア" : joined;
+        g.Waiting = {};
+        ScreenTransition(g, 2);
+        g.DISPLAY.Fill(0);
+        return;
+      } else {
+        name.slot[name.cursor] = cell;
+        if (name.cursor < 4) {
+          ++name.cursor;
+        } else {
+          // The name is full: the cursor jumps onto "終".
+          GridCursor(g, col, row, 0);
+          col = 20;
+          row = 4;
+        }
+        name.Show(g);
+      }
+    }
+    // menuId carries the grid column (1-20), row the grid row.
+    g.Waiting = {WaitKind::Other, "name entry", col, row};
+    WaitMs(g, 10);
+  }
+}
+
+void SpecialtyChoice(Game& g) {
+  EnlargeDisplay(g);
+  g.DISPLAY.Fill(0);
+  Surface& d = g.DISPLAY;
+  DrawText(g, d, "特技を選んで下さい", 15, 15, 160, 80);
+  DrawText(g, d, "剣術", 15, 11, 30, 170);
+  DrawText(g, d, "魔法", 15, 11, 30, 185);
+  DrawText(g, d, "気功", 15, 11, 30, 200);
+  DrawText(g, d, "剣の未知なる力を引きだす事ができる。", 15, 15, 70, 170);
+  DrawText(g, d, "攻撃と回復が使えるようになる。", 15, 15, 70, 185);
+  DrawText(g, d, "攻撃と補助系が使えるようになる。", 15, 15, 70, 200);
+  ScreenTransition(g, 3);
+  int row = 0;
+  for (;;) {
+    int direction = 0;
+    if (g.KeyFlags[2] > 0) { direction = 1; g.KeyFlags[2] = 0; }
+    if (g.KeyFlags[8] > 0) { direction = -1; g.KeyFlags[8] = 0; }
+    if (direction != 0) {
+      PlaySe(g, 2);
+      FillBox(g.MSCREEN, 0, 170, 23, 220, QbColor(0));
+      row = (row + direction + 3) % 3;
+    }
+    DrawText(g, g.MSCREEN, "■", 15, 11, 8, 170 + 15 * row);
+    if (g.KeyFlags[10] == 1) {
+      PlaySe(g, 3);
+      g.KeyFlags[10] = 0;
+      g.Waiting = {};
+      ScreenTransition(g, 2);
+      g.Specialty = static_cast<int16_t>(row + 1);
+      return;
+    }
+    g.Waiting = {WaitKind::Other, "specialty", -1, row};
+    WaitMs(g, 10);
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,164 @@
+// The maker logo and the title screen with ＳＴＡＲＴ and ＣＯＮＴＩＮＵＥ.
+#include "audio/audio.h"
+#include "data/new_game.h"
+#include "game.h"
+#include "gfx/status_panel.h"
+#include "gfx/text.h"
+#include "gfx/transition.h"
+#include "menus/level_up.h"
+#include "menus/save_slots.h"
+#include "shell/handlers.h"
+#include "shell/shell.h"
+#include "story/new_game_screens.h"
+
+namespace zv {
+
+namespace {
+
+// Form A: the mask cuts the hole, the picture fills it.
+void DrawHeroCell(Game& g, int x, int y, int col, int row) {
+  BitBlt(g.MSCREEN, x, y, 32, 32, g.PLM[20], 32 * col, 32 * row, Rop::SrcAnd);
+  BitBlt(g.MSCREEN, x, y, 32, 32, g.PL[20], 32 * col, 32 * row, Rop::SrcInvert);
+}
+
+// Walking frame for each count of the logo walk: 1 1 0 0 0 2 2 2 0 0 0.
+int16_t LogoFrame(int count) {
+  if (count <= 2) return 1;
+  if (count <= 5) return 0;
+  if (count <= 8) return 2;
+  return 0;
+}
+
+void ShowWindows(Game& g, bool visible) { g.MENUW.visible = g.MESW.visible = g.STWI.visible = visible; }
+
+// Each title text is drawn twice: a light blue shadow, then white on top.
+void ShadowText(Game& g, const char* text, int size, int x, int y) {
+  DrawText(g, g.MSCREEN, text, size, 9, x + 2, y + 2);
+  DrawText(g, g.MSCREEN, text, size, 15, x, y);
+}
+
+void SetUpTitle(Game& g) {
+  g.MSCREEN.Fill(0);
+  g.DISPLAY.Fill(0);
+  ShowWindows(g, false);
+  Cls(g.STWI);
+  g.MASTER.Fill(0);
+  g.LastSlot = -1;
+  // The background of each map as a new game finds it.
+  for (int i = 1; i <= 12; ++i) g.BgPictureOfMap[i] = 1;
+  g.BgPictureOfMap[0] = 0;
+  g.BgPictureOfMap[2] = 0;
+  g.BgPictureOfMap[3] = 0;
+  g.BgPictureOfMap[6] = 0;
+  g.BgPictureOfMap[9] = 2;
+  g.BgPictureOfMap[12] = 3;
+  g.BgPictureOfMap[10] = 6;
+  g.BgPictureOfMap[11] = 6;
+  g.BgPictureOfMap[8] = 6;
+  // The title picture unfolds upwards from its bottom line.
+  const Surface& pic = g.HAI[8];
+  for (int h = 1; h <= 177; ++h) StretchBlt(g.MSCREEN, 8, 230 - h, 450, h, pic, 0, 0, 512, 177, Rop::SrcCopy);
+  ShadowText(g, "Ver 1.1", 15, 390, 170);
+  ShadowText(g, "ＴＯＲＶＥＬ", 15, 380, 370);
+  ShadowText(g, "ＳＴＡＲＴ", 25, 170, 250);
+  ShadowText(g, "ＣＯＮＴＩＮＵＥ", 25, 170, 280);
+  PlayBgm(g, 1);
+}
+
+}  // namespace
+
+void LogoScreen(Game& g) {
+  // The walk keeps its position, step count and frame in the hero's values.
+  g.MSCREEN.Fill(0);
+  g.HeroPxX = 470;
+  g.HeroPxY = 0;
+  g.HeroFrame = 0;
+  g.Waiting = {WaitKind::Scene, "logo", -1, 0};
+  for (;;) {
+    const int x = g.HeroPxX;
+    g.MSCREEN.Fill(0);
+    if (x < 54) {
+      BitBlt(g.MSCREEN, 85, 170, 310, 65, g.LOGOO, 0, 0, Rop::SrcCopy);
+      DrawHeroCell(g, x, 190, 0, 0);
+      WaitMs(g, 700);
+      g.HeroPxX = g.HeroPxY = g.HeroFrame = 0;
+      g.Waiting = {};
+      g.GameState = StateTitle;
+      return;
+    }
+    BitBlt(g.MSCREEN, x + 32, 170, 310, 65, g.LOGOO, 0, 0, Rop::SrcCopy);
+    DrawHeroCell(g, x, 190, g.HeroFrame, 2);
+    g.HeroPxX = static_cast<int16_t>(x - 7);
+    ++g.HeroPxY;
+    g.HeroFrame = LogoFrame(g.HeroPxY);
+    if (g.HeroPxY == 11) g.HeroPxY = 0;
+    if (g.KeyFlags[10] == 1 || g.KeyFlags[9] == 1) {
+      g.KeyFlags[10] = g.KeyFlags[9] = 0;
+      g.HeroPxX = 53;
+    }
+    WaitMs(g, 20);
+  }
+}
+
+void TitleScreen(Game& g) {
+  for (;;) {
+    SetUpTitle(g);
+    int row = 0;
+    bool again = false;
+    while (!again) {
+      int direction = 0;
+      if (g.KeyFlags[2] > 0) { direction = 1; g.KeyFlags[2] = 0; }
+      if (g.KeyFlags[8] > 0) { direction = -1; g.KeyFlags[8] = 0; }
+      if (direction != 0) {
+        PlaySe(g, 2);
+        FillBox(g.MSCREEN, 0, 250, 170, 400, QbColor(0));
+        row = (row + direction + 2) % 2;
+      }
+      DrawText(g, g.MSCREEN, "■", 25, 11, 140, 250 + 30 * row);
+      if (g.KeyFlags[10] == 1) {
+        PlaySe(g, 3);
+        g.KeyFlags[10] = 0;
+        g.Waiting = {};  // no longer waiting for the title's keys
+        ScreenTransition(g, 2);
+        if (row == 0) {
+          NameEntry(g);
+          if (g.HeroName == "ヌケ") {
+            // The secret name: straight into the princess's game.
+            NewGame(g, 2);
+            g.HeroName = "ルイディア";
+            ShowWindows(g, true);
+            g.GameState = StateCaptivity;
+            CaptivityScene(g);
+            return;
+          }
+          SpecialtyChoice(g);
+          NewGame(g, 0);
+          Cls(g.STWI);
+          ShowWindows(g, true);
+          AllocateStatPoints(g, 6);
+          g.GameState = StateOpening;
+          return;
+        }
+        ShowWindows(g, true);
+        for (;;) {
+          const int result = SaveLoadMenu(g, 1);
+          if (result >= 0) {
+            DrawStatusPanel(g);
+            g.GameState = StateField;
+            return;
+          }
+          if (result == -2) {
+            again = true;  // the slot list was cancelled: the whole title again
+            break;
+          }
+          WaitMs(g, 10);
+        }
+        continue;
+      }
+      g.Waiting = {WaitKind::Other, "title", -1, row};
+      WaitMs(g, 10);
+    }
+  }
+}
+
+}  // namespace zv
