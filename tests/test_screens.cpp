@@ -14,9 +14,11 @@ namespace {
 
 using test::TestGame;
 
+// Frames go beside the data folder in the build tree, wherever the tests run.
 std::string FramePath(const std::string& name) {
-  std::filesystem::create_directories("frames");
-  return "frames/" + name + ".png";
+  std::string dir = std::string(ZV_TEST_DATA_DIR) + "/../frames";
+  std::filesystem::create_directories(dir);
+  return dir + "/" + name + ".png";
 }
 
 void BattleLikeScene(Game& g) {
