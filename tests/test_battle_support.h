@@ -10,6 +10,7 @@
 #include "battle/battle.h"
 #include "battle/battle_machine.h"
 #include "gfx/random.h"
+#include "gfx/text.h"
 #include "test_support.h"
 
 namespace zv::test {
@@ -33,6 +34,24 @@ inline uint32_t SeedWhere(const std::vector<Draw>& draws, const std::function<bo
   return 0;
 }
 
+// One draw pinned to a window: RandomRange(lo, hi) must give min..max.
+struct Pin {
+  int lo, hi, min, max;
+};
+inline Pin Any(int lo, int hi) { return {lo, hi, lo, hi}; }
+inline Pin Exactly(int lo, int hi, int v) { return {lo, hi, v, v}; }
+inline Pin Roll(int min, int max) { return {1, 100, min, max}; }
+
+inline uint32_t SeedFor(const std::vector<Pin>& pins) {
+  std::vector<Draw> draws;
+  for (const Pin& p : pins) draws.push_back({p.lo, p.hi});
+  return SeedWhere(draws, [&](const std::vector<int>& v) {
+    for (size_t i = 0; i < pins.size(); ++i)
+      if (v[i] < pins[i].min || v[i] > pins[i].max) return false;
+    return true;
+  });
+}
+
 struct BattleTest : TestGame {
   explicit BattleTest(const std::string& name, bool realData = false) : TestGame(name, realData) {
     StartUp();
@@ -43,6 +62,15 @@ struct BattleTest : TestGame {
     g.MapBgm = 2;
     Hero(30, 30, 20, 10, 10, 5);
     Drive();
+  }
+
+  // Starts over for the next case of a loop: the default hero, nothing said.
+  void Reset() {
+    Hero(30, 30, 20, 10, 10, 5);
+    messages.clear();
+    commands.clear();
+    platform.audio.waves.clear();
+    inMessage = false;
   }
 
   // The party's values; the weapon and armour add nothing unless set later.
