@@ -5,6 +5,7 @@
 #include <set>
 
 #include "audio/audio.h"
+#include "menus/inventory.h"
 #include "test_battle_support.h"
 
 namespace zv {
@@ -300,6 +301,75 @@ TEST(BattleFlow, TheSealingKnightSealsAtOnce) {
   EXPECT_EQ(g.Tp, 30) << "no technique was used";
   EXPECT_TRUE(t.MusicOpened(BgmFile(14)));
   EXPECT_EQ(g.StoryFlags[19], 1);
+}
+
+
+TEST(BattleFlow, BattleItemsActAsTechniquesAndOthersAreUsed) {
+  BattleTest t("items");
+  Game& g = t.game;
+  BattleRun b = t.Records(5);
+  g.InventorySize = 0;
+  g.ItemListTop = g.ItemListRow = 0;
+  AddItem(g, 20, 2);  // sleeping powder
+  AddItem(g, 19, 1);  // seal charm
+  AddItem(g, 13, 1);  // a herb: 23..28 HP
+  g.Hp = g.Combatants[0].hp = 5;
+  t.pick = [](int menu) { return menu == 35 ? 2 : 0; };
+  int want = 0;
+  t.pickItem = [&] { return want; };
+  b.phase = BattlePhase::HeroCommand;
+  HeroCommandStep(g, b);
+  EXPECT_EQ(b.phase, BattlePhase::Action);
+  EXPECT_EQ(b.action, 30);
+  EXPECT_EQ(g.InventoryCounts[20], 1);
+
+  want = 1;
+  b.phase = BattlePhase::HeroCommand;
+  HeroCommandStep(g, b);
+  EXPECT_EQ(b.action, 29);
+  EXPECT_EQ(g.InventorySize, 2) << "the last charm is gone";
+
+  want = 1;  // the herb moved up a slot
+  b.phase = BattlePhase::HeroCommand;
+  HeroCommandStep(g, b);
+  EXPECT_EQ(b.phase, BattlePhase::AfterAction);
+  EXPECT_GE(g.Hp, 5 + 23);
+  EXPECT_EQ(g.Combatants[0].hp, g.Hp) << "the record follows the party";
+
+  want = -1;  // cancelling the list goes back to the commands
+  b.phase = BattlePhase::HeroCommand;
+  HeroCommandStep(g, b);
+  EXPECT_EQ(b.phase, BattlePhase::HeroCommand);
+}
+
+TEST(BattleFlow, AVictoryThatEmptiesTheExperienceGainsOneLevel) {
+  BattleTest t("level");
+  Game& g = t.game;
+  t.Hero(40, 12, 10, 10, 10, 3);
+  g.Specialty = 2;
+  g.KnownTechniques[0] = 7;
+  g.KnownTechniqueCount = 1;
+  g.Exp = 5;  // the harpy gives 13: the surplus is lost
+  BattleRun b = t.Records(7);
+  g.Combatants[1].hp = 0;
+  VictoryStep(g, b);
+  EXPECT_EQ(g.Level, 4);
+  EXPECT_EQ(g.Exp, 48);
+  EXPECT_EQ(g.KnownTechniqueCount, 2);
+  EXPECT_EQ(g.KnownTechniques[1], 8);
+  EXPECT_EQ(g.Strength + g.Defense + g.Agility, 30 + 3) << "three points were handed out";
+  EXPECT_TRUE(t.Said("BルイディアWのレベルがB 4Wになった！！")) << t.Log();
+  EXPECT_EQ(b.phase, BattlePhase::Over);
+
+  // At the last level nothing more is gained.
+  BattleTest u("top");
+  u.game.Level = 25;
+  u.game.Exp = 0;
+  BattleRun c = u.Records(7);
+  u.game.Combatants[1].hp = 0;
+  VictoryStep(u.game, c);
+  EXPECT_EQ(u.game.Level, 25);
+  EXPECT_EQ(u.game.Exp, 0);
 }
 
 // ---------------------------------------------------------------- victory

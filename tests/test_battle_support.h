@@ -99,7 +99,8 @@ struct BattleTest : TestGame {
   }
 
   // Answers every message that waits with Z, and picks rows of choice lists:
-  // `pick(menuId)` gives the row wanted (-1 cancels). Attacks by default.
+  // `pick(menuId)` gives the row wanted (-1 cancels), attacking by default;
+  // `pickItem()` the slot of the item list. Stat points go where the cursor is.
   void Drive() {
     platform.onPoll = [this](HeadlessPlatform& p) {
       Game& g = game;
@@ -113,6 +114,13 @@ struct BattleTest : TestGame {
       if (g.KeyFlags[2] || g.KeyFlags[8] || g.KeyFlags[9] || g.KeyFlags[10]) return;
       if (g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait) {
         p.Push({EventType::KeyDown, VK_Z});
+      } else if (g.Waiting.kind == WaitKind::Other && g.Waiting.text == "AllocateStatPoints") {
+        p.Push({EventType::KeyDown, VK_Z});  // every point into the row under the cursor
+      } else if (g.Waiting.kind == WaitKind::ItemList) {
+        int want = pickItem ? pickItem() : 0;
+        if (want < 0) p.Push({EventType::KeyDown, VK_X});
+        else if (g.ItemListTop + g.Waiting.row != want) p.Push({EventType::KeyDown, VK_DOWN});
+        else p.Push({EventType::KeyDown, VK_Z});
       } else if (g.Waiting.kind == WaitKind::Choice) {
         int want = pick ? pick(g.Waiting.menuId) : 0;
         if (want < 0) p.Push({EventType::KeyDown, VK_X});
@@ -147,6 +155,7 @@ struct BattleTest : TestGame {
   }
 
   std::function<int(int)> pick;
+  std::function<int()> pickItem;  // the inventory slot wanted (-1 cancels)
   std::vector<std::string> messages;
   std::vector<int> commands;
   bool inMessage = false;
