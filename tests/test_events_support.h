@@ -22,7 +22,8 @@ struct EventTest : FieldTest {
   }
 
   // Rows to answer for each choice list id, in order; lists without a plan
-  // are cancelled with X (the battle command list is answered with 攻撃).
+  // are cancelled with X (the battle command list is answered with 攻撃, and
+  // the stat points of a level won in battle are confirmed as they fall).
   std::map<int, std::deque<int>> plan;
   // Quiz policy: given the question text and its number, 0 presses Z (○),
   // 1 presses X (×), 2 presses both, anything else nothing.
@@ -67,12 +68,14 @@ struct EventTest : FieldTest {
           target_ = q.front();
           q.pop_front();
         } else {
-          target_ = w.menuId == 35 ? 0 : -1;
+          target_ = w.menuId == 35 || w.menuId == 37 ? 0 : -1;
         }
       }
       if (target_ < 0) p.Push({EventType::KeyDown, VK_X});
       else if (w.row != target_) p.Push({EventType::KeyDown, VK_DOWN});
       else p.Push({EventType::KeyDown, VK_Z});
+    } else if (w.kind == WaitKind::Other && w.text == "AllocateStatPoints") {
+      p.Push({EventType::KeyDown, VK_Z});
     } else if (w.kind == WaitKind::Other && w.keyWait && w.text.find("「Ｚ」") != std::string::npos) {
       if (!quiz || w.row == answered_) return;
       answered_ = w.row;

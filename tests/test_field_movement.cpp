@@ -157,6 +157,21 @@ TEST(FieldMove, RoughGroundMakesTheHeroWadeAndCoveringCellsHideHim) {
   EXPECT_EQ(g.CoverPhase, 0);
 }
 
+// The battles these walks meet end quickly: the enemy falls at the first blow
+// that lands, the hero cannot fall, and every question is answered with Z.
+void WinEveryBattle(FieldTest& t) {
+  Game& g = t.game;
+  g.DebugFlags[3] = -1;
+  g.Hp = g.MaxHp = 999;
+  g.Level = 25;
+  t.platform.onPoll = [&t](HeadlessPlatform& p) {
+    Game& g = t.game;
+    if (g.KeyFlags[9] != 0 || g.KeyFlags[10] != 0) return;
+    if ((g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait) || g.Waiting.kind == WaitKind::Choice)
+      p.Push({EventType::KeyDown, VK_Z});
+  };
+}
+
 // The encounter roll, checked against the same generator: a battle (the step
 // counter falling to 0) happens exactly when the rate reaches the roll and
 // more than 8 arrivals have passed.
@@ -170,6 +185,7 @@ TEST(FieldEncounters, StepCounterAndRollDecideEveryBattle) {
   for (const Case& c : cases) {
     FieldTest t("roll", false);
     t.OpenGround(c.map, c.tile);
+    WinEveryBattle(t);
     Game& g = t.game;
     g.ArmorId = static_cast<int16_t>(c.armor);
     g.StepCounter = 0;
@@ -205,6 +221,7 @@ TEST(FieldEncounters, StepCounterAndRollDecideEveryBattle) {
 TEST(FieldEncounters, TheNinthArrivalIsTheFirstThatCanMeetAnEnemy) {
   FieldTest t("ninth", false);
   t.OpenGround(0, 35);
+  WinEveryBattle(t);
   Game& g = t.game;
   HeadlessPlatform shadowPlatform;
   Game shadow(shadowPlatform, "");
