@@ -100,9 +100,9 @@ TEST(BattleAttack, DamageCriticalFivefoldAndEvasion) {
       EXPECT_EQ(b.amount, c.wantAmount);
     }
     EXPECT_EQ(b.strongHit, c.wantStrong);
-    if (*c.wantMessage) EXPECT_TRUE(t.Said(c.wantMessage)) << t.Log();
+    if (*c.wantMessage) { EXPECT_TRUE(t.Said(c.wantMessage)) << t.Log(); }
     EXPECT_EQ(t.Said("会心の一撃！！") || t.Said("痛恨の一撃！！"), t.Played("s28.wav"));
-    if (std::string(c.wantMessage).find("一撃") == std::string::npos) EXPECT_FALSE(t.Played("s28.wav"));
+    if (std::string(c.wantMessage).find("一撃") == std::string::npos) { EXPECT_FALSE(t.Played("s28.wav")); }
   }
 }
 
@@ -179,7 +179,7 @@ TEST(BattleTechniques, DamageAmountsComeFromTheTableRange) {
       ASSERT_GE(b.amount, c.lo);
       ASSERT_LE(b.amount, c.hi);
       seen.insert(b.amount);
-      if (seed == 1) EXPECT_TRUE(t.Said(c.line)) << t.Log();
+      if (seed == 1) { EXPECT_TRUE(t.Said(c.line)) << t.Log(); }
     }
     EXPECT_EQ(static_cast<int>(seen.size()), c.hi - c.lo + 1) << "technique " << c.action;
   }
@@ -342,7 +342,7 @@ TEST(BattleTechniques, CursesOfHeroAndEnemy) {
   for (uint32_t seed = 1; seed <= 100; ++seed) {
     u.Reset();
     Use(u, 9, 0, 6, seed);
-    if (seed == 1) EXPECT_TRUE(u.Said("BルイディアWは、" + u.game.ItemNames[6] + "を振りかざした。")) << u.Log();
+    if (seed == 1) { EXPECT_TRUE(u.Said("BルイディアWは、" + u.game.ItemNames[6] + "を振りかざした。")) << u.Log(); }
     const Combatant& e = u.game.Combatants[1];
     if (e.poisonTurns == -1) continue;
     ++worked;

@@ -450,7 +450,7 @@ TEST(BattleFlow, StoryBattleConsequences) {
     g.Combatants[1].hp = 0;
     VictoryStep(g, b);
     EXPECT_EQ(g.StoryFlags[c.flag], c.flagValue) << "kind " << c.kind;
-    if (c.cellX >= 0) EXPECT_EQ(g.Object(c.cellX, c.cellY), 0) << "kind " << c.kind;
+    if (c.cellX >= 0) { EXPECT_EQ(g.Object(c.cellX, c.cellY), 0) << "kind " << c.kind; }
     EXPECT_EQ(g.GameState, StateField);
     EXPECT_FALSE(t.MusicOpened(BgmFile(7))) << "the lion falls in silence";
   }
@@ -506,7 +506,7 @@ TEST(BattleFlow, StoryBattlesThatStartScenes) {
     VictoryStep(g, b);
     EXPECT_EQ(g.GameState, StateFinalVictory);
     EXPECT_EQ(g.Object(8, 4), 0);
-    if (c.wantFlag > 0) EXPECT_EQ(g.StoryFlags[c.wantFlag], 1);
+    if (c.wantFlag > 0) { EXPECT_EQ(g.StoryFlags[c.wantFlag], 1); }
     EXPECT_EQ(g.StoryFlags[28], c.want28);
     EXPECT_EQ(g.StoryFlags[29], 1);
     EXPECT_EQ(g.BattleBackground, 0);

@@ -20,7 +20,7 @@ TEST(ScreenTransition, DurationsAndUnknownModes) {
     uint32_t t0 = t.platform.Millis();
     ScreenTransition(t.game, c.mode);
     EXPECT_EQ(t.platform.Millis() - t0, c.ms) << "mode " << c.mode;
-    if (c.ms == 0) EXPECT_EQ(t.game.MSCREEN.px, before.px) << "mode " << c.mode;
+    if (c.ms == 0) { EXPECT_EQ(t.game.MSCREEN.px, before.px) << "mode " << c.mode; }
   }
 }
 
