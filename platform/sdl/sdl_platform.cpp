@@ -106,6 +106,13 @@ class SdlPlatform : public Platform {
     fullscreen_ = on;
     menuOpen_ = -1;
     if (on) {
+      // Cover the display first: without a window manager nothing else
+      // would move and size the window (harmless when one does).
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      }
       SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
       SDL_SetWindowFullscreen(window_, 0);
