@@ -204,12 +204,12 @@ void SdlAudio::PlayWave(const std::string& path) {
   auto it = impl_->waves.find(path);
   if (it == impl_->waves.end()) {
     std::vector<int16_t> frames;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    if (SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) {
       SDL_AudioCVT cvt;
-      if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kRate) >= 0) {
+      if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 2, kRate) >= 0) {
         cvt.len = static_cast<int>(len);
         std::vector<Uint8> work(static_cast<size_t>(len) * static_cast<size_t>(cvt.len_mult));
         std::memcpy(work.data(), buf, len);

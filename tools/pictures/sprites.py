@@ -44,7 +44,7 @@ class Cast:
 
     def __init__(self, path):
         self.figures = {}
-        self.sheets = {}      # index -> (cell size, {(col, row): spec})
+        self.sheets = {}      # index -> (cell size, {(col, row): cell_def})
         fig = sheet = None
         with open(path, encoding="utf-8") as f:
             for n, raw in enumerate(f, 1):
@@ -135,9 +135,9 @@ def transform(canvas, mods, size):
             if 0 <= x + dx < size and 0 <= y + dy < size}
 
 
-def render_cell(pal, parts, cast, spec, size=32):
+def render_cell(pal, parts, cast, cell_def, size=32):
     """Paint one cell; returns (canvas, mirror the whole cell?)."""
-    fig_name, facing, frame, extra, where = spec
+    fig_name, facing, frame, extra, where = cell_def
     if fig_name not in cast.figures:
         raise SpriteError("%s: unknown figure %s" % (where, fig_name))
     fig = cast.figures[fig_name]
@@ -188,10 +188,10 @@ def render_sheets(src_dir=SRC):
     for idx, (w, h) in SIZES.items():
         rgba = bytearray(w * h * 4)
         size, cells = cast.sheets.get(idx, (32, {}))
-        for (c, r), spec in sorted(cells.items()):
+        for (c, r), cell_def in sorted(cells.items()):
             if (c + 1) * size > w or (r + 1) * size > h:
-                raise SpriteError("%s: cell %d,%d lies outside sheet %d" % (spec[4], c, r, idx))
-            canvas, mirror = render_cell(pal, parts, cast, spec, size)
+                raise SpriteError("%s: cell %d,%d lies outside sheet %d" % (cell_def[4], c, r, idx))
+            canvas, mirror = render_cell(pal, parts, cast, cell_def, size)
             blit(rgba, w, canvas, c * size, r * size, mirror, size)
         out[idx] = (w, h, rgba)
     return out
