@@ -45,6 +45,7 @@ TEST(Playthrough, TheHeroPlaysTheStoryToTheEndingAndBackToTheTitle) {
   LinkedData d("playthrough");
   Game& g = d.t.game;
   PlayBot bot(d.t.platform, g);
+  bot.framePrefix = "/tmp/playthrough_";
   d.t.platform.SetDeadline(kDeadlineMs);
   StartOptions opt;
   opt.seed = 20240;
@@ -53,8 +54,8 @@ TEST(Playthrough, TheHeroPlaysTheStoryToTheEndingAndBackToTheTitle) {
 
   ASSERT_TRUE(bot.finished) << "the bot got stuck:\n" << bot.Where();
   EXPECT_TRUE(bot.problem.empty()) << bot.problem;
-  std::printf("[playthrough] %u virtual ms, %d steps, %d battles, %d items used, %d inn nights, level %d\n",
-              d.t.platform.Millis(), bot.steps, bot.battles, bot.itemsUsed, bot.innRests, g.Level);
+  std::printf("[playthrough] %u virtual ms, %d steps, %d battles, %d defeats, %d items used, %d inn nights, level %d\n",
+              d.t.platform.Millis(), bot.steps, bot.battles, bot.defeats, bot.itemsUsed, bot.innRests, g.Level);
 
   // The screens in the order of the story: logo, title, opening, the castle;
   // the cave beast won and the abduction; the princess found; the villain's
@@ -108,7 +109,9 @@ TEST(Playthrough, TheHeroPlaysTheStoryToTheEndingAndBackToTheTitle) {
   EXPECT_EQ(g.Specialty, bot.specialtyRow + 1);
   EXPECT_GE(bot.statPoints, 6);
   EXPECT_GE(bot.battles, 6);  // the beast, four guardians, the villain, the demon at least
-  EXPECT_GE(bot.innRests, 1);  // the abduction leaves the hero with 1 HP
+  // The abduction leaves the hero with 1 HP: he heals with an item in battle
+  // or at an inn (or falls and gets up again) before the villain's castle.
+  EXPECT_GE(bot.itemsUsed + bot.innRests + bot.defeats, 1);
   EXPECT_TRUE(bot.Said("s" + bot.name + "s&青い体毛の魔物！おまえのことか！覚悟しろ！！"));
   EXPECT_TRUE(bot.Said("こうして、" + bot.name + "王子は、ミナを連れて、国へ帰って行った。"));
 
@@ -128,6 +131,41 @@ TEST(Playthrough, TheHeroPlaysTheStoryToTheEndingAndBackToTheTitle) {
 
   // Well inside the deadline: about a quarter of an hour of game time.
   EXPECT_LT(d.t.platform.Millis(), kDeadlineMs / 3);
+}
+
+// The secret name starts the princess's own game in her cell; she escapes,
+// walks home through the cave, and reaching the castle gate ends it in the
+// dream.
+TEST(Playthrough, TheSecretNamePlaysThePrincessHomeIntoTheDream) {
+  LinkedData d("playthrough-mina");
+  Game& g = d.t.game;
+  PlayBot bot(d.t.platform, g);
+  bot.name = "ヌケ";
+  bot.framePrefix = "/tmp/playthrough_mina_";
+  d.t.platform.SetDeadline(kDeadlineMs);
+  StartOptions opt;
+  opt.seed = 777;
+  opt.debugMenu = true;
+  GameMain(g, opt);
+
+  ASSERT_TRUE(bot.finished) << "the bot got stuck:\n" << bot.Where();
+  EXPECT_TRUE(bot.problem.empty()) << bot.problem;
+  std::printf("[playthrough] %u virtual ms, %d steps, %d battles, level %d\n", d.t.platform.Millis(), bot.steps,
+              bot.battles, g.Level);
+  std::vector<int> states;
+  for (const auto& m : bot.milestones) states.push_back(m.state);
+  const std::vector<int> story = {StateLogo, StateTitle, StateCaptivity, StateField, StateEnding, StateTitle};
+  EXPECT_EQ(states, story) << bot.Where();
+  const test::Milestone* ending = bot.First(StateEnding);
+  ASSERT_NE(ending, nullptr);
+  EXPECT_EQ(ending->flags[0], 1);    // still the princess
+  EXPECT_EQ(ending->flags[30], 1);   // her captivity was played
+  EXPECT_EQ(ending->flags[38], 55);  // the dream
+  EXPECT_EQ(g.HeroName, "ルイディア");
+  EXPECT_EQ(bot.statPoints, 0);      // the secret name skips the specialty and the points
+  EXPECT_TRUE(bot.Said("sミナs&なんとか、ウォルゼン城に戻れたわ。"));
+  EXPECT_TRUE(bot.Said("sミナs&・・・夢だったの・・・"));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(d.t.dir) / "opti.dat"));
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ inline const std::vector<Hop>& InnerHops() {
       {12, 12, 14, 63, 13, 45},
       // its warps (the others depend on where the view stands: the bot keeps off them)
       {12, 43, 43, 25, 40, 50}, {12, 19, 19, 4, 13, 49},
+      {12, 15, 15, 58, 30, 39},  // out of the princess's cell (the view is not at (8, 44) there)
   };
   return hops;
 }
@@ -88,10 +89,14 @@ class PlayBot {
   // What happened, for the checks.
   std::vector<Milestone> milestones;  // one per change of GameState, in order
   std::vector<std::string> said;      // every message, once per showing
-  int battles = 0, itemsUsed = 0, innRests = 0, statPoints = 0, steps = 0;
+  int battles = 0, itemsUsed = 0, innRests = 0, statPoints = 0, steps = 0, defeats = 0;
   bool sawEnding = false;    // GameState 7 was reached
   bool finished = false;     // back on the title after the ending; the bot closed the window
   std::string problem;       // why the bot gave up, if it did
+  // When set, a frame is saved 1.5 s into every new GameState as
+  // <framePrefix><n>_<state>.png, for looking at.
+  std::string framePrefix;
+  int framesSaved = 0;
   Goal goal;                 // the last goal on the field
 
   bool Said(const std::string& part) const {
@@ -185,12 +190,21 @@ class PlayBot {
       std::copy(std::begin(g.StoryFlags), std::end(g.StoryFlags), m.flags.begin());
       milestones.push_back(m);
       if (g.GameState == StateEnding) sawEnding = true;
+      frameDue_ = p_.Millis() + 1500;
+    }
+    if (!framePrefix.empty() && frameDue_ != 0 && p_.Millis() >= frameDue_) {
+      frameDue_ = 0;
+      if (p_.SaveFrame(framePrefix + std::to_string(milestones.size()) + "_" + std::to_string(g.GameState) + ".png"))
+        ++framesSaved;
     }
     if (g.InBattle == -1 && !inBattle_) ++battles;
     inBattle_ = g.InBattle == -1;
     const WaitInfo& w = g.Waiting;
     if (w.kind == WaitKind::Message) {
-      if (!inMessage_ || w.text != said.back()) said.push_back(w.text);
+      if (!inMessage_ || w.text != said.back()) {
+        said.push_back(w.text);
+        if (w.text.ends_with("Wは、力尽きてしまった！")) ++defeats;  // and up again on the spot
+      }
       inMessage_ = true;
     } else {
       inMessage_ = false;
@@ -242,7 +256,7 @@ class PlayBot {
     Game& g = g_;
     switch (menu) {
       case 35:  // 攻撃 / 特殊技 / 道具 / 逃げる
-        if (g.Hp * 3 < g.MaxHp && HealSlot() >= 0) return 2;
+        if (g.Hp * 2 < g.MaxHp && HealSlot() >= 0) return 2;  // 道具: heal first when low
         return 0;
       case 11: case 12: case 13: case 14: case 15:  // the inn: 泊まる
         ++innRests;
@@ -298,6 +312,17 @@ class PlayBot {
     Game& g = g_;
     BotCell h = Hero();
     const bool tired = g.Hp * 2 < g.MaxHp && g.Gold >= 3;
+    if (g.MinaFlag() != 0) {
+      // The princess on her own: out of the villain's castle and home.
+      switch (g.MapNumber) {
+        case 12: return {{8, 44}, false, "the princess out of the villain's castle"};
+        case 0:
+          if (h.x > 42) return {{55, 2}, false, "the princess into the cave's east mouth"};
+          return {{4, 39}, false, "the princess home to the castle"};
+        case 6: case 7: return {{34, 36}, false, "the princess through the cave to its west mouth"};
+        default: break;
+      }
+    }
     switch (g.MapNumber) {
       case 1:
         if (F(16) == 0 && F(4) == 0) return {{30, 1}, true, "the king's treasure on the first floor"};
@@ -414,6 +439,7 @@ class PlayBot {
   HeadlessPlatform& p_;
   Game& g_;
   bool setUp_ = false;
+  uint32_t frameDue_ = 0;
   bool inBattle_ = false;
   bool inMessage_ = false;
   bool inChoice_ = false;
