@@ -39,7 +39,7 @@ struct MenuDriver {
     Game& g = t.game;
     const WaitInfo& w = g.Waiting;
     if (w.kind == WaitKind::Message) {
-      if (!inMessage || w.text != messages.back()) messages.push_back(w.text);
+      if (!inMessage || messages.empty() || w.text != messages.back()) messages.push_back(w.text);
       inMessage = true;
     } else {
       inMessage = false;
