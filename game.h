@@ -11,6 +11,7 @@
 #include "field/field_state.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
+#include "platform/platform.h"
 #include "shell/shell_state.h"
 
 namespace zv {
@@ -27,6 +28,11 @@ struct Game : ShellState, PartyState, FieldState, BattleState, ScreenState, Game
   Font font;
   std::mt19937 rng{0};
   int missingPictures = 0;
+
+  // What the window shows, rebuilt only when the menu bar's state changes.
+  FrameSource frame;
+  MenuSnapshot frameState;
+  bool frameBuilt = false;
 
   std::string DataPath(const std::string& file) const;
 };

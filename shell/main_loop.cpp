@@ -138,7 +138,7 @@ void PumpEvents(Game& g) {
     g.lastTimerTick = p.Millis();
     LoopBgm(g);
   }
-  p.Present(BuildFrameSource(g));
+  p.Present(CurrentFrameSource(g));
 }
 
 static int KeyIndex(int key) {

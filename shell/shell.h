@@ -39,6 +39,8 @@ void LoadSettings(Game& g);
 void ComposeClient(const Game& g, struct Surface& out);
 // The menu bar as it must look now.
 FrameSource BuildFrameSource(Game& g);
+// The same, kept in the game and rebuilt only when the menu bar changed.
+const FrameSource& CurrentFrameSource(Game& g);
 
 // Loads every picture from the data folder; a missing or wrong-sized file
 // leaves a blank picture of the right size. Returns the number of failures.

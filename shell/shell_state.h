@@ -44,6 +44,14 @@ struct ShellState {
   WaitInfo Waiting;
 };
 
+// Everything the menu bar and caption depend on.
+struct MenuSnapshot {
+  bool bgm[2] = {}, se[2] = {}, speed[5] = {}, debug[5] = {};
+  bool debugVisible = false, menusVisible = false, fullscreen = false;
+  std::string caption;
+  bool operator==(const MenuSnapshot&) const = default;
+};
+
 // Thrown to leave every nested loop at once when the program quits.
 struct QuitGame {
   bool savedSettings;

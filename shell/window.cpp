@@ -1,4 +1,6 @@
 // The main window: menu bar commands, screen modes, settings, the client picture.
+#include <algorithm>
+#include <iterator>
 #include "audio/audio.h"
 #include "game.h"
 #include "gfx/status_panel.h"
@@ -122,6 +124,24 @@ void ComposeClient(const Game& g, Surface& out) {
   DrawFrameSurface(out, g.STWI, 0, 0);
   DrawFrameSurface(out, g.MENUW, 0, 0);
   DrawFrameSurface(out, g.MESW, 0, 0);
+}
+
+const FrameSource& CurrentFrameSource(Game& g) {
+  MenuSnapshot now;
+  std::copy(std::begin(g.bgmChecked), std::end(g.bgmChecked), now.bgm);
+  std::copy(std::begin(g.seChecked), std::end(g.seChecked), now.se);
+  std::copy(std::begin(g.speedChecked), std::end(g.speedChecked), now.speed);
+  std::copy(std::begin(g.debugChecked), std::end(g.debugChecked), now.debug);
+  now.debugVisible = g.debugMenuVisible;
+  now.menusVisible = g.menusVisible;
+  now.fullscreen = g.fullscreen;
+  now.caption = g.caption;
+  if (!g.frameBuilt || !(now == g.frameState)) {
+    g.frame = BuildFrameSource(g);
+    g.frameState = std::move(now);
+    g.frameBuilt = true;
+  }
+  return g.frame;
 }
 
 FrameSource BuildFrameSource(Game& g) {

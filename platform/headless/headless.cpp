@@ -62,11 +62,13 @@ void HeadlessPlatform::Poll(std::vector<InputEvent>& out) {
   if (hasDeadline_ && static_cast<int32_t>(now_ - deadline_) >= 0) out.push_back({EventType::Close, 0});
 }
 
-void HeadlessPlatform::Present(const FrameSource& frame) { lastFrame = frame; }
+// Only the way to draw the picture is kept: tests capture frames, and the
+// menu bar has nothing to click here.
+void HeadlessPlatform::Present(const FrameSource& frame) { lastCompose = frame.compose; }
 
 Surface HeadlessPlatform::Capture() {
   Surface s;
-  if (lastFrame.compose) lastFrame.compose(s);
+  if (lastCompose) lastCompose(s);
   return s;
 }
 

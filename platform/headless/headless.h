@@ -64,7 +64,7 @@ class HeadlessPlatform : public Platform {
 
   HeadlessAudio audio;
   bool fullscreen = false;
-  FrameSource lastFrame;
+  std::function<void(Surface&)> lastCompose;
   uint64_t polls = 0;
 
  private:

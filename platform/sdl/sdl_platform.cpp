@@ -93,9 +93,9 @@ class SdlPlatform : public Platform {
   }
 
   void Present(const FrameSource& frame) override {
-    frame_ = frame;
     uint32_t now = SDL_GetTicks();
     if (now - lastPresent_ < 15 && !forcePresent_) return;
+    frame_ = frame;
     lastPresent_ = now;
     forcePresent_ = false;
     Render();
