@@ -148,7 +148,10 @@ bool WriteSlotFile(Game& g, int n, const SaveSlotFile& r) {
   std::vector<uint8_t> old;
   if (ReadWholeFile(SlotPath(g, n), old) && old.size() > bytes.size())
     bytes.insert(bytes.end(), old.begin() + static_cast<long>(bytes.size()), old.end());
-  return WriteFileAtomic(SlotPath(g, n), bytes);
+  std::string why;
+  if (WriteFileAtomic(SlotPath(g, n), bytes, &why)) return true;
+  std::fprintf(stderr, "zorvane: DATA %d was not saved: %s\n", n + 1, why.c_str());
+  return false;
 }
 
 bool ReadSlotFile(Game& g, int n, SaveSlotFile& r) {
@@ -414,9 +417,14 @@ int SaveLoadMenu(Game& g, int mode) {
     ShowMessage(g, g.MESW, label + "WにBセーブWします。よろしいですか？L");
     if (ChooseMenu(g, 19) == 0) {
       CopySaveRecord(g, 0);
-      SaveSlot(g, slot);
-      g.LastSlot = static_cast<int16_t>(slot);
-      ShowMessage(g, g.MESW, label + "Wにセーブしました。");
+      if (SaveSlot(g, slot) == 1) {
+        g.LastSlot = static_cast<int16_t>(slot);
+        ShowMessage(g, g.MESW, label + "Wにセーブしました。");
+      } else {
+        // The slot keeps what it held, which is not this game: it does not
+        // become the last slot used (the final victory marks that one).
+        ShowMessage(g, g.MESW, label + "Wのセーブに失敗しました。");
+      }
     }
   } else if (!present[slot]) {
     // 6.1 Nothing there.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "menus/safe_file.h"
+
 namespace zv {
 struct Game;
 
@@ -17,9 +19,6 @@ void MarkLastSlotCleared(Game& g);
 // The save (0) or load (1) screen; see the result codes where it is written.
 int SaveLoadMenu(Game& g, int mode);
 
-// Writes a whole file through a temporary file that replaces the old one only
-// once it is complete, so a failed write never loses the previous file.
-bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // The settings file "opti.dat" (slot number 10 of SaveSlot and LoadSlot).

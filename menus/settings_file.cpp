@@ -1,34 +1,11 @@
 // The settings file: six little-endian 16-bit integers.
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 #include "game.h"
 #include "menus/save_slots.h"
 
 namespace zv {
-
-bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
-}
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   std::ifstream f(path, std::ios::binary);
@@ -44,7 +21,11 @@ int SaveSettingsFile(Game& g) {
     b.push_back(v & 255);
     b.push_back(v >> 8);
   }
-  return WriteFileAtomic(g.DataPath("opti.dat"), b) ? 1 : 0;
+  const std::string path = g.DataPath("opti.dat");
+  std::string why;
+  if (WriteFileAtomic(path, b, &why)) return 1;
+  std::fprintf(stderr, "zorvane: the settings were not saved to %s: %s\n", path.c_str(), why.c_str());
+  return 0;
 }
 
 // All six values are read before any is used; a short or unreadable file

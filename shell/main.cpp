@@ -1,4 +1,5 @@
 // The program: reads the command line, opens the window and runs the game.
+#include <signal.h>
 #include <unistd.h>
 
 #include <climits>
@@ -25,6 +26,9 @@ std::string DefaultDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) must fail a save with a message, not kill
+  // the game in the middle of it.
+  signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   zv::CommandLine cl = zv::ParseCommandLine(args);
   if (!cl.error.empty()) {

@@ -172,21 +172,6 @@ TEST(SaveSlotFile, SavingOverALongerFileKeepsItsTail) {
   EXPECT_EQ(ReadBytes(path).size(), 848u);
 }
 
-TEST(SaveSlotFile, AFailedWriteLeavesTheOldSave) {
-  TestGame t("save-fail");
-  Game& g = t.game;
-  g.HeroName = "ア";
-  CopySaveRecord(g, 0);
-  SaveSlot(g, 0);
-  const auto before = ReadBytes(g.DataPath("data01.zv1"));
-  // The temporary file cannot be made: a folder stands in its way.
-  std::filesystem::create_directory(g.DataPath("data01.zv1.tmp"));
-  g.HeroName = "イイイ";
-  CopySaveRecord(g, 0);
-  EXPECT_EQ(SaveSlot(g, 0), 0);
-  EXPECT_EQ(ReadBytes(g.DataPath("data01.zv1")), before);
-}
-
 TEST(SaveSlotFile, MissingSlotLeavesTheRecordAlone) {
   TestGame t("save-missing");
   Game& g = t.game;

@@ -1,0 +1,351 @@
+// A save never loses the previous one and never claims success it did not
+// have: failed writes, links planted at the temporary name, left-over
+// temporary files, and a game killed in the middle of saving.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "menus/safe_file.h"
+#include "menus/save_slots.h"
+#include "test_title_driver.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::LinkedGame;
+using test::Player;
+using test::TestGame;
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::vector<uint8_t> b;
+  ReadWholeFile(path, b);
+  return b;
+}
+
+void WriteBytes(const std::string& path, const std::string& text) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << text;
+}
+
+// Everything in a folder, by name.
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void SaveAs(Game& g, int slot, const std::string& name, int level) {
+  g.HeroName = name;
+  g.Level = static_cast<int16_t>(level);
+  CopySaveRecord(g, 0);
+}
+
+// Collects what is written to stderr. A pipe, not a file: the file-size
+// limits below would cut a file short.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    if (pipe(fds_) != 0) return;
+    std::fflush(stderr);
+    saved_ = dup(2);
+    dup2(fds_[1], 2);
+  }
+  ~StderrCapture() { Take(); }
+  std::string Take() {
+    if (saved_ < 0) return text_;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+    close(fds_[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds_[0], buf, sizeof buf)) > 0) text_.append(buf, static_cast<size_t>(n));
+    close(fds_[0]);
+    return text_;
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+  int saved_ = -1;
+  std::string text_;
+};
+
+// While alive, files can grow to `bytes` at most, as on a disk that fills
+// up; going past the limit fails with EFBIG instead of killing the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t old_handler_;
+};
+
+// The ways a write can fail. Each leaves the old slot as it was, leaves no
+// temporary file and says why.
+struct FailureCase {
+  const char* name;
+  std::function<std::unique_ptr<FileSizeLimit>(const std::string& dir)> arrange;
+  const char* reason;  // a piece of the reason given
+};
+
+const FailureCase kFailures[] = {
+    {"disk full before the first byte", [](const std::string&) { return std::make_unique<FileSizeLimit>(0); },
+     "File too large"},
+    {"write cut part-way", [](const std::string&) { return std::make_unique<FileSizeLimit>(300); },
+     "File too large"},
+    {"read-only folder",
+     [](const std::string& dir) -> std::unique_ptr<FileSizeLimit> {
+       // Permission bits do not stop the superuser; a zero file-size limit
+       // stands in for the refusal then.
+       fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+       if (geteuid() == 0) return std::make_unique<FileSizeLimit>(0);
+       return nullptr;
+     },
+     ""},
+};
+
+TEST(SaveFailure, TheOldSlotStaysAndTheReasonIsGiven) {
+  for (const FailureCase& c : kFailures) {
+    TestGame t(std::string("save-fail-") + c.name);
+    Game& g = t.game;
+    SaveAs(g, 0, "アイウ", 7);
+    ASSERT_EQ(SaveSlot(g, 0), 1) << c.name;
+    const auto before = ReadBytes(g.DataPath("data01.zv1"));
+    ASSERT_EQ(before.size(), 848u);
+    SaveAs(g, 0, "エオ", 9);
+    StderrCapture capture;
+    int result;
+    {
+      auto guard = c.arrange(t.dir);
+      result = SaveSlot(g, 0);
+    }
+    const std::string err = capture.Take();
+    fs::permissions(t.dir, fs::perms::owner_all);
+    EXPECT_EQ(result, 0) << c.name;
+    EXPECT_EQ(ReadBytes(g.DataPath("data01.zv1")), before) << c.name;
+    EXPECT_EQ(Entries(t.dir), std::vector<std::string>{"data01.zv1"}) << c.name;
+    EXPECT_NE(err.find("data01.zv1"), std::string::npos) << c.name << ": " << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << c.name << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+  }
+}
+
+TEST(SaveFailure, AFolderThatIsAFileFailsWithoutCreatingAnything) {
+  TestGame t("save-fail-notdir");
+  WriteBytes(t.dir + "/plain", "x");
+  std::string why;
+  EXPECT_FALSE(WriteFileAtomic(t.dir + "/plain/data01.zv1", {1, 2, 3}, &why));
+  EXPECT_NE(why.find("Not a directory"), std::string::npos) << why;
+  EXPECT_EQ(Entries(t.dir), std::vector<std::string>{"plain"});
+}
+
+TEST(SaveFailure, TheSaveScreenSaysSoInsteadOfSaved) {
+  LinkedGame lg("save-fail-menu");
+  Game& g = lg.t.game;
+  g.GameState = StateTitle;
+  g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
+  g.HeroName = "ケン";
+  CopySaveRecord(g, 0);
+  ASSERT_EQ(SaveSlot(g, 3), 1);
+  const auto before = ReadBytes(g.DataPath("data04.zv1"));
+  g.LastSlot = 6;
+  g.HeroName = "アイ";
+  Player pl(lg.t);
+  pl.choices = {3, 0};  // DATA 4, はい
+  // The window as the failure is told, kept in memory (the size limit would
+  // cut a picture file) and written when ZV_FRAMES names a folder.
+  Surface told;
+  lg.t.platform.onPoll = [&](HeadlessPlatform& p) {
+    if (g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait && g.Waiting.text.find("失敗") != std::string::npos)
+      told = lg.t.platform.Capture();
+    pl.Step(p);
+  };
+  StderrCapture capture;
+  {
+    FileSizeLimit full(100);
+    EXPECT_EQ(SaveLoadMenu(g, 0), 0);
+  }
+  const std::string err = capture.Take();
+  if (const char* frames = std::getenv("ZV_FRAMES")) SavePng(std::string(frames) + "/save_failed.png", told);
+  EXPECT_TRUE(pl.SawMessage("BDATA  4Wのセーブに失敗しました。")) << testing::PrintToString(pl.messages);
+  EXPECT_FALSE(pl.SawMessage("BDATA  4Wにセーブしました。"));
+  EXPECT_EQ(ReadBytes(g.DataPath("data04.zv1")), before);
+  EXPECT_EQ(g.LastSlot, 6) << "the slot does not hold this game, so it is not the last one used";
+  EXPECT_NE(err.find("data04.zv1"), std::string::npos) << err;
+}
+
+TEST(SaveFailure, TheSettingsFileIsToldOnStderrOnly) {
+  TestGame t("save-fail-settings");
+  Game& g = t.game;
+  g.Settings[2] = 4;
+  ASSERT_EQ(SaveSlot(g, 10), 1);
+  const auto before = ReadBytes(g.DataPath("opti.dat"));
+  g.Settings[2] = 0;
+  StderrCapture capture;
+  {
+    FileSizeLimit full(5);
+    EXPECT_EQ(SaveSlot(g, 10), 0);
+  }
+  const std::string err = capture.Take();
+  EXPECT_EQ(ReadBytes(g.DataPath("opti.dat")), before);
+  EXPECT_NE(err.find("opti.dat"), std::string::npos) << err;
+  EXPECT_NE(err.find("File too large"), std::string::npos) << err;
+}
+
+// Links planted where the temporary file goes: at the name older versions
+// used and at the next name this process would pick. The files they point to
+// stay untouched; the save goes where it belongs; the links are gone.
+TEST(SaveTemporary, PlantedLinksAreNeitherFollowedNorLeft) {
+  TestGame t("save-links");
+  Game& g = t.game;
+  TestGame outside("save-links-target");
+  const std::string victim = outside.dir + "/precious";
+  WriteBytes(victim, "keep me");
+  const std::string slot = g.DataPath("data01.zv1");
+  std::vector<std::string> links = {slot + ".tmp"};
+  for (int i = 0; i < 200; ++i) links.push_back(TemporaryPrefix(slot) + std::to_string(getpid()) + "." + std::to_string(i));
+  for (const auto& l : links) fs::create_symlink(victim, l);
+  SaveAs(g, 0, "ケン", 3);
+  EXPECT_EQ(SaveSlot(g, 0), 1);
+  EXPECT_EQ(ReadBytes(victim), std::vector<uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+  EXPECT_EQ(ReadBytes(slot).size(), 846u);
+  EXPECT_EQ(Entries(t.dir), std::vector<std::string>{"data01.zv1"});
+  // The settings file goes through the same writer.
+  fs::create_symlink(victim, g.DataPath("opti.dat.tmp"));
+  EXPECT_EQ(SaveSlot(g, 10), 1);
+  EXPECT_EQ(ReadBytes(victim).size(), 7u);
+  EXPECT_EQ(ReadBytes(g.DataPath("opti.dat")).size(), 12u);
+}
+
+TEST(SaveTemporary, LeftOversOfAKilledSaveAreRemovedButFoldersAndOtherFilesAreNot) {
+  TestGame t("save-stale");
+  Game& g = t.game;
+  const std::string slot = g.DataPath("data02.zv1");
+  WriteBytes(slot + ".tmp", "half");
+  WriteBytes(TemporaryPrefix(slot) + "4242.0", "half a save");
+  WriteBytes(g.DataPath("data03.zv1.tmp.4242.0"), "another slot's");
+  fs::create_directory(TemporaryPrefix(slot) + "dir");
+  WriteBytes(g.DataPath("data02.zv1.bak"), "the player's own");
+  SaveAs(g, 1, "ケン", 3);
+  EXPECT_EQ(SaveSlot(g, 1), 1);
+  EXPECT_EQ(Entries(t.dir), (std::vector<std::string>{"data02.zv1", "data02.zv1.bak", "data02.zv1.tmp.dir",
+                                                      "data03.zv1.tmp.4242.0"}));
+}
+
+// A save killed at any moment leaves the slot whole: the old game or the new
+// one. A child process saves two games in turn, over and over, and is killed
+// after a random number of finished saves plus a random short while.
+// A scratch folder in memory when the machine has one (/dev/shm), so that a
+// thousand saves flushed to the disk take no time; removed afterwards.
+struct MemoryScratch {
+  MemoryScratch(const std::string& name, const std::string& fallback) {
+    std::error_code ec;
+    const fs::path shm = "/dev/shm";
+    if (fs::is_directory(shm, ec) && access(shm.c_str(), W_OK) == 0) {
+      dir = (shm / ("zorvane-test-" + name + "-" + std::to_string(getpid()))).string();
+      fs::remove_all(dir, ec);
+      if (fs::create_directory(dir, ec)) {
+        owned = true;
+        return;
+      }
+    }
+    dir = fallback;
+  }
+  ~MemoryScratch() {
+    std::error_code ec;
+    if (owned) fs::remove_all(dir, ec);
+  }
+  std::string dir;
+  bool owned = false;
+};
+
+TEST(SaveKilled, TheSlotIsAlwaysTheOldOrTheNewGameWhole) {
+  TestGame t("save-kill");
+  Game& g = t.game;
+  MemoryScratch scratch("save-kill", t.dir);
+  g.dataDir = scratch.dir;
+  const std::string slot = g.DataPath("data01.zv1");
+  // Game b has the longer name; saving a over it keeps b's last bytes, as
+  // an overwrite in place would (see the slot layout), so the slot is one of
+  // exactly two byte strings.
+  SaveAs(g, 0, "ア", 3);
+  const SaveSlotFile a = g.SaveRecord;
+  SaveAs(g, 0, "イイイイイ", 40);
+  const SaveSlotFile b = g.SaveRecord;
+  ASSERT_EQ(SaveSlot(g, 0), 1);
+  const auto bBytes = ReadBytes(slot);
+  g.SaveRecord = a;
+  ASSERT_EQ(SaveSlot(g, 0), 1);
+  const auto aBytes = ReadBytes(slot);
+  ASSERT_NE(aBytes, bBytes);
+
+  std::mt19937 rng(2024);
+  int trials = 0, midway = 0, aSeen = 0, bSeen = 0;
+  for (; trials < 1000; ++trials) {
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(done[0]);
+      for (unsigned i = 0;; ++i) {
+        g.SaveRecord = i % 2 == 0 ? b : a;
+        SaveSlot(g, 0);
+        const char c = 1;
+        if (write(done[1], &c, 1) != 1) _exit(1);
+      }
+    }
+    close(done[1]);
+    // Let a few saves finish (none, one or two), then kill it some time into
+    // the next one.
+    for (int n = std::uniform_int_distribution<int>(0, 2)(rng); n > 0; --n) {
+      char c;
+      if (read(done[0], &c, 1) != 1) break;
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(0, 1000)(rng));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(done[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trials;
+    const auto now = ReadBytes(slot);
+    if (now == aBytes) ++aSeen;
+    else if (now == bBytes) ++bSeen;
+    else FAIL() << "trial " << trials << ": the slot is damaged (" << now.size() << " bytes)";
+    for (const auto& name : Entries(scratch.dir)) midway += name != "data01.zv1";
+  }
+  // Whatever was left lying about goes with the next save.
+  g.SaveRecord = a;
+  EXPECT_EQ(SaveSlot(g, 0), 1);
+  EXPECT_EQ(Entries(scratch.dir), std::vector<std::string>{"data01.zv1"});
+  RecordProperty("killed_midway", midway);
+  std::printf("%d kills: %d left game a, %d game b, %d caught a save midway\n", trials, aSeen, bSeen, midway);
+  EXPECT_GT(bSeen, 0) << "no kill came after a finished save";
+}
+
+}  // namespace
+}  // namespace zv
