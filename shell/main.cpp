@@ -14,13 +14,18 @@
 
 namespace {
 
-// The data folder "d" beside the executable.
+// Where the game's data lies: installed, in the share folder that GNUInstallDirs
+// puts beside the bin folder (../share/zorvane, so any prefix works); in a build
+// tree, the folder "d" beside the executable.
 std::string DefaultDataDir() {
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return "d";
   buf[n] = '\0';
-  return (std::filesystem::path(buf).parent_path() / "d").string();
+  std::filesystem::path exeDir = std::filesystem::path(buf).parent_path();
+  std::filesystem::path installed = (exeDir / ZV_DATA_FROM_BIN).lexically_normal();
+  if (std::filesystem::is_directory(installed)) return installed.string();
+  return (exeDir / "d").string();
 }
 
 }  // namespace
@@ -41,6 +46,8 @@ int main(int argc, char** argv) {
   }
   if (cl.version) {
     std::puts("ZORVANE Ver1.1 (Linux)");
+    std::string dir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+    std::printf("data folder: %s%s\n", dir.c_str(), std::filesystem::is_directory(dir) ? "" : " (missing)");
     return 0;
   }
   std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
