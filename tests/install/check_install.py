@@ -5,11 +5,12 @@ Usage: check_install.py --build BUILD_DIR --cmake CMAKE
 The scratch prefix lives in the build tree and is removed afterwards. Checks:
 the executable, every data file of the build's data folder (and no save slot
 or settings file), the icon at every size with the size its folder names, the
-desktop entry, metainfo and man page; then the installed program reports its
+desktop entry, metainfo and man page (with every option of --help); then the installed program reports its
 version and finds the installed data without --data-dir.
 """
 import argparse
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -100,6 +101,17 @@ def main():
         if expected not in r.stdout.splitlines():
             fail(f"the installed game does not find its data; --version says:\n{r.stdout}expected '{expected}'")
         print(r.stdout, end="")
+
+        # Every option the program knows is documented in the man page.
+        r = subprocess.run([exe, "--help"], capture_output=True, text=True, cwd=scratch, timeout=60)
+        options = sorted(set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", r.stdout)))
+        if r.returncode != 0 or not options:
+            fail(f"installed zorvane --help failed (exit {r.returncode}): {r.stdout}{r.stderr}")
+        with open(os.path.join(share, "man", "man6", "zorvane.6"), encoding="utf-8") as f:
+            man = f.read().replace("\\-", "-")
+        undocumented = [o for o in options if o not in man]
+        if undocumented:
+            fail(f"options missing from packaging/zorvane.6: {undocumented}")
         print(f"installed layout under {prefix} is complete")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
