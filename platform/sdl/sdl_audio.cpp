@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <fluidsynth.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -36,7 +39,7 @@ std::string FindSoundFont(const std::string& option) {
 }
 
 namespace {
-constexpr int kRate = 44100;
+constexpr int kRate = SdlAudio::kRate;
 
 // The ticks per quarter note of a MIDI file, read from its header.
 int MidiDivision(const std::string& path) {
@@ -54,16 +57,46 @@ struct SdlAudio::Impl {
   fluid_synth_t* synth = nullptr;
   fluid_player_t* player = nullptr;
   std::string path;
-  bool stoppedByUs = false;
   std::map<std::string, std::vector<int16_t>> waves;  // stereo frames
   const std::vector<int16_t>* effect = nullptr;
   size_t effectPos = 0;
-  std::vector<int16_t> scratch;
+  std::atomic<uint64_t> mixedFrames{0};
+  std::function<void()> pacer;
+  // Guards everything the mixer thread reads: the synthesizer, the player
+  // and the effect.
+  std::mutex mu;
+
+  // The piece is over once the player's position reaches the song's length.
+  // The player's own status stays "playing" for a few seconds more, while
+  // the last notes ring out, which would hold up the loop.
+  bool Finished() const {
+    if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING) return true;
+    int total = fluid_player_get_total_ticks(player);
+    return total > 0 && fluid_player_get_current_tick(player) >= total;
+  }
+
+  // A player that has reached its end starts over cleanly only when made anew.
+  void Reload() {
+    delete_fluid_player(player);
+    player = new_fluid_player(synth);
+    if (player && fluid_player_add(player, path.c_str()) != FLUID_OK) {
+      delete_fluid_player(player);
+      player = nullptr;
+    }
+  }
 
   static void Callback(void* user, Uint8* stream, int len) {
     auto* self = static_cast<Impl*>(user);
+    std::function<void()> pace;
+    {
+      std::lock_guard<std::mutex> lock(self->mu);
+      pace = self->pacer;
+    }
+    if (pace) pace();
+    std::lock_guard<std::mutex> lock(self->mu);
     auto* out = reinterpret_cast<int16_t*>(stream);
     int frames = len / 4;
+    self->mixedFrames.fetch_add(static_cast<uint64_t>(frames), std::memory_order_release);
     if (self->synth) {
       fluid_synth_write_s16(self->synth, frames, out, 0, 2, out, 1, 2);
     } else {
@@ -130,7 +163,7 @@ void SdlAudio::OpenMidi(const std::string& path) {
   if (!impl_->synth) return;
   std::ifstream probe(path, std::ios::binary);
   if (!probe) return;  // a missing file only means silence
-  SDL_LockAudioDevice(impl_->dev);
+  std::lock_guard<std::mutex> lock(impl_->mu);
   if (impl_->player) delete_fluid_player(impl_->player);
   impl_->player = new_fluid_player(impl_->synth);
   if (impl_->player && fluid_player_add(impl_->player, path.c_str()) != FLUID_OK) {
@@ -138,13 +171,11 @@ void SdlAudio::OpenMidi(const std::string& path) {
     impl_->player = nullptr;
   }
   impl_->path = impl_->player ? path : "";
-  impl_->stoppedByUs = true;
-  SDL_UnlockAudioDevice(impl_->dev);
 }
 
 void SdlAudio::CloseMidi() {
   if (!impl_->synth) return;
-  SDL_LockAudioDevice(impl_->dev);
+  std::lock_guard<std::mutex> lock(impl_->mu);
   if (impl_->player) {
     fluid_player_stop(impl_->player);
     delete_fluid_player(impl_->player);
@@ -153,50 +184,34 @@ void SdlAudio::CloseMidi() {
   impl_->path.clear();
   fluid_synth_all_sounds_off(impl_->synth, -1);
   fluid_synth_system_reset(impl_->synth);
-  SDL_UnlockAudioDevice(impl_->dev);
 }
 
 void SdlAudio::PlayMidi(int fromMs) {
   if (!impl_->player) return;
-  SDL_LockAudioDevice(impl_->dev);
+  std::lock_guard<std::mutex> lock(impl_->mu);
   if (fromMs >= 0) fluid_player_seek(impl_->player, fromMs * MidiDivision(impl_->path) / 500);
   if (fluid_player_get_status(impl_->player) != FLUID_PLAYER_PLAYING) fluid_player_play(impl_->player);
-  impl_->stoppedByUs = false;
-  SDL_UnlockAudioDevice(impl_->dev);
 }
 
 void SdlAudio::StopMidi() {
   if (!impl_->player) return;
-  SDL_LockAudioDevice(impl_->dev);
+  std::lock_guard<std::mutex> lock(impl_->mu);
   fluid_player_stop(impl_->player);
   fluid_synth_all_notes_off(impl_->synth, -1);
-  impl_->stoppedByUs = true;
-  SDL_UnlockAudioDevice(impl_->dev);
 }
 
 void SdlAudio::SeekMidiToStart() {
   if (!impl_->player) return;
-  SDL_LockAudioDevice(impl_->dev);
-  // A finished player starts over cleanly when it is made anew.
-  if (fluid_player_get_status(impl_->player) == FLUID_PLAYER_DONE) {
-    delete_fluid_player(impl_->player);
-    impl_->player = new_fluid_player(impl_->synth);
-    if (impl_->player && fluid_player_add(impl_->player, impl_->path.c_str()) != FLUID_OK) {
-      delete_fluid_player(impl_->player);
-      impl_->player = nullptr;
-    }
-  } else {
-    fluid_player_seek(impl_->player, 0);
-  }
-  SDL_UnlockAudioDevice(impl_->dev);
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  if (impl_->Finished()) impl_->Reload();
+  else fluid_player_seek(impl_->player, 0);
 }
 
 std::string SdlAudio::MidiMode() {
   if (!impl_->player) return "";
-  SDL_LockAudioDevice(impl_->dev);
-  int status = fluid_player_get_status(impl_->player);
-  SDL_UnlockAudioDevice(impl_->dev);
-  return status == FLUID_PLAYER_PLAYING ? "playing" : "stopped";
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  bool finished = impl_->Finished();
+  return finished ? "stopped" : "playing";
 }
 
 void SdlAudio::PlayWave(const std::string& path) {
@@ -225,11 +240,18 @@ void SdlAudio::PlayWave(const std::string& path) {
     it = impl_->waves.emplace(path, std::move(frames)).first;
   }
   if (it->second.empty()) return;
-  SDL_LockAudioDevice(impl_->dev);
+  std::lock_guard<std::mutex> lock(impl_->mu);
   // A new effect cuts off the one still playing.
   impl_->effect = &it->second;
   impl_->effectPos = 0;
-  SDL_UnlockAudioDevice(impl_->dev);
+}
+
+uint64_t SdlAudio::MixedFrames() const { return impl_->mixedFrames.load(std::memory_order_acquire); }
+
+void SdlAudio::SetPacer(std::function<void()> pacer) {
+  if (!impl_->dev) return;
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->pacer = std::move(pacer);
 }
 
 }  // namespace zv

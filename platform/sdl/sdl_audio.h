@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,15 @@ class SdlAudio : public Audio {
   void SeekMidiToStart() override;
   std::string MidiMode() override;
   void PlayWave(const std::string& path) override;
+
+  // Sample frames the mixer has produced since the device opened: a clock
+  // that follows the sound itself.
+  uint64_t MixedFrames() const;
+  // Called by the mixer thread before each buffer, with the device free, so
+  // that a caller can let the sound move on one buffer at a time (pass an
+  // empty function to let it run freely again).
+  void SetPacer(std::function<void()> pacer);
+  static constexpr int kRate = 44100;
 
  private:
   struct Impl;

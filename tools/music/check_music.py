@@ -91,6 +91,13 @@ def check_song(name, song, limits):
     return problems
 
 
+def first_note_after(song, start):
+    """Seconds from `start` (in seconds) to the next note struck, or None."""
+    times = sorted(smf.tick_to_seconds(song, ev.tick) for trk in song.tracks for ev in trk
+                   if ev.kind == "note_on" and ev.data[1] > 0)
+    return next((t - start for t in times if t >= start - 1e-9), None)
+
+
 def note_fingerprint(song):
     h = hashlib.sha1()
     for trk in song.tracks:
@@ -121,6 +128,16 @@ def main(argv):
             continue
         songs[name] = song
         failures.extend("%s: %s" % (name, p) for p in check_song(name, song, limits))
+
+    # A piece is heard as soon as it starts: a note within 40 ms (the
+    # synthesizer's attack and the mixer's buffer fit in the rest of 50 ms).
+    # bg02 is also started 15 ms in, where the notes struck at 0 are skipped.
+    for name, song in sorted(songs.items()):
+        for start in ([0.0, 0.015] if name == "bg02.mid" else [0.0]):
+            wait = first_note_after(song, start)
+            if wait is None or wait > 0.040:
+                failures.append("%s: started %d ms in, the first note comes %s later"
+                                % (name, start * 1000, "never" if wait is None else "%.0f ms" % (wait * 1000)))
 
     # bg02 is started a little way in (position 15): its first bar and a bit
     # must be lead-in, so the tune itself is never cut.
