@@ -25,6 +25,9 @@ struct Game : ShellState, PartyState, FieldState, BattleState, ScreenState, Game
 
   Platform* platform;
   std::string dataDir;  // the data folder "d"
+  // Where the player's files go: the save slots, and the settings files.
+  // Empty means the data folder (as before the game kept them in the home).
+  std::string saveDir, configDir;
   Font font;
   std::mt19937 rng{0};
   int missingPictures = 0;
@@ -35,6 +38,8 @@ struct Game : ShellState, PartyState, FieldState, BattleState, ScreenState, Game
   bool frameBuilt = false;
 
   std::string DataPath(const std::string& file) const;
+  std::string SavePath(const std::string& file) const;
+  std::string ConfigPath(const std::string& file) const;
 };
 
 }  // namespace zv

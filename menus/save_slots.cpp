@@ -139,7 +139,7 @@ SaveSlotFile ParseSlot(const std::vector<uint8_t>& b) {
   return r;
 }
 
-std::string SlotPath(const Game& g, int n) { return g.DataPath(SlotFileName(n)); }
+std::string SlotPath(const Game& g, int n) { return g.SavePath(SlotFileName(n)); }
 
 // Writes the whole slot through a temporary file. A longer old file keeps its
 // bytes beyond the new end, as an overwrite in place would leave them.

@@ -21,7 +21,7 @@ int SaveSettingsFile(Game& g) {
     b.push_back(v & 255);
     b.push_back(v >> 8);
   }
-  const std::string path = g.DataPath("opti.dat");
+  const std::string path = g.ConfigPath("opti.dat");
   std::string why;
   if (WriteFileAtomic(path, b, &why)) return 1;
   std::fprintf(stderr, "zorvane: the settings were not saved to %s: %s\n", path.c_str(), why.c_str());
@@ -32,7 +32,7 @@ int SaveSettingsFile(Game& g) {
 // leaves the settings as they were.
 int LoadSettingsFile(Game& g) {
   std::vector<uint8_t> b;
-  if (!ReadWholeFile(g.DataPath("opti.dat"), b) || b.size() < 12) return 0;
+  if (!ReadWholeFile(g.ConfigPath("opti.dat"), b) || b.size() < 12) return 0;
   int16_t v[6];
   for (int i = 0; i < 6; ++i) v[i] = static_cast<int16_t>(b[2 * i] | (b[2 * i + 1] << 8));
   // Values outside their menus would check no item or index past the menu

@@ -11,6 +11,7 @@ std::string UsageText() {
          "  --window           start in a window (the saved setting is changed on a saving quit)\n"
          "  --fullscreen       start in full screen\n"
          "  --data-dir DIR     read the game's data from DIR instead of the folder d beside the program\n"
+         "  --save-dir DIR     keep the save slots and settings in DIR (created when missing)\n"
          "  --soundfont FILE   General MIDI SoundFont for the music\n"
          "  --no-audio         play without music and sound effects\n"
          "  --scale N          window scale factor (default: the largest that fits the screen)\n"
@@ -50,6 +51,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--no-audio") c.start.noAudio = true;
     else if (a == "--debug-menu") c.start.debugMenu = true;
     else if (a == "--data-dir") { if (value(v)) c.dataDir = v; }
+    else if (a == "--save-dir") { if (value(v)) c.saveDir = v; }
     else if (a == "--soundfont") { if (value(v)) c.soundfont = v; }
     else if (a == "--scale") {
       if (value(v) && !ToInt(v, 1, 8, c.scale)) c.error = "--scale needs a whole number from 1 to 8, not '" + v + "'";

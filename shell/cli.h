@@ -10,6 +10,7 @@ namespace zv {
 struct CommandLine {
   StartOptions start;
   std::string dataDir;    // "" = the folder "d" beside the program
+  std::string saveDir;    // "" = the XDG data and config folders
   std::string soundfont;
   int scale = 0;
   bool help = false, version = false;

@@ -4,12 +4,14 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "game.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/cli.h"
+#include "shell/save_places.h"
 #include "shell/shell.h"
 
 namespace {
@@ -56,6 +58,13 @@ int main(int argc, char** argv) {
                  dataDir.c_str());
     return 1;
   }
+  const zv::SavePlaces places =
+      zv::FindSavePlaces(cl.saveDir, dataDir, [](const char* name) -> const char* { return std::getenv(name); });
+  if (!places.error.empty()) {
+    std::fprintf(stderr, "zorvane: %s\n", places.error.c_str());
+    return 1;
+  }
+  if (!places.note.empty()) std::fprintf(stderr, "zorvane: %s\n", places.note.c_str());
   zv::SdlOptions so;
   so.noAudio = cl.start.noAudio;
   so.soundfont = cl.soundfont;
@@ -67,6 +76,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto game = std::make_unique<zv::Game>(*platform, dataDir);
+  game->saveDir = places.saveDir;
+  game->configDir = places.configDir;
   if (!game->font.Open())
     std::fprintf(stderr, "zorvane: no Japanese Gothic font found (install fonts-ipafont-gothic); text will not show\n");
   int rc = zv::GameMain(*game, cl.start);

@@ -14,9 +14,17 @@
 
 namespace zv {
 
-std::string Game::DataPath(const std::string& file) const {
-  if (dataDir.empty()) return file;
-  return dataDir.back() == '/' ? dataDir + file : dataDir + "/" + file;
+static std::string InFolder(const std::string& dir, const std::string& file) {
+  if (dir.empty()) return file;
+  return dir.back() == '/' ? dir + file : dir + "/" + file;
+}
+
+std::string Game::DataPath(const std::string& file) const { return InFolder(dataDir, file); }
+std::string Game::SavePath(const std::string& file) const {
+  return saveDir.empty() ? DataPath(file) : InFolder(saveDir, file);
+}
+std::string Game::ConfigPath(const std::string& file) const {
+  return configDir.empty() ? DataPath(file) : InFolder(configDir, file);
 }
 
 // Development start: straight onto a map, with the given story flags, the

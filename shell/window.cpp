@@ -105,7 +105,7 @@ void LoadSettings(Game& g) {
   g.Settings[2] = 2;
   g.Settings[3] = 1;
   std::vector<uint8_t> probe;
-  if (!ReadWholeFile(g.DataPath("opti.dat"), probe) || probe.empty()) return;
+  if (!ReadWholeFile(g.ConfigPath("opti.dat"), probe) || probe.empty()) return;
   LoadSlot(g, 10);
   for (int i = 0; i < 2; ++i) g.bgmChecked[i] = g.Settings[0] == i;
   for (int i = 0; i < 2; ++i) g.seChecked[i] = g.Settings[1] == i;
