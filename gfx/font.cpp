@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace zv {
 
@@ -64,6 +66,65 @@ Font::~Font() {
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
+namespace {
+
+// Bold by overdraw: every ink pixel is drawn again one pixel to its right, as
+// bold screen fonts were made from their regular bitmaps. Two guards keep
+// small glyphs readable: a one-pixel gap between strokes stays open (the
+// counters of 目 or 毒 do not fill up), and an added pixel never touches a
+// stroke it was not already joined to (the dot of ！ stays apart from its bar).
+void OverdrawBold(int& w, int h, std::vector<uint8_t>& bits) {
+  const int ow = w + 1;
+  auto ink = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < w && y < h && bits[static_cast<size_t>(y) * w + x] != 0;
+  };
+  // Connected strokes of the regular bitmap (eight neighbours).
+  std::vector<int> label(static_cast<size_t>(w) * h, -1);
+  std::vector<std::pair<int, int>> stack;
+  int next = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (!ink(x, y) || label[static_cast<size_t>(y) * w + x] >= 0) continue;
+      label[static_cast<size_t>(y) * w + x] = next;
+      stack.push_back({x, y});
+      while (!stack.empty()) {
+        auto [cx, cy] = stack.back();
+        stack.pop_back();
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            int nx = cx + dx, ny = cy + dy;
+            if (!ink(nx, ny) || label[static_cast<size_t>(ny) * w + nx] >= 0) continue;
+            label[static_cast<size_t>(ny) * w + nx] = next;
+            stack.push_back({nx, ny});
+          }
+        }
+      }
+      ++next;
+    }
+  }
+  auto labelAt = [&](int x, int y) { return label[static_cast<size_t>(y) * w + x]; };
+  std::vector<uint8_t> out(static_cast<size_t>(ow) * h, 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < ow; ++x) {
+      if (ink(x, y)) {
+        out[static_cast<size_t>(y) * ow + x] = 255;
+        continue;
+      }
+      if (!ink(x - 1, y) || ink(x + 1, y)) continue;
+      const int own = labelAt(x - 1, y);
+      bool joins = false;
+      for (int dy = -1; dy <= 1 && !joins; ++dy)
+        for (int dx = -1; dx <= 1 && !joins; ++dx)
+          if (ink(x + dx, y + dy) && labelAt(x + dx, y + dy) != own) joins = true;
+      if (!joins) out[static_cast<size_t>(y) * ow + x] = 255;
+    }
+  }
+  w = ow;
+  bits = std::move(out);
+}
+
+}  // namespace
+
 static std::string FindGothic() {
   // Proportional faces first: the game's text was set in a proportional Gothic.
   const char* candidates[] = {"IPAPGothic:bold", "IPAPGothic", "Noto Sans CJK JP:bold",
@@ -118,6 +179,11 @@ const Font::SizeInfo& Font::GetSize(int size) {
     info.ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
     int desc = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
     info.lineHeight = info.ascent + desc;
+    // A text line keeps some internal leading above its tallest glyphs, as
+    // the character cells of the old window system did: at 15 px the ink
+    // starts a couple of pixels below the point where the line is placed, so
+    // text placed at the top of a framed window clears the frame's border.
+    info.leading = (2 * size + 7) / 15;
   } else {
     info.ascent = size * 7 / 8;
     info.lineHeight = size;
@@ -140,9 +206,8 @@ const Font::Glyph& Font::GetGlyph(char32_t ch, int size) {
   FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | (smooth_ ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO);
   if (FT_Load_Glyph(face, index, flags) == 0) {
     FT_GlyphSlot slot = face->glyph;
-    // Bold: widen the outline by about a twelfth of the size, as a bold
-    // Gothic weight would.
-    if (bold_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    // Smooth bold text (not used by the game itself) widens the outline.
+    if (bold_ && smooth_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
       FT_Pos strength = std::max<FT_Pos>(64, size * 64 / 14);
       FT_Outline_Embolden(&slot->outline, strength);
       slot->advance.x += strength;
@@ -163,6 +228,11 @@ const Font::Glyph& Font::GetGlyph(char32_t ch, int size) {
         g.bits[static_cast<size_t>(y) * g.w + x] = cover;
       }
     }
+    if (bold_ && !smooth_) {
+      // Every character, the blank too, grows by the one pixel of overdraw.
+      if (g.w > 0 && g.h > 0) OverdrawBold(g.w, g.h, g.bits);
+      g.advance += 1;
+    }
   } else {
     g.advance = size / 2;
   }
@@ -182,7 +252,7 @@ int Font::LineHeight(int size) { return GetSize(size).lineHeight; }
 int Font::DrawChar(Surface& s, char32_t ch, int size, uint32_t color, int x, int y) {
   const SizeInfo& si = GetSize(size);
   const Glyph& g = GetGlyph(ch, size);
-  int ox = x + g.left, oy = y + si.ascent - g.top;
+  int ox = x + g.left, oy = y + si.leading + si.ascent - g.top;
   for (int gy = 0; gy < g.h; ++gy) {
     for (int gx = 0; gx < g.w; ++gx) {
       unsigned a = g.bits[static_cast<size_t>(gy) * g.w + gx];
