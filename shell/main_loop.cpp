@@ -10,6 +10,7 @@
 #include "menus/save_slots.h"
 #include "platform/platform.h"
 #include "shell/handlers.h"
+#include "shell/screenshot.h"
 #include "shell/shell.h"
 
 namespace zv {
@@ -100,10 +101,10 @@ void RunStateHandler(Game& g) {
 }
 
 void MainLoopPass(Game& g) {
-  uint32_t t0 = g.platform->Millis();
+  uint32_t t0 = GameMillis(g);
   RunStateHandler(g);
   PumpEvents(g);
-  int32_t elapsed = static_cast<int32_t>(g.platform->Millis() - t0);
+  int32_t elapsed = static_cast<int32_t>(GameMillis(g) - t0);
   if (elapsed < 20) WaitMs(g, 20 - elapsed);
 }
 
@@ -117,13 +118,31 @@ int GameMain(Game& g, const StartOptions& opt) {
   return 0;
 }
 
+bool FastForwarding(const Game& g) { return g.fastForwardHeld && g.fastForwardAllowed; }
+
+uint32_t GameMillis(Game& g) {
+  uint32_t now = g.platform->Millis();
+  if (!g.gameClockStarted) {
+    // Starts equal to the real clock, so without fast-forward the two agree.
+    g.gameClock = now;
+    g.gameClockStarted = true;
+  } else {
+    // The real time since the last reading counts at the speed in force now:
+    // pressing or releasing Tab changes the pace from this moment on.
+    uint32_t step = now - g.lastRealMs;
+    g.gameClock += FastForwarding(g) ? step * ShellState::kFastForward : step;
+  }
+  g.lastRealMs = now;
+  return g.gameClock;
+}
+
 void WaitMs(Game& g, int ms) {
-  uint32_t start = g.platform->Millis();
+  uint32_t start = GameMillis(g);
   for (;;) {
     PumpEvents(g);
     if (ms < 0) return;
     // Unsigned subtraction gives the true distance across a counter wrap.
-    int32_t elapsed = static_cast<int32_t>(g.platform->Millis() - start);
+    int32_t elapsed = static_cast<int32_t>(GameMillis(g) - start);
     if (elapsed > ms) return;
     g.platform->Idle();
   }
@@ -165,6 +184,10 @@ void KeyDown(Game& g, int key) {
   int i = KeyIndex(key);
   if (i >= 0) {
     g.KeyFlags[i] = 1;
+  } else if (key == VK_F12) {
+    TakeScreenshot(g);
+  } else if (key == VK_TAB) {
+    g.fastForwardHeld = true;
   } else if (key == VK_F2) {
     g.Settings[3] = static_cast<int16_t>(1 - g.Settings[3]);
     ApplyScreenMode(g, g.Settings[3]);
@@ -176,6 +199,7 @@ void KeyDown(Game& g, int key) {
 void KeyUp(Game& g, int key) {
   int i = KeyIndex(key);
   if (i >= 0) g.KeyFlags[i] = 0;
+  else if (key == VK_TAB) g.fastForwardHeld = false;
 }
 
 void QuitWithSaving(Game& g) {
