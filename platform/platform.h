@@ -13,8 +13,8 @@ namespace zv {
 
 // Virtual-key codes the game reacts to.
 enum VKey : int {
-  VK_ESCAPE = 27, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
-  VK_X = 88, VK_Z = 90, VK_F2 = 113,
+  VK_TAB = 9, VK_ESCAPE = 27, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
+  VK_X = 88, VK_Z = 90, VK_F2 = 113, VK_F12 = 123,
 };
 
 // Commands of the menu bar.
@@ -78,6 +78,9 @@ class Platform {
   virtual void Idle() = 0;
   // Offers the current picture; the back end composes it when it wants a frame.
   virtual void Present(const FrameSource& frame) = 0;
+  // The picture the window shows, unscaled: the client area with the menu bar
+  // above it in window mode. False when nothing has been shown yet.
+  virtual bool WindowPicture(Surface& out) { return false; }
   // Screen mode switched (full screen or window).
   virtual void SetFullscreen(bool on) = 0;
   virtual Audio& GetAudio() = 0;

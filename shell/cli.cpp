@@ -19,7 +19,8 @@ std::string UsageText() {
          "  --seed N           fix the random numbers (for reproducing a run)\n"
          "  --map N            development: start on map N instead of the title\n"
          "  --flags LIST       development: story flags to set, as n=v,n=v\n"
-         "Keys: arrows move, Z confirms, X cancels, F2 switches full screen, Escape quits.\n";
+         "Keys: arrows move, Z confirms, X cancels, F2 switches full screen, Escape quits,\n"
+         "      F12 saves a screenshot, Tab held plays four times faster.\n";
 }
 
 static bool ToInt(const std::string& s, int lo, int hi, int& out) {

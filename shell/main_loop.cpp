@@ -10,6 +10,7 @@
 #include "menus/save_slots.h"
 #include "platform/platform.h"
 #include "shell/handlers.h"
+#include "shell/screenshot.h"
 #include "shell/shell.h"
 
 namespace zv {
@@ -100,11 +101,11 @@ void RunStateHandler(Game& g) {
 }
 
 void MainLoopPass(Game& g) {
-  uint32_t t0 = g.platform->Millis();
+  uint32_t t0 = GameMillis(g);
   ++g.keyLooks;
   RunStateHandler(g);
   PumpEvents(g);
-  int32_t elapsed = static_cast<int32_t>(g.platform->Millis() - t0);
+  int32_t elapsed = static_cast<int32_t>(GameMillis(g) - t0);
   if (elapsed < 20) WaitMs(g, 20 - elapsed);
 }
 
@@ -118,12 +119,30 @@ int GameMain(Game& g, const StartOptions& opt) {
   return 0;
 }
 
+bool FastForwarding(const Game& g) { return g.fastForwardHeld && g.fastForwardAllowed; }
+
+uint32_t GameMillis(Game& g) {
+  uint32_t now = g.platform->Millis();
+  if (!g.gameClockStarted) {
+    // Starts equal to the real clock, so without fast-forward the two agree.
+    g.gameClock = now;
+    g.gameClockStarted = true;
+  } else {
+    // The real time since the last reading counts at the speed in force now:
+    // pressing or releasing Tab changes the pace from this moment on.
+    uint32_t step = now - g.lastRealMs;
+    g.gameClock += FastForwarding(g) ? step * ShellState::kFastForward : step;
+  }
+  g.lastRealMs = now;
+  return g.gameClock;
+}
+
 void WaitMs(Game& g, int ms) {
-  uint32_t start = g.platform->Millis();
+  uint32_t start = GameMillis(g);
   for (;;) {
     PumpEvents(g);
     // Unsigned subtraction gives the true distance across a counter wrap.
-    if (ms < 0 || static_cast<int32_t>(g.platform->Millis() - start) > ms) {
+    if (ms < 0 || static_cast<int32_t>(GameMillis(g) - start) > ms) {
       ++g.keyLooks;  // the caller looks at the keys now
       return;
     }
@@ -176,6 +195,10 @@ void KeyDown(Game& g, int key) {
     g.KeyFlags[i] = 1;
     g.keyDownLook[i] = g.keyLooks;
     g.keyUpPending[i] = false;
+  } else if (key == VK_F12) {
+    TakeScreenshot(g);
+  } else if (key == VK_TAB) {
+    g.fastForwardHeld = true;
   } else if (key == VK_F2) {
     g.Settings[3] = static_cast<int16_t>(1 - g.Settings[3]);
     ApplyScreenMode(g, g.Settings[3]);
@@ -186,7 +209,10 @@ void KeyDown(Game& g, int key) {
 
 void KeyUp(Game& g, int key) {
   int i = KeyIndex(key);
-  if (i < 0) return;
+  if (i < 0) {
+    if (key == VK_TAB) g.fastForwardHeld = false;
+    return;
+  }
   // Released before the game could see the press: keep it for one look.
   if (g.KeyFlags[i] != 0 && g.keyDownLook[i] == g.keyLooks) g.keyUpPending[i] = true;
   else g.KeyFlags[i] = 0;

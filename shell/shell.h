@@ -25,6 +25,10 @@ void MainLoopPass(Game& g);
 void RunStateHandler(Game& g);
 
 void WaitMs(Game& g, int ms);
+// The game's millisecond clock: the platform's, running faster while
+// fast-forward is held. Every wait and the frame padding read this one.
+uint32_t GameMillis(Game& g);
+bool FastForwarding(const Game& g);
 void PumpEvents(Game& g);
 
 void KeyDown(Game& g, int key);

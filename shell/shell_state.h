@@ -22,6 +22,9 @@ struct WaitInfo {
   bool keyWait = false;  // a message is waiting for Z or X right now
 };
 
+// Shown in the window caption and the menu bar while fast-forward is on.
+inline constexpr const char* kFastForwardMark = "▶▶";
+
 struct ShellState {
   int16_t GameState = StateLogo;
   int16_t KeyFlags[16] = {};
@@ -48,6 +51,14 @@ struct ShellState {
   uint32_t keyDownLook[16] = {};
   bool keyUpPending[16] = {};
 
+  // Fast-forward: while Tab is held the game's clock runs kFastForward times
+  // faster than the real one. Recordings switch it off with fastForwardAllowed.
+  static constexpr int kFastForward = 4;
+  bool fastForwardAllowed = true;
+  bool fastForwardHeld = false;
+  uint32_t gameClock = 0, lastRealMs = 0;
+  bool gameClockStarted = false;
+
   uint32_t lastTimerTick = 0;
   bool timerStarted = false;
   WaitInfo Waiting;
@@ -56,7 +67,7 @@ struct ShellState {
 // Everything the menu bar and caption depend on.
 struct MenuSnapshot {
   bool bgm[2] = {}, se[2] = {}, speed[5] = {}, debug[5] = {};
-  bool debugVisible = false, menusVisible = false, fullscreen = false;
+  bool debugVisible = false, menusVisible = false, fullscreen = false, fastForward = false;
   std::string caption;
   bool operator==(const MenuSnapshot&) const = default;
 };

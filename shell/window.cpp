@@ -136,6 +136,7 @@ const FrameSource& CurrentFrameSource(Game& g) {
   now.menusVisible = g.menusVisible;
   now.fullscreen = g.fullscreen;
   now.caption = g.caption;
+  now.fastForward = FastForwarding(g);
   if (!g.frameBuilt || !(now == g.frameState)) {
     g.frame = BuildFrameSource(g);
     g.frameState = std::move(now);
@@ -150,6 +151,8 @@ FrameSource BuildFrameSource(Game& g) {
   f.compose = [cg](Surface& out) { ComposeClient(*cg, out); };
   f.caption = g.caption;
   f.fullscreen = g.fullscreen;
+  // Fast-forward shows as a mark after the caption and at the end of the bar.
+  if (FastForwarding(g) && !f.caption.empty()) f.caption += " " + std::string(kFastForwardMark);
   if (!g.menusVisible) return f;
   auto item = [](const char* c, int cmd, bool checked) { return MenuItemView{c, cmd, checked}; };
   f.menus.push_back({"音楽", true, -1,
@@ -167,6 +170,7 @@ FrameSource BuildFrameSource(Game& g) {
   f.menus.push_back(dbg);
   f.menus.push_back({"画面変更", true, CMD_SCREEN_MODE, {}});
   f.menus.push_back({"終了", true, CMD_QUIT, {}});
+  if (FastForwarding(g)) f.menus.push_back({kFastForwardMark, true, -1, {}});
   return f;
 }
 

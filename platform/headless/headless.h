@@ -39,6 +39,11 @@ class HeadlessPlatform : public Platform {
   void Idle() override { now_ += 1; }
   void Present(const FrameSource& frame) override;
   void SetFullscreen(bool on) override { fullscreen = on; }
+  // The client picture (this back end draws no menu bar).
+  bool WindowPicture(Surface& out) override {
+    out = Capture();
+    return out.w > 0;
+  }
   Audio& GetAudio() override { return audio; }
 
   // Input scheduled at a virtual time (delivered by the first poll at or after it).

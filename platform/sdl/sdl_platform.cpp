@@ -11,6 +11,7 @@
 
 #include "gfx/font.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_pads.h"
 
 namespace zv {
 
@@ -29,6 +30,8 @@ int MapKey(SDL_Keycode k) {
     case SDLK_x: return VK_X;
     case SDLK_z: return VK_Z;
     case SDLK_F2: return VK_F2;
+    case SDLK_F12: return VK_F12;
+    case SDLK_TAB: return VK_TAB;
     case SDLK_ESCAPE: return VK_ESCAPE;
     default: return 0;
   }
@@ -58,6 +61,7 @@ class SdlPlatform : public Platform {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     audio_.reset();
+    pads_.Close();
     SDL_Quit();
   }
 
@@ -96,6 +100,7 @@ class SdlPlatform : public Platform {
       return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    pads_.Open();
     menuFont_.Open();
     menuFont_.SetStyle(/*bold=*/false, /*smooth=*/true);
     if (opt.noAudio) {
@@ -117,7 +122,9 @@ class SdlPlatform : public Platform {
 
   void Poll(std::vector<InputEvent>& out) override {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e, out);
+    while (SDL_PollEvent(&e))
+      if (!pads_.HandleEvent(e)) HandleEvent(e, out);
+    PadInput(out);
   }
 
   void Present(const FrameSource& frame) override {
@@ -152,6 +159,12 @@ class SdlPlatform : public Platform {
 
   Audio& GetAudio() override { return *audio_; }
   SDL_Window* Window() const { return window_; }
+
+  // The picture last shown, before scaling: what the player sees.
+  bool WindowPicture(Surface& out) override {
+    out = whole_;
+    return out.w > 0;
+  }
 
  private:
   // ---- the menu bar ----
@@ -287,6 +300,25 @@ class SdlPlatform : public Platform {
     forcePresent_ = true;
   }
 
+  // Pads act as the keyboard: Start is F10, and while the menu bar is open
+  // the arrows, A, B and Back work in it as the keys they stand for.
+  void PadInput(std::vector<InputEvent>& out) {
+    if (pads_.TakeStart()) {
+      if (menuOpen_ >= 0) menuOpen_ = -1;
+      else if (BarHeight() > 0) OpenMenu(0);
+      forcePresent_ = true;
+    }
+    std::vector<InputEvent> keys;
+    pads_.Update(SDL_GetTicks(), keys);
+    for (const InputEvent& k : keys) {
+      SDL_Keycode sym = k.code == VK_DOWN ? SDLK_DOWN : k.code == VK_UP ? SDLK_UP : k.code == VK_LEFT ? SDLK_LEFT
+                      : k.code == VK_RIGHT ? SDLK_RIGHT : k.code == VK_Z ? SDLK_z : k.code == VK_X ? SDLK_x
+                      : k.code == VK_ESCAPE ? SDLK_ESCAPE : SDLK_UNKNOWN;
+      if (k.type == EventType::KeyDown && menuOpen_ >= 0) HandleMenuKey(sym, out);
+      else out.push_back(k);
+    }
+  }
+
   void HandleEvent(const SDL_Event& e, std::vector<InputEvent>& out) {
     switch (e.type) {
       case SDL_QUIT:
@@ -388,6 +420,7 @@ class SdlPlatform : public Platform {
   Surface client_, whole_;
   Font menuFont_;
   std::unique_ptr<Audio> audio_;
+  SdlPads pads_;
 };
 
 }  // namespace
