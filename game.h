@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "battle/battle_state.h"
 #include "data/party_state.h"
@@ -31,6 +32,11 @@ struct Game : ShellState, PartyState, FieldState, BattleState, ScreenState, Game
   Font font;
   std::mt19937 rng{0};
   int missingPictures = 0;
+  bool pictureFolderMissing = false;
+  // Lines told to the player about missing or wrong files, each once; the
+  // program also prints them on the standard error.
+  std::vector<std::string> told;
+  bool tellOnStderr = false;
 
   // What the window shows, rebuilt only when the menu bar's state changes.
   FrameSource frame;

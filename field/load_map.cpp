@@ -1,13 +1,16 @@
 #include "field/load_map.h"
 
 #include <algorithm>
-#include <fstream>
+#include <string>
+#include <vector>
 
 #include "audio/audio.h"
 #include "field/field_view.h"
 #include "game.h"
 #include "gfx/message.h"
 #include "gfx/transition.h"
+#include "shell/data_files.h"
+#include "shell/read_file.h"
 
 namespace zv {
 
@@ -25,17 +28,37 @@ const char* MapFileName(int mapNumber) {
   }
 }
 
+bool MapNumberExists(int mapNumber) {
+  return mapNumber >= -32768 && mapNumber <= 32767 && MapFileName(mapNumber)[0] != '\0';
+}
+
+bool ParseMapBytes(const uint8_t* data, size_t size, std::vector<uint8_t>& tiles) {
+  tiles.assign(kMapFileBytes, static_cast<uint8_t>(99));
+  const size_t n = size < kMapFileBytes ? size : kMapFileBytes;
+  if (n > 0) std::copy(data, data + n, tiles.begin());
+  return size == kMapFileBytes;
+}
+
+std::string MapSizeProblem(size_t size) {
+  if (size == 0) return "is empty";
+  if (size > kMapFileBytes) return "is longer than " + std::to_string(kMapFileBytes) + " bytes";
+  return "is " + std::to_string(size) + " bytes long, not " + std::to_string(kMapFileBytes);
+}
+
 namespace {
 
-// Reads a whole map file into TileMap. Whatever the file does not supply (a
-// missing file, a short one) becomes transparent scenery: it blocks the hero
-// and shows the background, so a broken install stays playable and calm.
+// Reads a whole map file into TileMap. A missing or wrong file is named once
+// and leaves what the parser makes of it (blocking, transparent scenery where
+// it has no bytes), so a broken install stays playable and calm.
 void ReadMapFile(Game& g, const char* name) {
-  std::fill(g.TileMap.begin(), g.TileMap.end(), static_cast<uint8_t>(99));
-  if (name[0] == '\0') return;
-  std::ifstream in(g.DataPath(name), std::ios::binary);
-  if (!in) return;
-  in.read(reinterpret_cast<char*>(g.TileMap.data()), static_cast<std::streamsize>(g.TileMap.size()));
+  std::vector<uint8_t> bytes;
+  if (name[0] != '\0') {
+    const std::string path = g.DataPath(name);
+    ReadStatus st = ReadRegularFile(path, kMapFileBytes, bytes);
+    if (st != ReadStatus::Ok) TellOnce(g, MapFileProblem(path, ReadStatusText(st)));
+    else if (bytes.size() != kMapFileBytes) TellOnce(g, MapFileProblem(path, MapSizeProblem(bytes.size())));
+  }
+  ParseMapBytes(bytes.data(), bytes.size(), g.TileMap);
 }
 
 bool PrincessSceneReady(const Game& g) { return g.StoryFlags[35] != 0 && g.StoryFlags[0] != 0; }

@@ -1,7 +1,10 @@
 // Loading a map: the grid, the people on it, the entry point, the camera
 // range, the background and the music.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zv {
 struct Game;
@@ -20,5 +23,17 @@ void PlacePeople(Game& g, int mapNumber);
 void ApplyMapChanges(Game& g, int mapNumber);
 // The file a map number reads ("" for none).
 const char* MapFileName(int mapNumber);
+// The map numbers LoadMap knows: 0..12 and the scene aliases.
+bool MapNumberExists(int mapNumber);
+
+// A map file is exactly 256 x 256 one-byte cells, rows top first.
+constexpr size_t kMapFileBytes = 65536;
+// Puts the bytes of a map file into tiles (resized to 256 x 256). Cells the
+// bytes do not supply become 99, transparent scenery that blocks the hero, so
+// a short file leaves a calm, playable map; bytes past the grid are ignored.
+// True when the size was exact.
+bool ParseMapBytes(const uint8_t* data, size_t size, std::vector<uint8_t>& tiles);
+// "is 1000 bytes long, not 65536" for the messages.
+std::string MapSizeProblem(size_t size);
 
 }  // namespace zv

@@ -2,7 +2,10 @@
 
 #include <png.h>
 
+#include "shell/read_file.h"
+
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 
@@ -111,23 +114,51 @@ uint32_t QbColor(int n) {
   return kColors[n & 15];
 }
 
-bool LoadPngRgba(const std::string& path, int& w, int& h, std::vector<uint32_t>& argb) {
+bool DecodePngRgba(const uint8_t* data, size_t size, int w, int h, std::vector<uint32_t>& argb, std::string* why) {
+  auto fail = [&](const std::string& text) {
+    if (why) *why = text;
+    return false;
+  };
+  if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) return fail("has no size the game can use");
   png_image img{};
   img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
-  img.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> buf(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) {
+  if (size == 0 || !png_image_begin_read_from_memory(&img, data, size)) return fail("is not a PNG picture");
+  // The header alone has been read: refuse a wrong size before any pixel
+  // memory is taken, however large the header claims the picture to be.
+  if (img.width != static_cast<png_uint_32>(w) || img.height != static_cast<png_uint_32>(h)) {
+    std::string text = "is " + std::to_string(img.width) + " x " + std::to_string(img.height) + " pixels, not " +
+                       std::to_string(w) + " x " + std::to_string(h);
     png_image_free(&img);
+    return fail(text);
+  }
+  // Bytes B, G, R, A read as one little-endian word are 0xAARRGGBB: libpng
+  // writes the pixels straight into their final place.
+  static_assert(std::endian::native == std::endian::little);
+  img.format = PNG_FORMAT_BGRA;
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  if (!png_image_finish_read(&img, nullptr, out.data(), 0, nullptr)) {
+    png_image_free(&img);
+    return fail("is a damaged PNG picture");
+  }
+  argb = std::move(out);
+  return true;
+}
+
+bool LoadPngRgba(const std::string& path, int& w, int& h, std::vector<uint32_t>& argb) {
+  std::vector<uint8_t> bytes;
+  if (ReadRegularFile(path, kMaxPictureFileBytes, bytes) != ReadStatus::Ok || bytes.size() > kMaxPictureFileBytes)
     return false;
-  }
-  w = static_cast<int>(img.width);
-  h = static_cast<int>(img.height);
-  argb.resize(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < argb.size(); ++i) {
-    const uint8_t* p = &buf[i * 4];
-    argb[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-  }
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return false;
+  const int fw = static_cast<int>(std::min<png_uint_32>(img.width, kMaxPictureSide + 1));
+  const int fh = static_cast<int>(std::min<png_uint_32>(img.height, kMaxPictureSide + 1));
+  png_image_free(&img);
+  std::vector<uint32_t> out;
+  if (!DecodePngRgba(bytes.data(), bytes.size(), fw, fh, out)) return false;
+  w = fw;
+  h = fh;
+  argb = std::move(out);
   return true;
 }
 

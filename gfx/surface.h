@@ -1,6 +1,7 @@
 // Software drawing surfaces with the four raster operations the game's
 // drawing code relies on, plus the line and box primitives of its windows.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,8 +48,19 @@ void FillBox(Surface& s, int x1, int y1, int x2, int y2, uint32_t c);
 // The sixteen classic PC colours, 0 black ... 15 white.
 uint32_t QbColor(int n);
 
-// PNG files (8-bit RGBA). Load returns false on any error and leaves the
-// outputs untouched.
+// No picture of the game is larger than this on a side, and no picture file
+// larger than this many bytes (room for the largest picture stored raw).
+constexpr int kMaxPictureSide = 1024;
+constexpr size_t kMaxPictureFileBytes = 4u << 20;
+
+// Decodes a PNG held in memory into 0xAARRGGBB pixels when its header gives
+// exactly w x h pixels. The size is checked on the header, before any pixel
+// memory is taken. False on any error (with a few words on why: "is not a PNG
+// picture", "is 12 x 4 pixels, not 32 x 32", ...); argb is then untouched.
+bool DecodePngRgba(const uint8_t* data, size_t size, int w, int h, std::vector<uint32_t>& argb,
+                   std::string* why = nullptr);
+// A PNG file of any size up to kMaxPictureSide on a side. Returns false on any
+// error and leaves the outputs untouched.
 bool LoadPngRgba(const std::string& path, int& w, int& h, std::vector<uint32_t>& argb);
 bool SavePng(const std::string& path, const Surface& s);
 

@@ -29,6 +29,7 @@
 #include "menus/level_up.h"
 #include "menus/save_slots.h"
 #include "shell/handlers.h"
+#include "shell/read_file.h"
 #include "shell/shell.h"
 #include "story/new_game_screens.h"
 
@@ -53,9 +54,14 @@ constexpr int kNameChars = 5;
 // Converts through iconv one piece at a time; a character the other side
 // cannot express is skipped (encoding) or shown as "？" (decoding), so a
 // broken name never stops a save or a load.
-std::string Convert(const std::string& in, const char* to, const char* from, bool decoding) {
-  iconv_t cd = iconv_open(to, from);
+// The two converters are opened once and kept: opening one loads the
+// conversion tables, far dearer than converting a five-character name.
+std::string Convert(const std::string& in, bool decoding) {
+  static iconv_t encoder = iconv_open("CP932", "UTF-8");
+  static iconv_t decoder = iconv_open("UTF-8", "CP932");
+  iconv_t cd = decoding ? decoder : encoder;
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::string out;
   char buf[64];
   char* src = const_cast<char*>(in.data());
@@ -82,12 +88,11 @@ std::string Convert(const std::string& in, const char* to, const char* from, boo
     }
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  iconv_close(cd);
   return out;
 }
 
-std::string ToShiftJis(const std::string& utf8) { return Convert(utf8, "CP932", "UTF-8", false); }
-std::string FromShiftJis(const std::string& sjis) { return Convert(sjis, "UTF-8", "CP932", true); }
+std::string ToShiftJis(const std::string& utf8) { return Convert(utf8, false); }
+std::string FromShiftJis(const std::string& sjis) { return Convert(sjis, true); }
 
 // ---- the record as bytes -------------------------------------------------
 
@@ -97,7 +102,9 @@ void Put16(std::vector<uint8_t>& b, size_t at, int16_t v) {
   b[at + 1] = static_cast<uint8_t>(u >> 8);
 }
 
-std::vector<uint8_t> SlotBytes(const SaveSlotFile& r) {
+}  // namespace
+
+std::vector<uint8_t> SlotFileBytes(const SaveSlotFile& r) {
   std::string name = ToShiftJis(r.Name);
   if (name.size() > 0xFFFF) name.resize(0xFFFF);
   const size_t n = name.size();
@@ -112,21 +119,18 @@ std::vector<uint8_t> SlotBytes(const SaveSlotFile& r) {
   return b;
 }
 
-// Reads a slot image. The file is trusted for nothing: whatever lies past its
-// end reads as 0, and a name length beyond the end takes only the bytes there.
-SaveSlotFile ParseSlot(const std::vector<uint8_t>& b) {
+SaveSlotFile ParseSlotBytes(const uint8_t* data, size_t size) {
   auto get = [&](size_t at) -> int16_t {
-    if (at + 1 >= b.size()) return 0;
-    return static_cast<int16_t>(b[at] | (b[at + 1] << 8));
+    if (at >= size || size - at < 2) return 0;
+    return static_cast<int16_t>(data[at] | (data[at + 1] << 8));
   };
   SaveSlotFile r;
   for (int i = 0; i < 251; ++i) r.StoryFlags[i] = get(2 * i);
   for (int i = 0; i < 51; ++i) r.InventoryIds[i] = get(kIdsAt + 2 * i);
   for (int i = 0; i < 51; ++i) r.InventoryCounts[i] = get(kCountsAt + 2 * i);
   const size_t n = static_cast<uint16_t>(get(kNameLengthAt));
-  const size_t have = b.size() > kNameAt ? std::min(n, b.size() - kNameAt) : 0;
-  std::string raw(b.begin() + static_cast<long>(std::min(kNameAt, b.size())),
-                  b.begin() + static_cast<long>(std::min(kNameAt, b.size()) + have));
+  const size_t have = size > kNameAt ? std::min(n, size - kNameAt) : 0;
+  std::string raw(reinterpret_cast<const char*>(data) + std::min(kNameAt, size), have);
   // The name entry makes at most five characters; a longer one can only come
   // from a damaged file and would run over the status window.
   // Control characters (a zero-filled tail, say) are no part of a name.
@@ -139,14 +143,16 @@ SaveSlotFile ParseSlot(const std::vector<uint8_t>& b) {
   return r;
 }
 
+namespace {
+
 std::string SlotPath(const Game& g, int n) { return g.SavePath(SlotFileName(n)); }
 
 // Writes the whole slot through a temporary file. A longer old file keeps its
 // bytes beyond the new end, as an overwrite in place would leave them.
 bool WriteSlotFile(Game& g, int n, const SaveSlotFile& r) {
-  std::vector<uint8_t> bytes = SlotBytes(r);
+  std::vector<uint8_t> bytes = SlotFileBytes(r);
   std::vector<uint8_t> old;
-  if (ReadWholeFile(SlotPath(g, n), old) && old.size() > bytes.size())
+  if (ReadRegularFile(SlotPath(g, n), kMaxSlotFileBytes, old) == ReadStatus::Ok && old.size() > bytes.size())
     bytes.insert(bytes.end(), old.begin() + static_cast<long>(bytes.size()), old.end());
   std::string why;
   if (WriteFileAtomic(SlotPath(g, n), bytes, &why)) return true;
@@ -155,11 +161,9 @@ bool WriteSlotFile(Game& g, int n, const SaveSlotFile& r) {
 }
 
 bool ReadSlotFile(Game& g, int n, SaveSlotFile& r) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(SlotPath(g, n), ec)) return false;
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(SlotPath(g, n), bytes)) return false;
-  r = ParseSlot(bytes);
+  if (ReadRegularFile(SlotPath(g, n), kMaxSlotFileBytes, bytes) != ReadStatus::Ok) return false;
+  r = ParseSlotBytes(bytes.data(), bytes.size());
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/party_state.h"
 #include "menus/safe_file.h"
 
 namespace zv {
@@ -24,6 +25,20 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // The settings file "opti.dat" (slot number 10 of SaveSlot and LoadSlot).
 int SaveSettingsFile(Game& g);
 int LoadSettingsFile(Game& g);
+
+// A slot file as bytes, and back. The reader trusts the bytes for nothing:
+// whatever lies past their end reads as 0, a name length beyond the end takes
+// only the bytes there, and a name is cut to the five characters of the name
+// entry.
+std::vector<uint8_t> SlotFileBytes(const SaveSlotFile& r);
+SaveSlotFile ParseSlotBytes(const uint8_t* data, size_t size);
+// The longest slot file the layout can describe (a name of 65,535 bytes).
+constexpr size_t kMaxSlotFileBytes = 842 + 0xFFFF;
+
+// The settings file as bytes: six 16-bit integers. False when fewer than 12
+// bytes are given; a value outside its menu falls back to its default.
+bool ParseSettingsBytes(const uint8_t* data, size_t size, int16_t settings[6]);
+constexpr size_t kSettingsFileBytes = 12;
 
 // "data01.zv1" ... "data09.zv1" for slots 0-8.
 std::string SlotFileName(int n);

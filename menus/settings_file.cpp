@@ -1,17 +1,17 @@
 // The settings file: six little-endian 16-bit integers.
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "game.h"
 #include "menus/save_slots.h"
+#include "shell/data_files.h"
+#include "shell/read_file.h"
 
 namespace zv {
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !f.bad();
+  // Only regular files, and none larger than any file the game writes.
+  return ReadRegularFile(path, 16u << 20, bytes) == ReadStatus::Ok && bytes.size() <= (16u << 20);
 }
 
 int SaveSettingsFile(Game& g) {
@@ -29,21 +29,37 @@ int SaveSettingsFile(Game& g) {
   return 0;
 }
 
-// All six values are read before any is used; a short or unreadable file
-// leaves the settings as they were.
-int LoadSettingsFile(Game& g) {
-  std::vector<uint8_t> b;
-  if (!ReadWholeFile(g.ConfigPath("opti.dat"), b) || b.size() < 12) return 0;
+bool ParseSettingsBytes(const uint8_t* data, size_t size, int16_t settings[6]) {
+  if (size < kSettingsFileBytes) return false;
   int16_t v[6];
-  for (int i = 0; i < 6; ++i) v[i] = static_cast<int16_t>(b[2 * i] | (b[2 * i + 1] << 8));
+  for (int i = 0; i < 6; ++i) v[i] = static_cast<int16_t>(data[2 * i] | (data[2 * i + 1] << 8));
   // Values outside their menus would check no item or index past the menu
   // arrays; such a setting falls back to its default.
   const int16_t defaults[4] = {0, 0, 2, 1};
   const int16_t limits[4] = {1, 1, 4, 1};
-  for (int i = 0; i < 4; ++i) g.Settings[i] = (v[i] >= 0 && v[i] <= limits[i]) ? v[i] : defaults[i];
+  for (int i = 0; i < 4; ++i) settings[i] = (v[i] >= 0 && v[i] <= limits[i]) ? v[i] : defaults[i];
   // Whatever the unused entries 4 and 5 hold in the file stays out of the game.
-  g.Settings[4] = 0;
-  g.Settings[5] = 0;
+  settings[4] = 0;
+  settings[5] = 0;
+  return true;
+}
+
+// All six values are read before any is used; a short, unreadable or odd
+// file (a folder, a FIFO) leaves the settings as they were.
+int LoadSettingsFile(Game& g) {
+  std::vector<uint8_t> b;
+  const std::string path = g.ConfigPath("opti.dat");
+  ReadStatus st = ReadRegularFile(path, kSettingsFileBytes, b);
+  if (st == ReadStatus::Missing) return 0;
+  int16_t v[6];
+  if (st != ReadStatus::Ok) {
+    TellOnce(g, "the settings file " + path + " " + ReadStatusText(st) + "; the default settings are used");
+  } else if (ParseSettingsBytes(b.data(), b.size(), v)) {
+    std::copy(v, v + 6, g.Settings);
+  } else if (!b.empty()) {
+    TellOnce(g, "the settings file " + path + " is damaged (" + std::to_string(b.size()) +
+                    " bytes, not 12); the default settings are used");
+  }
   return 0;
 }
 

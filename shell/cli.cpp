@@ -1,6 +1,10 @@
 #include "shell/cli.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+
+#include "field/load_map.h"
 
 namespace zv {
 
@@ -59,7 +63,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       if (value(v) && !ToInt(v, 0, 2147483647, c.start.seed)) c.error = "--seed needs a non-negative whole number, not '" + v + "'";
     } else if (a == "--map") {
-      if (value(v) && !ToInt(v, 0, 25, c.start.startMap)) c.error = "--map needs a map number from 0 to 25, not '" + v + "'";
+      if (value(v) && (!ToInt(v, 0, 99, c.start.startMap) || !MapNumberExists(c.start.startMap)))
+        c.error = "--map needs a map that exists (0 to 12, or the scene entries 20, 21, 22, 25), not '" + v + "'";
     } else if (a == "--flags") {
       if (value(v)) {
         // Check the list now so a typo is reported before the window opens.
@@ -76,11 +81,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         c.start.startFlags = v;
       }
-    } else {
+    } else if (a.starts_with("-")) {
       c.error = "unknown option '" + a + "' (try --help)";
+    } else {
+      c.error = "unexpected argument '" + a + "' (options start with --; try --help)";
     }
   }
   return c;
+}
+
+std::string CheckCommandLineFiles(const CommandLine& c) {
+  struct stat st {};
+  if (!c.dataDir.empty() && (::stat(c.dataDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+    return "the data folder '" + c.dataDir + "' given with --data-dir does not exist";
+  if (!c.soundfont.empty()) {
+    if (::stat(c.soundfont.c_str(), &st) != 0) return "the SoundFont '" + c.soundfont + "' given with --soundfont does not exist";
+    if (!S_ISREG(st.st_mode)) return "the SoundFont '" + c.soundfont + "' given with --soundfont is not a file";
+  }
+  return "";
 }
 
 }  // namespace zv

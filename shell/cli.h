@@ -19,5 +19,8 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// The files and folders the command line names must be there: "" when they
+// are, else one line that names the one missing.
+std::string CheckCommandLineFiles(const CommandLine& c);
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include "game.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/cli.h"
+#include "shell/data_files.h"
 #include "shell/save_places.h"
 #include "shell/shell.h"
 
@@ -52,10 +53,19 @@ int main(int argc, char** argv) {
     std::printf("data folder: %s%s\n", dir.c_str(), std::filesystem::is_directory(dir) ? "" : " (missing)");
     return 0;
   }
+  if (std::string bad = zv::CheckCommandLineFiles(cl); !bad.empty()) {
+    std::fprintf(stderr, "zorvane: %s\n", bad.c_str());
+    return 2;
+  }
   std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
   if (!std::filesystem::is_directory(dataDir)) {
     std::fprintf(stderr, "zorvane: the data folder %s does not exist (build the game first, or use --data-dir)\n",
                  dataDir.c_str());
+    return 1;
+  }
+  if (zv::DataFolderIsEmpty(dataDir)) {
+    std::fprintf(stderr, "zorvane: the data folder %s holds none of the game's pictures, maps or music (build the "
+                 "game first, or point --data-dir at its data folder)\n", dataDir.c_str());
     return 1;
   }
   const zv::SavePlaces places =
@@ -76,13 +86,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto game = std::make_unique<zv::Game>(*platform, dataDir);
+  game->tellOnStderr = true;
   game->saveDir = places.saveDir;
   game->configDir = places.configDir;
   if (!game->font.Open())
     std::fprintf(stderr, "zorvane: no Japanese Gothic font found (install fonts-ipafont-gothic); text will not show\n");
-  int rc = zv::GameMain(*game, cl.start);
-  if (game->missingPictures > 0)
-    std::fprintf(stderr, "zorvane: %d pictures were missing or of the wrong size in %s/gfx\n", game->missingPictures,
-                 dataDir.c_str());
-  return rc;
+  return zv::GameMain(*game, cl.start);
 }

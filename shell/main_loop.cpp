@@ -9,6 +9,7 @@
 #include "gfx/status_panel.h"
 #include "menus/save_slots.h"
 #include "platform/platform.h"
+#include "shell/data_files.h"
 #include "shell/handlers.h"
 #include "shell/screenshot.h"
 #include "shell/shell.h"
@@ -67,6 +68,7 @@ void StartUp(Game& g, const StartOptions& opt) {
   g.MENUW.visible = g.MESW.visible = g.STWI.visible = false;
   FillTables(g);
   g.missingPictures = LoadPictures(g);
+  TellDataFileProblems(g, !opt.noAudio);
   if (!g.font.IsOpen()) g.font.Open();
   // 4. Debug toggles off; the developer menu follows toggle 9.
   for (auto& f : g.DebugFlags) f = 0;

@@ -1,29 +1,57 @@
 // Loading every picture set from the data folder at start-up.
 #include <cstdio>
+#include <filesystem>
 
 #include "game.h"
+#include "shell/data_files.h"
+#include "shell/pictures.h"
+#include "shell/read_file.h"
 #include "shell/shell.h"
 
 namespace zv {
 
+bool BuildPicture(const uint8_t* data, size_t size, int w, int h, PictureForm form, Surface& pic, Surface* mask,
+                  std::string* why) {
+  std::vector<uint32_t> argb;
+  bool ok = DecodePngRgba(data, size, w, h, argb, why);
+  if (!ok) argb.assign(static_cast<size_t>(w) * h, form == PictureForm::Frame ? 0xFF0000AAu : 0u);
+  switch (form) {
+    case PictureForm::Opaque:
+    case PictureForm::Frame: MakeOpaque(w, h, argb, pic); break;
+    case PictureForm::A: MakeFormA(w, h, argb, pic, *mask); break;
+    case PictureForm::B: MakeFormB(w, h, argb, pic, *mask); break;
+  }
+  return ok;
+}
+
 namespace {
 
-enum class Form { Opaque, A, B, Frame };
+using Form = PictureForm;
 
-// Loads one picture of an exact size. A missing or wrong-sized file gives a
-// blank picture of that size (transparent for sprites), so every screen still
-// runs; the caller counts the failures.
+// Loads one picture of an exact size. A missing or wrong file gives a blank
+// picture of that size (transparent for sprites), so every screen still runs;
+// the file is named once on the standard error.
 bool LoadOne(Game& g, const std::string& name, int w, int h, Form form, Surface& pic, Surface* mask) {
-  int fw = 0, fh = 0;
-  std::vector<uint32_t> argb;
-  bool ok = LoadPngRgba(g.DataPath("gfx/" + name), fw, fh, argb) && fw == w && fh == h;
-  if (!ok) argb.assign(static_cast<size_t>(w) * h, form == Form::Frame ? 0xFF0000AAu : 0u);
-  switch (form) {
-    case Form::Opaque:
-    case Form::Frame: MakeOpaque(w, h, argb, pic); break;
-    case Form::A: MakeFormA(w, h, argb, pic, *mask); break;
-    case Form::B: MakeFormB(w, h, argb, pic, *mask); break;
+  const std::string path = g.DataPath("gfx/" + name);
+  std::vector<uint8_t> bytes;
+  std::string why;
+  ReadStatus st = g.pictureFolderMissing ? ReadStatus::Missing : ReadRegularFile(path, kMaxPictureFileBytes, bytes);
+  if (st != ReadStatus::Ok) {
+    why = ReadStatusText(st);
+    bytes.clear();
+  } else if (bytes.empty()) {
+    why = "is empty";
+  } else if (bytes.size() > kMaxPictureFileBytes) {
+    why = "is too large to be one of the game's pictures";
+    bytes.clear();
   }
+  std::string decodeWhy;
+  bool ok = BuildPicture(bytes.data(), bytes.size(), w, h, form, pic, mask, &decodeWhy) && why.empty();
+  if (why.empty()) why = decodeWhy;
+  // With no picture folder at all one line has already said so.
+  if (!ok && !g.pictureFolderMissing)
+    TellOnce(g, "the picture " + path + " " + why + "; it is drawn blank (reinstall the game's data, or point "
+                "--data-dir at it)");
   return ok;
 }
 
@@ -31,6 +59,11 @@ bool LoadOne(Game& g, const std::string& name, int w, int h, Form form, Surface&
 
 int LoadPictures(Game& g) {
   int failures = 0;
+  std::error_code ec;
+  g.pictureFolderMissing = !std::filesystem::is_directory(g.DataPath("gfx"), ec);
+  if (g.pictureFolderMissing)
+    TellOnce(g, "the picture folder " + g.DataPath("gfx") + " is missing; every picture is drawn blank (reinstall "
+                "the game's data, or point --data-dir at it)");
   char name[32];
   auto count = [&](bool ok, const char* n) {
     if (!ok) ++failures;

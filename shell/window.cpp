@@ -104,8 +104,7 @@ void LoadSettings(Game& g) {
   g.Settings[1] = 0;
   g.Settings[2] = 2;
   g.Settings[3] = 1;
-  std::vector<uint8_t> probe;
-  if (!ReadWholeFile(g.ConfigPath("opti.dat"), probe) || probe.empty()) return;
+  // A settings file that is no regular file is told about and not opened.
   LoadSlot(g, 10);
   for (int i = 0; i < 2; ++i) g.bgmChecked[i] = g.Settings[0] == i;
   for (int i = 0; i < 2; ++i) g.seChecked[i] = g.Settings[1] == i;

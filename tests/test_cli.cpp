@@ -15,7 +15,20 @@ TEST(CommandLine, OptionsAndClearErrors) {
       {{"--data-dir"}, "--data-dir needs a value"},
       {{"--scale", "0"}, "--scale needs a whole number from 1 to 8"},
       {{"--seed", "abc"}, "--seed needs a non-negative whole number"},
-      {{"--map", "99"}, "--map needs a map number"},
+      {{"--scale", "99999"}, "--scale needs a whole number from 1 to 8, not '99999'"},
+      {{"--scale", "2x"}, "--scale needs a whole number from 1 to 8"},
+      {{"--map", "-1"}, "--map needs a map that exists (0 to 12, or the scene entries 20, 21, 22, 25), not '-1'"},
+      {{"--map", "999"}, "--map needs a map that exists"},
+      {{"--map", "13"}, "--map needs a map that exists"},
+      {{"--map", "24"}, "--map needs a map that exists"},
+      {{"--map", "12"}, nullptr},
+      {{"--map", "25"}, nullptr},
+      {{"--map", "8"}, nullptr},
+      {{"--flags", "garbage"}, "--flags needs items like 16=2 (flag 0-250 = value), not 'garbage'"},
+      {{"--flags", "16=2,,1=1"}, "--flags needs items like 16=2"},
+      {{"--flags", "16=99999"}, "--flags needs items like 16=2"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"stray"}, "unexpected argument 'stray'"},
       {{"--flags", "16=2,x"}, "--flags needs items like 16=2"},
       {{"--flags", "251=1"}, "--flags needs items like 16=2"},
   };
@@ -33,7 +46,23 @@ TEST(CommandLine, OptionsAndClearErrors) {
   EXPECT_EQ(cl.dataDir, "/tmp/x");
   EXPECT_EQ(cl.start.startMap, 2);
   EXPECT_TRUE(ParseCommandLine({"--help"}).help);
+  // An error stops the parse: a later bad value does not replace the first message.
+  EXPECT_EQ(ParseCommandLine({"--scale", "0", "--bogus"}).error, "--scale needs a whole number from 1 to 8, not '0'");
   EXPECT_TRUE(ParseCommandLine({"--version"}).version);
+}
+
+TEST(CommandLine, NamedFilesMustBeThere) {
+  struct Case { std::vector<std::string> args; std::string error; };
+  const Case cases[] = {
+      {{"--data-dir", "/nonexistent/zv"}, "the data folder '/nonexistent/zv' given with --data-dir does not exist"},
+      {{"--data-dir", "/dev/null"}, "the data folder '/dev/null' given with --data-dir does not exist"},
+      {{"--soundfont", "/nonexistent/gm.sf2"}, "the SoundFont '/nonexistent/gm.sf2' given with --soundfont does not exist"},
+      {{"--soundfont", "/tmp"}, "the SoundFont '/tmp' given with --soundfont is not a file"},
+      {{"--data-dir", "/tmp", "--soundfont", "/dev/null"}, "the SoundFont '/dev/null' given with --soundfont is not a file"},
+      {{"--data-dir", "/tmp"}, ""},
+      {{}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckCommandLineFiles(ParseCommandLine(c.args)), c.error);
 }
 
 }  // namespace
