@@ -12,6 +12,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "shell/cli.h"
 #include "shell/save_places.h"
+#include "shell/window_settings.h"
 #include "shell/shell.h"
 
 namespace {
@@ -68,7 +69,9 @@ int main(int argc, char** argv) {
   zv::SdlOptions so;
   so.noAudio = cl.start.noAudio;
   so.soundfont = cl.soundfont;
-  so.scale = cl.scale;
+  // The scale given now, or the one the window was left at.
+  so.scale = cl.scale > 0 ? cl.scale : zv::ReadWindowSettings(places.configDir + "/" + zv::kWindowSettingsFile).scale;
+  cl.start.scale = cl.scale;
   std::string error;
   std::unique_ptr<zv::Platform> platform = zv::CreateSdlPlatform(so, error);
   if (!platform) {

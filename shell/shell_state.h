@@ -38,6 +38,7 @@ struct ShellState {
   bool menusVisible = true;
   std::string caption = "ZORVANE";
   bool fullscreen = false;
+  int windowScale = 1;  // as the window is enlarged now (kept in the window settings)
 
   uint32_t lastTimerTick = 0;
   bool timerStarted = false;
@@ -48,6 +49,7 @@ struct ShellState {
 struct MenuSnapshot {
   bool bgm[2] = {}, se[2] = {}, speed[5] = {}, debug[5] = {};
   bool debugVisible = false, menusVisible = false, fullscreen = false;
+  int scale = 0;
   std::string caption;
   bool operator==(const MenuSnapshot&) const = default;
 };

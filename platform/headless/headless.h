@@ -39,6 +39,8 @@ class HeadlessPlatform : public Platform {
   void Idle() override { now_ += 1; }
   void Present(const FrameSource& frame) override;
   void SetFullscreen(bool on) override { fullscreen = on; }
+  int WindowScale() override { return scale; }
+  void SetWindowScale(int s) override { scale = s; }
   Audio& GetAudio() override { return audio; }
 
   // Input scheduled at a virtual time (delivered by the first poll at or after it).
@@ -64,6 +66,7 @@ class HeadlessPlatform : public Platform {
 
   HeadlessAudio audio;
   bool fullscreen = false;
+  int scale = 1;
   std::function<void(Surface&)> lastCompose;
   uint64_t polls = 0;
 
