@@ -23,6 +23,7 @@ enum MenuCommand : int {
   CMD_SPEED0, CMD_SPEED1, CMD_SPEED2, CMD_SPEED3, CMD_SPEED4,
   CMD_DEBUG0, CMD_DEBUG1, CMD_DEBUG2, CMD_DEBUG3, CMD_DEBUG4, CMD_DEBUG5, CMD_DEBUG6,
   CMD_SCREEN_MODE, CMD_QUIT,
+  CMD_SCALE1, CMD_SCALE2, CMD_SCALE3, CMD_SCALE4,  // window enlarged 1-4 times
 };
 
 enum class EventType { KeyDown, KeyUp, Close, Menu };
@@ -87,6 +88,10 @@ class Platform {
   virtual bool WindowPicture(Surface& out) { return false; }
   // Screen mode switched (full screen or window).
   virtual void SetFullscreen(bool on) = 0;
+  // The whole factor the window picture is enlarged by (a back end without
+  // a window keeps 1); a new one takes effect in window mode.
+  virtual int WindowScale() { return 1; }
+  virtual void SetWindowScale(int scale) {}
   virtual Audio& GetAudio() = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "shell/cli.h"
 #include "shell/data_files.h"
 #include "shell/save_places.h"
+#include "shell/window_settings.h"
 #include "shell/shell.h"
 
 namespace {
@@ -78,7 +79,9 @@ int main(int argc, char** argv) {
   zv::SdlOptions so;
   so.noAudio = cl.start.noAudio;
   so.soundfont = cl.soundfont;
-  so.scale = cl.scale;
+  // The scale given now, or the one the window was left at.
+  so.scale = cl.scale > 0 ? cl.scale : zv::ReadWindowSettings(places.configDir + "/" + zv::kWindowSettingsFile).scale;
+  cl.start.scale = cl.scale;
   zv::ParsePresentPath(cl.renderer, so.present);
   std::string error;
   std::unique_ptr<zv::Platform> platform = zv::CreateSdlPlatform(so, error);

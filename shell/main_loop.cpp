@@ -13,6 +13,7 @@
 #include "shell/handlers.h"
 #include "shell/screenshot.h"
 #include "shell/shell.h"
+#include "shell/window_settings.h"
 
 namespace zv {
 
@@ -78,6 +79,8 @@ void StartUp(Game& g, const StartOptions& opt) {
   LoadSettings(g);
   if (opt.forceScreenMode == 0 || opt.forceScreenMode == 1) g.Settings[3] = static_cast<int16_t>(opt.forceScreenMode);
   ApplyScreenMode(g, g.Settings[3]);
+  g.windowScale = g.platform->WindowScale();
+  if (opt.scale > 0) RememberWindow(g);
   // 7-9.
   NewGame(g, 0);
   g.GameState = StateLogo;
@@ -204,6 +207,7 @@ void KeyDown(Game& g, int key) {
   } else if (key == VK_F2) {
     g.Settings[3] = static_cast<int16_t>(1 - g.Settings[3]);
     ApplyScreenMode(g, g.Settings[3]);
+    RememberWindow(g);
   } else if (key == VK_ESCAPE) {
     QuitWithSaving(g);
   }

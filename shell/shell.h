@@ -14,6 +14,7 @@ struct StartOptions {
   int seed = -1;             // -1: seed from the clock
   int startMap = -1;         // development: start on a map instead of the logo
   std::string startFlags;    // development: "n=v,n=v" story flags
+  int scale = 0;             // a window scale asked for at start: kept for the next
 };
 
 // Runs the game until it quits; returns 0.

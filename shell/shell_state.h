@@ -42,6 +42,7 @@ struct ShellState {
   bool menusVisible = true;
   std::string caption = "ZORVANE";
   bool fullscreen = false;
+  int windowScale = 1;  // as the window is enlarged now (kept in the window settings)
 
   // Short taps. A key released before the game has looked at its flag
   // keeps the flag up until the game has looked once, so a press and
@@ -69,6 +70,7 @@ struct ShellState {
 struct MenuSnapshot {
   bool bgm[2] = {}, se[2] = {}, speed[5] = {}, debug[5] = {};
   bool debugVisible = false, menusVisible = false, fullscreen = false, fastForward = false;
+  int scale = 0;
   std::string caption;
   bool operator==(const MenuSnapshot&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "menus/save_slots.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "shell/window_settings.h"
 
 namespace zv {
 
@@ -69,6 +70,12 @@ void MenuCommand(Game& g, int command) {
     case CMD_SCREEN_MODE:
       g.Settings[3] = static_cast<int16_t>(1 - g.Settings[3]);
       ApplyScreenMode(g, g.Settings[3]);
+      RememberWindow(g);
+      break;
+    case CMD_SCALE1: case CMD_SCALE2: case CMD_SCALE3: case CMD_SCALE4:
+      g.windowScale = command - CMD_SCALE1 + 1;
+      g.platform->SetWindowScale(g.windowScale);
+      RememberWindow(g);
       break;
     case CMD_QUIT:
       QuitWithSaving(g);
@@ -104,8 +111,12 @@ void LoadSettings(Game& g) {
   g.Settings[1] = 0;
   g.Settings[2] = 2;
   g.Settings[3] = 1;
+  // The screen mode last chosen, kept in the window settings as soon as it
+  // changes, overrides the one "opti.dat" kept at the last saving quit.
   // A settings file that is no regular file is told about and not opened.
+  const WindowSettings w = ReadWindowSettings(g.ConfigPath(kWindowSettingsFile));
   LoadSlot(g, 10);
+  if (w.fullscreen >= 0) g.Settings[3] = static_cast<int16_t>(w.fullscreen == 1 ? 0 : 1);
   for (int i = 0; i < 2; ++i) g.bgmChecked[i] = g.Settings[0] == i;
   for (int i = 0; i < 2; ++i) g.seChecked[i] = g.Settings[1] == i;
   for (int i = 0; i < 5; ++i) g.speedChecked[i] = g.Settings[2] == i;
@@ -150,6 +161,7 @@ const FrameSource& CurrentFrameSource(Game& g) {
   now.fullscreen = g.fullscreen;
   now.caption = g.caption;
   now.fastForward = FastForwarding(g);
+  now.scale = g.windowScale;
   if (!g.frameBuilt || !(now == g.frameState)) {
     g.frame = BuildFrameSource(g);
     g.frame.menuStamp = NextSurfaceVersion();
@@ -196,6 +208,10 @@ FrameSource BuildFrameSource(Game& g) {
   for (int i = 0; i < 7; ++i) dbg.items.push_back(item(debug[i], CMD_DEBUG0 + i, i < 5 && g.debugChecked[i]));
   f.menus.push_back(dbg);
   f.menus.push_back({"画面変更", true, CMD_SCREEN_MODE, {}});
+  MenuView scale{"倍率", true, -1, {}};
+  const char* factors[4] = {"1倍", "2倍", "3倍", "4倍"};
+  for (int i = 0; i < 4; ++i) scale.items.push_back(item(factors[i], CMD_SCALE1 + i, g.windowScale == i + 1));
+  f.menus.push_back(scale);
   f.menus.push_back({"終了", true, CMD_QUIT, {}});
   if (FastForwarding(g)) f.menus.push_back({kFastForwardMark, true, -1, {}});
   return f;

@@ -52,6 +52,8 @@ class HeadlessPlatform : public Platform {
     out = Capture();
     return out.w > 0;
   }
+  int WindowScale() override { return scale; }
+  void SetWindowScale(int s) override { scale = s; }
   Audio& GetAudio() override { return audio; }
 
   // Input scheduled at a virtual time (delivered by the first poll at or after it).
@@ -78,6 +80,7 @@ class HeadlessPlatform : public Platform {
 
   HeadlessAudio audio;
   bool fullscreen = false;
+  int scale = 1;
   std::function<void(Surface&)> lastCompose;
   uint64_t polls = 0;
 

@@ -188,6 +188,19 @@ class SdlPlatform : public Platform {
     repaint_ = true;
   }
 
+  int WindowScale() override { return scale_; }
+
+  // In full screen the new scale waits for the return to the window.
+  void SetWindowScale(int scale) override {
+    if (scale < 1 || scale == scale_ || !window_) return;
+    scale_ = scale;
+    if (!fullscreen_) {
+      SDL_SetWindowSize(window_, 473 * scale_, (406 + kBarH) * scale_);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    forcePresent_ = true;
+  }
+
   Audio& GetAudio() override { return *audio_; }
   SDL_Window* Window() const { return window_; }
 
