@@ -205,9 +205,14 @@ class SdlPlatform : public Platform {
   SDL_Window* Window() const { return window_; }
 
   // The picture last shown, before scaling: what the player sees.
+  // The menu bar above the client picture, as the window shows them.
   bool WindowPicture(Surface& out) override {
-    out = whole_;
-    return out.w > 0;
+    if (client_.w <= 0) return false;
+    int bar = bar_.w == client_.w ? std::min(BarHeight(), bar_.h) : 0;
+    out.Resize(client_.w, client_.h + bar);
+    if (bar) BitBlt(out, 0, 0, bar_.w, bar, bar_, 0, 0, Rop::SrcCopy);
+    BitBlt(out, 0, bar, client_.w, client_.h, client_, 0, 0, Rop::SrcCopy);
+    return true;
   }
 
  private:
