@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace zv {
 
@@ -63,6 +65,65 @@ Font::~Font() {
   if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
+
+namespace {
+
+// Bold by overdraw: every ink pixel is drawn again one pixel to its right, as
+// bold screen fonts were made from their regular bitmaps. Two guards keep
+// small glyphs readable: a one-pixel gap between strokes stays open (the
+// counters of 目 or 毒 do not fill up), and an added pixel never touches a
+// stroke it was not already joined to (the dot of ！ stays apart from its bar).
+void OverdrawBold(int& w, int h, std::vector<uint8_t>& bits) {
+  const int ow = w + 1;
+  auto ink = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < w && y < h && bits[static_cast<size_t>(y) * w + x] != 0;
+  };
+  // Connected strokes of the regular bitmap (eight neighbours).
+  std::vector<int> label(static_cast<size_t>(w) * h, -1);
+  std::vector<std::pair<int, int>> stack;
+  int next = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (!ink(x, y) || label[static_cast<size_t>(y) * w + x] >= 0) continue;
+      label[static_cast<size_t>(y) * w + x] = next;
+      stack.push_back({x, y});
+      while (!stack.empty()) {
+        auto [cx, cy] = stack.back();
+        stack.pop_back();
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            int nx = cx + dx, ny = cy + dy;
+            if (!ink(nx, ny) || label[static_cast<size_t>(ny) * w + nx] >= 0) continue;
+            label[static_cast<size_t>(ny) * w + nx] = next;
+            stack.push_back({nx, ny});
+          }
+        }
+      }
+      ++next;
+    }
+  }
+  auto labelAt = [&](int x, int y) { return label[static_cast<size_t>(y) * w + x]; };
+  std::vector<uint8_t> out(static_cast<size_t>(ow) * h, 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < ow; ++x) {
+      if (ink(x, y)) {
+        out[static_cast<size_t>(y) * ow + x] = 255;
+        continue;
+      }
+      if (!ink(x - 1, y) || ink(x + 1, y)) continue;
+      const int own = labelAt(x - 1, y);
+      bool joins = false;
+      for (int dy = -1; dy <= 1 && !joins; ++dy)
+        for (int dx = -1; dx <= 1 && !joins; ++dx)
+          if (ink(x + dx, y + dy) && labelAt(x + dx, y + dy) != own) joins = true;
+      if (!joins) out[static_cast<size_t>(y) * ow + x] = 255;
+    }
+  }
+  w = ow;
+  bits = std::move(out);
+}
+
+}  // namespace
 
 static std::string FindGothic() {
   // Proportional faces first: the game's text was set in a proportional Gothic.
@@ -140,9 +201,8 @@ const Font::Glyph& Font::GetGlyph(char32_t ch, int size) {
   FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | (smooth_ ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO);
   if (FT_Load_Glyph(face, index, flags) == 0) {
     FT_GlyphSlot slot = face->glyph;
-    // Bold: widen the outline by about a twelfth of the size, as a bold
-    // Gothic weight would.
-    if (bold_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    // Smooth bold text (not used by the game itself) widens the outline.
+    if (bold_ && smooth_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
       FT_Pos strength = std::max<FT_Pos>(64, size * 64 / 14);
       FT_Outline_Embolden(&slot->outline, strength);
       slot->advance.x += strength;
@@ -162,6 +222,11 @@ const Font::Glyph& Font::GetGlyph(char32_t ch, int size) {
                             : row[x];
         g.bits[static_cast<size_t>(y) * g.w + x] = cover;
       }
+    }
+    if (bold_ && !smooth_) {
+      // Every character, the blank too, grows by the one pixel of overdraw.
+      if (g.w > 0 && g.h > 0) OverdrawBold(g.w, g.h, g.bits);
+      g.advance += 1;
     }
   } else {
     g.advance = size / 2;

@@ -1,7 +1,10 @@
 // Bold proportional Japanese Gothic text, rendered with FreeType at exact
 // pixel sizes. Glyphs are drawn without anti-aliasing, as the game's small
 // window text always was, so drawing the same glyph twice in another colour
-// covers the first one completely (the menu cursor relies on that).
+// covers the first one completely (the menu cursor relies on that). Bold is
+// made from the regular bitmap by a one-pixel overdraw to the right, which
+// keeps the strokes of small glyphs apart where a widened outline would
+// merge them.
 #pragma once
 #include <cstdint>
 #include <map>
