@@ -72,6 +72,20 @@ void Redraw(Game& g) {
   ComposeFieldView(g);
 }
 
+// Whether a person drawn from `sheet` can show facing `row`: only sheets with
+// all four facings turn (kings, beasts, dragons and doors have one or two
+// poses and keep the one they stand in), and the cell must hold a figure.
+bool CanFace(const Game& g, const MapObject& o, int row) {
+  if (o.sheet < 0 || o.sheet >= static_cast<int>(g.PLM.size())) return false;
+  const Surface& mask = g.PLM[o.sheet];
+  if (mask.h / 32 < 4 || row < 0 || 32 * (row + 1) > mask.h || 32 * (o.frame + 1) > mask.w) return false;
+  // Masks are black where the figure is.
+  for (int y = 32 * row; y < 32 * (row + 1); ++y)
+    for (int x = 32 * o.frame; x < 32 * (o.frame + 1); ++x)
+      if ((mask.At(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
+  return false;
+}
+
 int HeroCellX(const Game& g) { return g.ViewX + 1 + g.HeroPxX / 32; }
 int HeroCellY(const Game& g) { return g.ViewY + 1 + g.HeroPxY / 32; }
 
@@ -810,13 +824,16 @@ void TalkTo(Game& g, int16_t mapNumber, int16_t x, int16_t y, int16_t object) {
   if (object < 1 || object > 30) return;
   MapObject& person = g.ObjectTable[object];
 
-  // The person turns to the hero, unless behind a counter.
+  // The person turns to the hero, unless behind a counter or without a pose
+  // for that side.
   const int t = g.Tile(x, y);
   if (t != 138 && t != 139 && !(mapNumber == 12 && object == 10)) {
-    if (g.MoveDX == -1) person.facing = 3;
-    else if (g.MoveDX == 1) person.facing = 2;
-    else if (g.MoveDY == -1) person.facing = 0;
-    else if (g.MoveDY == 1) person.facing = 1;
+    int facing = person.facing;
+    if (g.MoveDX == -1) facing = 3;
+    else if (g.MoveDX == 1) facing = 2;
+    else if (g.MoveDY == -1) facing = 0;
+    else if (g.MoveDY == 1) facing = 1;
+    if (CanFace(g, person, facing)) person.facing = static_cast<int16_t>(facing);
   }
   Redraw(g);
 
