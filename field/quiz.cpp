@@ -10,6 +10,7 @@
 #include "gfx/message.h"
 #include "gfx/random.h"
 #include "gfx/surface.h"
+#include "gfx/text.h"
 #include "gfx/transition.h"
 #include "shell/shell.h"
 
@@ -42,7 +43,7 @@ QuizStatement Fixed(const std::string& text, bool isTrue) { return {text, isTrue
 // A number option drawn from lo..hi; right when it equals `truth`.
 QuizStatement Ranged(Game& g, const std::string& prefix, int lo, int hi, const std::string& suffix, int truth) {
   int k = RandomRange(g, lo, hi);
-  return {prefix + std::to_string(k) + suffix, k == truth ? 0 : 1};
+  return {prefix + Num(k) + suffix, k == truth ? 0 : 1};
 }
 
 // Three options drawn with RandomRange(0, 2); right when the drawn one is `truth`.
@@ -100,7 +101,7 @@ QuizStatement BuildQuizStatement(Game& g, int q, int j) {
       int k = RandomRange(g, j - 1, j + 1);
       if (k < 1) k = j + 1;
       if (k > 15) k = j - 1;
-      return {"今、B" + std::to_string(k) + "W問めである。", k == j ? 0 : 1};
+      return {"今、B" + Num(k) + "W問めである。", k == j ? 0 : 1};
     }
     case 27:
       return Two(g, "ウィナードとは、B", "ｗｉｎｎｅｒ", "ｗｉｎｔｅｒ", "　ｓｗｏｒｄWを、縮めたものである。",

@@ -5,6 +5,7 @@
 #include "game.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
+#include "gfx/text.h"
 #include "menus/inventory.h"
 
 namespace zv {
@@ -86,11 +87,11 @@ void OpenChest(Game& g, int16_t map, int16_t x, int16_t y) {
     int gold = g.Gold + c.gold;
     g.Gold = static_cast<int16_t>(gold > 9999 ? 9999 : gold);
     DrawStatusPanel(g);
-    text = name + "は、B" + std::to_string(c.gold) + "WＧ手に入れた。";
+    text = name + "は、B" + Num(c.gold) + "WＧ手に入れた。";
   } else {
     const std::string& item = g.ItemNames[c.item];
     if (c.count == 1) text = name + "は、B" + item + "Wを手に入れた。";
-    else text = name + "は、B" + item + "WをB" + std::to_string(c.count) + "W個手に入れた。";
+    else text = name + "は、B" + item + "WをB" + Num(c.count) + "W個手に入れた。";
     AddItem(g, static_cast<int16_t>(c.item), static_cast<int16_t>(c.count));
   }
   ShowMessage(g, g.MESW, text);

@@ -87,7 +87,7 @@ std::vector<std::string> MenuRows(Game& g, int id) {
     case 35: return {"攻撃", "特殊技", "道具", "逃げる"};
     case 37: return {"はい", "やり直す"};
     case 40:
-      for (int i = 1; i <= 9; ++i) rows.push_back("DATA " + std::to_string(i));
+      for (int i = 1; i <= 9; ++i) rows.push_back("DATA " + Num(i));
       return rows;
     default: return rows;
   }

@@ -8,6 +8,6 @@ void DrawText(Game& g, Surface& s, const std::string& text, int size, int colour
   g.font.Draw(s, text, size, QbColor(colour), x, y);
 }
 
-std::string Num(int n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+std::string Num(int n) { return std::to_string(n); }
 
 }  // namespace zv

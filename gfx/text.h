@@ -11,8 +11,9 @@ struct Game;
 // colour; the background stays as it is.
 void DrawText(Game& g, Surface& s, const std::string& text, int size, int colour, int x, int y);
 
-// A number as the game writes it: a blank before zero or a positive number,
-// a minus sign before a negative one (25 -> " 25", -3 -> "-3").
+// A number as the game writes it into messages and labels: its digits with a
+// minus sign when negative and nothing in front otherwise (25 -> "25",
+// -3 -> "-3"). Blanks around a number belong to the text next to it.
 std::string Num(int n);
 
 }  // namespace zv

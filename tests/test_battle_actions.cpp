@@ -117,7 +117,7 @@ TEST(BattleDamage, HpFallsToZeroAndThePartyFollows) {
   b.action = 0;
   b.amount = 25;
   DamageStep(g, b);
-  EXPECT_TRUE(t.Said("BルイディアWはB 25Wのダメージをうけた！！")) << t.Log();
+  EXPECT_TRUE(t.Said("BルイディアWはB25Wのダメージをうけた！！")) << t.Log();
   EXPECT_EQ(g.Combatants[0].hp, 0);
   EXPECT_EQ(g.Hp, 0);
   EXPECT_TRUE(t.Played("s04.wav"));
@@ -129,7 +129,7 @@ TEST(BattleDamage, HpFallsToZeroAndThePartyFollows) {
   b.amount = 7;
   b.phase = BattlePhase::Damage;
   DamageStep(g, b);
-  EXPECT_TRUE(t.Said("BスライムWにB 7Wのダメージを与えた！！"));
+  EXPECT_TRUE(t.Said("BスライムWにB7Wのダメージを与えた！！"));
   EXPECT_EQ(g.Combatants[1].hp, 13 - 7);
   EXPECT_TRUE(t.Played("s05.wav"));
 }
@@ -143,7 +143,7 @@ TEST(BattleDamage, TheBiteDrainsIntoTheEnemy) {
   b.action = 20;
   b.amount = 12;
   DamageStep(g, b);
-  EXPECT_TRUE(t.Said("BルイディアWはB 12W吸収された！！")) << t.Log();
+  EXPECT_TRUE(t.Said("BルイディアWはB12W吸収された！！")) << t.Log();
   EXPECT_EQ(g.Hp, 30 - 12);
   EXPECT_EQ(g.Combatants[1].hp, 39) << "not above its maximum";
 }

@@ -30,7 +30,7 @@ TEST(BattleFlow, AttackingUntilTheSlimeFallsWinsItsRewards) {
   EXPECT_TRUE(t.Said("BスライムWが現れた！！"));
   EXPECT_TRUE(t.Said("BルイディアWの攻撃！！"));
   EXPECT_TRUE(t.Said("BスライムWを倒した！！")) << t.Log();
-  EXPECT_TRUE(t.Said("B 2Wの経験値を獲得！！ B 2W　Ｇ手に入れた！！")) << t.Log();
+  EXPECT_TRUE(t.Said("B2Wの経験値を獲得！！ B2W　Ｇ手に入れた！！")) << t.Log();
   EXPECT_EQ(g.Gold, 42);
   EXPECT_EQ(g.Exp, 28);
   EXPECT_EQ(g.StoryFlags[200], 1) << "the bestiary learns the slime";
@@ -358,7 +358,7 @@ TEST(BattleFlow, AVictoryThatEmptiesTheExperienceGainsOneLevel) {
   EXPECT_EQ(g.KnownTechniqueCount, 2);
   EXPECT_EQ(g.KnownTechniques[1], 8);
   EXPECT_EQ(g.Strength + g.Defense + g.Agility, 30 + 3) << "three points were handed out";
-  EXPECT_TRUE(t.Said("BルイディアWのレベルがB 4Wになった！！")) << t.Log();
+  EXPECT_TRUE(t.Said("BルイディアWのレベルがB4Wになった！！")) << t.Log();
   EXPECT_EQ(b.phase, BattlePhase::Over);
 
   // At the last level nothing more is gained.

@@ -255,7 +255,7 @@ TEST(Quiz, ChiefTakesTheFeeAndGivesThePrize) {
     t.Talk(15);
     EXPECT_EQ(goldAtFirstQuestion, 0);
     EXPECT_EQ(g.Gold, 0);
-    EXPECT_TRUE(t.Said("s村長s&B " + std::to_string(p.right) + "W問正解しました。"));
+    EXPECT_TRUE(t.Said("s村長s&B" + std::to_string(p.right) + "W問正解しました。"));
     if (p.item) {
       EXPECT_EQ(g.InventoryCounts[p.item], p.count);
       const std::string tail = p.count == 5 ? "W５個差し上げます。" : "Wを差し上げます。";

@@ -100,7 +100,7 @@ std::vector<TalkCase> Cases() {
       {"LostVillagerExplainsTheMaze", 10, 2, {{16, 2}}, {},
        {"sノラs&正しい道を知っておる者がおれば・・・。@sノラs&Bウェスタンの町Wの情報屋なら、何か知っておるかもしれん。"}},
       {"TrainerDeclined", 5, 11, {{16, 2}}, {{17, {1}}},
-       {"B 150WＧで、あなたのB守備力WをB1Wつ上げましょう。どうです？K", "そうですか。なら仕方ありませんね。"}, {}, {}, 150},
+       {"B150WＧで、あなたのB守備力WをB1Wつ上げましょう。どうです？K", "そうですか。なら仕方ありませんね。"}, {}, {}, 150},
   };
 }
 
@@ -168,7 +168,7 @@ TEST(Events, TrainersRaiseAStatForAPrice) {
     EXPECT_EQ(g.*l.stat, l.after);
     EXPECT_EQ(g.Gold, l.goldAfter);
     ASSERT_FALSE(t.said.empty());
-    EXPECT_EQ(t.said.front().rfind("B " + std::to_string(l.price) + "WＧで、あなたのB", 0), 0u) << t.said.front();
+    EXPECT_EQ(t.said.front().rfind("B" + std::to_string(l.price) + "WＧで、あなたのB", 0), 0u) << t.said.front();
     EXPECT_EQ(t.said.back(), l.last);
     if (l.last == kDone) {
       EXPECT_TRUE(t.SaidInOrder({"かしこまりました。では、いきますよ～", "はんにゃら、へんにゃら、ふんにゃら、は～～～～～～～～", kDone}));
@@ -264,7 +264,7 @@ TEST(Events, ShopkeepersOpenTheirShopWithoutALineOfTheirOwn) {
   for (const std::string& s : t.said) EXPECT_NE(s, "ええ天気じゃの～");
   // The weapon shop, the item shop and the inn of the first town.
   EXPECT_EQ(t.lists, (std::vector<int>{16, 16, 12}));
-  EXPECT_TRUE(t.SaidInOrder({"いらっしゃいませ。K", "いらっしゃいませ。K", "宿屋へようこそ。一晩B 3ＧWです。K"}))
+  EXPECT_TRUE(t.SaidInOrder({"いらっしゃいませ。K", "いらっしゃいませ。K", "宿屋へようこそ。一晩B3ＧWです。K"}))
       << ::testing::PrintToString(t.said);
   EXPECT_EQ(g.GameState, StateField);
 }

@@ -237,7 +237,7 @@ TEST(StatusScreen, AttackLineShowsWeaponPowerThenStrength) {
   // The same line drawn on its own must match the sheet's row.
   Surface want(352, 352);
   FillBox(want, 0, 0, 351, 351, QbColor(1));
-  DrawText(g, want, " 10 +  5", 15, 15, 182, 280);
+  DrawText(g, want, "10 + 5", 15, 15, 182, 280);
   for (int y = 280; y < 296; ++y)
     for (int x = 182; x < 300; ++x) EXPECT_EQ(sheet.At(x - 32, y - 32), want.At(x, y)) << x << "," << y;
 }

@@ -201,7 +201,7 @@ Surface ExpectedPane(Game& g, int mode, int id) {
 
 TEST(ItemList, ThePaneShowsCountSellPriceAndDescription) {
   struct Case { int mode; int price; const char* sell; };
-  const Case cases[] = {{0, 8, nullptr}, {1, 75, " 37 G"}, {1, 1, "不可"}, {1, 0, "不可"}};
+  const Case cases[] = {{0, 8, nullptr}, {1, 75, "37 G"}, {1, 1, "不可"}, {1, 0, "不可"}};
   for (const Case& c : cases) {
     TestGame t("pane");
     ReadyGame(t);
@@ -222,7 +222,7 @@ TEST(ItemList, ThePaneShowsCountSellPriceAndDescription) {
       FrameSurface f = g.MESW;
       Cls(f);
       DrawText(g, f.pic, "所持数", 15, 11, 150, 0);
-      DrawText(g, f.pic, " 7", 15, 15, 220, 0);
+      DrawText(g, f.pic, "7", 15, 15, 220, 0);
       DrawText(g, f.pic, "売値", 15, 11, 0, 0);
       DrawText(g, f.pic, c.sell, 15, 15, 70, 0);
       DrawText(g, f.pic, g.ItemDescriptions[13], 15, 15, 0, 20);

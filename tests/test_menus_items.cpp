@@ -94,7 +94,7 @@ TEST(UseItem, RecoveryStopsAtTheMaximumButTellsTheRolledAmount) {
   RunCase({"capped", 15, false, 1, [](Game& g) { g.Hp = 195; }, {}, 1, [](Game& g, MenuDriver& d, TestGame&) {
              EXPECT_EQ(g.Hp, 200);
              ASSERT_EQ(d.messages.size(), 2u);
-             EXPECT_NE(d.messages[1], "ＨＰがB 5W回復した。");
+             EXPECT_NE(d.messages[1], "ＨＰがB5W回復した。");
            }});
   RunCase({"full recovery", 23, true, 1, nullptr, {}, 1, [](Game& g, MenuDriver& d, TestGame&) {
              EXPECT_EQ(g.Hp, 200);
@@ -200,8 +200,8 @@ TEST(UseItem, WaterLastsTwoOrThreeDrinks) {
 TEST(UseItem, MiracleWaterRefillsInBattle) {
   RunCase({"miracle water", 28, true, 0, [](Game& g) { g.StoryFlags[39] = 3; }, {}, 2,
            [](Game& g, MenuDriver& d, TestGame&) {
-             EXPECT_EQ(d.messages, (std::vector<std::string>{kHero + "は、B奇跡水Wを飲んだ。", "ＨＰがB 200W回復した。",
-                                                             "ＴＰがB 80W回復した。"}));
+             EXPECT_EQ(d.messages, (std::vector<std::string>{kHero + "は、B奇跡水Wを飲んだ。", "ＨＰがB200W回復した。",
+                                                             "ＴＰがB80W回復した。"}));
              EXPECT_EQ(g.Hp, 200);
              EXPECT_EQ(g.Combatants[0].tp, 80);
              EXPECT_EQ(g.StoryFlags[39], 2);

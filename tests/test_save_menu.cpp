@@ -114,12 +114,12 @@ TEST(SaveMenu, SlotListShowsNumbersInTheColourOfClearedGamesNamesLevelsAndPlaces
   // Each row reads as the list should: drawn again from the expected strings,
   // the row must come out pixel for pixel.
   const struct { int row; std::string number, name, level, place; int colour; } rows[] = {
-      {0, " 1：", "ルイディア", "LV  3", "フィールド西", 15},
-      {1, " 2：", "アイ", "LV  12", "フィールド東", 11},
-      {2, " 3：", "ケン", "LV  7", "ウォルゼン城", 10},
-      {3, " 4：", "ミナ", "LV  25", "ネバレイス城", 14},
-      {4, " 5：なし", "", "", "", 11},
-      {5, " 6：", "ヌケ", "LV  1", "洞窟", 14},
+      {0, "1：", "ルイディア", "LV 3", "フィールド西", 15},
+      {1, "2：", "アイ", "LV 12", "フィールド東", 11},
+      {2, "3：", "ケン", "LV 7", "ウォルゼン城", 10},
+      {3, "4：", "ミナ", "LV 25", "ネバレイス城", 14},
+      {4, "5：なし", "", "", "", 11},
+      {5, "6：", "ヌケ", "LV 1", "洞窟", 14},
   };
   for (const auto& r : rows) {
     Surface want(352, 352);
@@ -169,8 +169,8 @@ TEST(SaveMenu, SavingAsksFirstAndRemembersTheSlot) {
     };
     EXPECT_EQ(SaveLoadMenu(g, 0), 0);
     EXPECT_EQ(pl.listsSeen, (std::vector<int>{40, 19}));
-    EXPECT_TRUE(pl.SawMessage("BDATA  3WにBセーブWします。よろしいですか？L"));
-    EXPECT_TRUE(pl.SawMessage("BDATA  3Wにセーブしました。"));
+    EXPECT_TRUE(pl.SawMessage("BDATA 3WにBセーブWします。よろしいですか？L"));
+    EXPECT_TRUE(pl.SawMessage("BDATA 3Wにセーブしました。"));
   }
   EXPECT_EQ(g.LastSlot, 2);
   LoadSlot(g, 2);
@@ -196,13 +196,13 @@ TEST(SaveMenu, LoadingAnEmptySlotOrDecliningLoadsNothing) {
     Player pl(lg.t);
     pl.choices = {5};
     EXPECT_EQ(SaveLoadMenu(g, 1), -1);
-    EXPECT_TRUE(pl.SawMessage("BDATA  6Wには、何もありません。"));
+    EXPECT_TRUE(pl.SawMessage("BDATA 6Wには、何もありません。"));
   }
   {
     Player pl(lg.t);
     pl.choices = {1, 1};  // DATA 2, いいえ
     EXPECT_EQ(SaveLoadMenu(g, 1), -1);
-    EXPECT_TRUE(pl.SawMessage("BDATA  2WをBロードWします。よろしいですか？L"));
+    EXPECT_TRUE(pl.SawMessage("BDATA 2WをBロードWします。よろしいですか？L"));
   }
   EXPECT_EQ(g.HeroName, "ケン");
   EXPECT_EQ(g.MapNumber, 1);
@@ -223,7 +223,7 @@ TEST(SaveMenu, ASlotThatVanishesBeforeTheAnswerLoadsNothing) {
     pl.Step(p);
   };
   EXPECT_EQ(SaveLoadMenu(g, 1), -1);
-  EXPECT_TRUE(pl.SawMessage("BDATA  1Wには、何もありません。"));
+  EXPECT_TRUE(pl.SawMessage("BDATA 1Wには、何もありません。"));
   EXPECT_EQ(g.HeroName, "ケン");
   EXPECT_EQ(g.LastSlot, -1);
 }
@@ -247,7 +247,7 @@ TEST(SaveMenu, LoadingPutsTheHeroBackWhereHeSaved) {
   Player pl(lg.t);
   pl.choices = {6, 0};
   EXPECT_EQ(SaveLoadMenu(g, 1), 1);
-  EXPECT_TRUE(pl.SawMessage("BDATA  7Wをロードします。"));
+  EXPECT_TRUE(pl.SawMessage("BDATA 7Wをロードします。"));
   EXPECT_EQ(g.HeroName, "アイ");
   EXPECT_EQ(g.Level, 9);
   EXPECT_EQ(g.MapNumber, 9);

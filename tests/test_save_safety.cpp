@@ -191,8 +191,8 @@ TEST(SaveFailure, TheSaveScreenSaysSoInsteadOfSaved) {
   }
   const std::string err = capture.Take();
   if (const char* frames = std::getenv("ZV_FRAMES")) SavePng(std::string(frames) + "/save_failed.png", told);
-  EXPECT_TRUE(pl.SawMessage("BDATA  4Wのセーブに失敗しました。")) << testing::PrintToString(pl.messages);
-  EXPECT_FALSE(pl.SawMessage("BDATA  4Wにセーブしました。"));
+  EXPECT_TRUE(pl.SawMessage("BDATA 4Wのセーブに失敗しました。")) << testing::PrintToString(pl.messages);
+  EXPECT_FALSE(pl.SawMessage("BDATA 4Wにセーブしました。"));
   EXPECT_EQ(ReadBytes(g.DataPath("data04.zv1")), before);
   EXPECT_EQ(g.LastSlot, 6) << "the slot does not hold this game, so it is not the last one used";
   EXPECT_NE(err.find("data04.zv1"), std::string::npos) << err;
