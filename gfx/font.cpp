@@ -179,6 +179,11 @@ const Font::SizeInfo& Font::GetSize(int size) {
     info.ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
     int desc = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
     info.lineHeight = info.ascent + desc;
+    // A text line keeps some internal leading above its tallest glyphs, as
+    // the character cells of the old window system did: at 15 px the ink
+    // starts a couple of pixels below the point where the line is placed, so
+    // text placed at the top of a framed window clears the frame's border.
+    info.leading = (2 * size + 7) / 15;
   } else {
     info.ascent = size * 7 / 8;
     info.lineHeight = size;
@@ -247,7 +252,7 @@ int Font::LineHeight(int size) { return GetSize(size).lineHeight; }
 int Font::DrawChar(Surface& s, char32_t ch, int size, uint32_t color, int x, int y) {
   const SizeInfo& si = GetSize(size);
   const Glyph& g = GetGlyph(ch, size);
-  int ox = x + g.left, oy = y + si.ascent - g.top;
+  int ox = x + g.left, oy = y + si.leading + si.ascent - g.top;
   for (int gy = 0; gy < g.h; ++gy) {
     for (int gx = 0; gx < g.w; ++gx) {
       unsigned a = g.bits[static_cast<size_t>(gy) * g.w + gx];

@@ -41,6 +41,8 @@ class Font {
   int TextWidth(const std::string& utf8, int size);
   // Height of one text line at size px (the line spacing of printed text).
   int LineHeight(int size);
+  // Blank rows between the top of a line and the ink of its tallest glyphs.
+  int Leading(int size) { return GetSize(size).leading; }
   // Draws text with its top-left corner at (x, y); returns the x after it.
   int Draw(Surface& s, const std::string& utf8, int size, uint32_t color, int x, int y);
   int DrawChar(Surface& s, char32_t ch, int size, uint32_t color, int x, int y);
@@ -52,6 +54,7 @@ class Font {
   };
   struct SizeInfo {
     int ascent = 0, lineHeight = 0;
+    int leading = 0;  // blank rows above the tallest glyphs of a line
   };
   const Glyph& GetGlyph(char32_t ch, int size);
   const SizeInfo& GetSize(int size);
