@@ -31,7 +31,7 @@ bool CellHasFigure(const Surface& mask, int col, int row) {
 
 // Whether the map layer shows anything besides the bare tile in the cell of
 // the map at (x, y).
-bool LayerShowsSomeone(const Game& g, int x, int y) {
+bool LayerShowsSomeone(Game& g, int x, int y) {
   const int dx = 32 * (x - g.ViewX), dy = 32 * (y - g.ViewY);
   const int t = g.Tile(x, y);
   for (int j = 0; j < 32; ++j)
