@@ -91,7 +91,7 @@ TEST(WindowText, TextAndCursorsStayOffTheFrames) {
     Shot shot;
     t.platform.onPoll = [&](HeadlessPlatform& p) {
       if (!w.waiting(g)) return;
-      if (!shot.taken) {
+      if (!shot.taken && !p.Capture().Empty()) {  // once the window has been shown
         shot.window = w.surface(g).pic;
         shot.taken = true;
         SaveFrameIfAsked(p, w.name);
@@ -124,6 +124,7 @@ TEST(WindowText, StatusPanelFitsTheLargestValuesAndShowsPoison) {
   g.Combatants[0].sleepTurns = 2;
   g.Combatants[0].sealTurns = 1;
   DrawStatusPanel(g);
+  WaitMs(g, 20);  // shown on the screen
   SaveFrameIfAsked(t.platform, "status_largest_poisoned");
 
   Surface empty = g.STWI.frame;
