@@ -16,9 +16,20 @@ constexpr int kFrameBorder = 3;
 // Draws a line of the panel at (x, y); a line that would run into the frame
 // on the right (a long name, 9999 G) moves left just far enough to stay clear
 // of it, leaving a pixel of ground before the border.
-void PanelText(Game& g, Surface& s, const std::string& text, int colour, int x, int y) {
+// Returns the x just after the text.
+int PanelText(Game& g, Surface& s, const std::string& text, int colour, int x, int y) {
   const int room = s.w - kFrameBorder - 1;
-  DrawText(g, s, text, kSize, colour, std::min(x, room - g.font.TextWidth(text, kSize)), y);
+  const int width = g.font.TextWidth(text, kSize);
+  x = std::min(x, room - width);
+  DrawText(g, s, text, kSize, colour, x, y);
+  return x + width;
+}
+
+// A label and its value: the value starts at its column, or one blank after
+// a label that reaches into it ("EXP" in bold is as wide as its column).
+void LabelAndValue(Game& g, Surface& s, const std::string& label, int y, const std::string& value, int colour) {
+  const int end = PanelText(g, s, label, 11, 10, y);
+  PanelText(g, s, value, colour, std::max(40, end + g.font.Advance(U' ', kSize)), y);
 }
 
 }  // namespace
@@ -37,12 +48,9 @@ void DrawStatusPanel(Game& g) {
     if (h.sealTurns > 0) PanelText(g, s, "封", 14, 90, 77);
   }
   PanelText(g, s, "ＬＶ " + Num(g.Level), c, 100, 3);
-  PanelText(g, s, "HP", 11, 10, 23);
-  PanelText(g, s, Num(g.Hp) + "/" + Num(g.MaxHp), c, 40, 23);
-  PanelText(g, s, "TP", 11, 10, 41);
-  PanelText(g, s, Num(g.Tp) + "/" + Num(g.MaxTp), c, 40, 41);
-  PanelText(g, s, "EXP", 11, 10, 59);
-  PanelText(g, s, Num(g.Exp), c, 40, 59);
+  LabelAndValue(g, s, "HP", 23, Num(g.Hp) + "/" + Num(g.MaxHp), c);
+  LabelAndValue(g, s, "TP", 41, Num(g.Tp) + "/" + Num(g.MaxTp), c);
+  LabelAndValue(g, s, "EXP", 59, Num(g.Exp), c);
   PanelText(g, s, Num(g.Gold) + " G", c, 100, 59);
   PanelText(g, s, "状態", 11, 10, 77);
 }

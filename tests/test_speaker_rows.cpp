@@ -31,8 +31,12 @@ bool CellHasFigure(const Surface& mask, int col, int row) {
 
 // Whether the map layer shows anything besides the bare tile in the cell of
 // the map at (x, y).
-bool LayerShowsSomeone(const Game& g, int x, int y) {
+bool LayerShowsSomeone(Game& g, int x, int y) {
   const int dx = 32 * (x - g.ViewX), dy = 32 * (y - g.ViewY);
+  if (dx < 0 || dy < 0 || dx + 32 > g.MASTER.w || dy + 32 > g.MASTER.h) {
+    ADD_FAILURE() << "cell (" << x << ", " << y << ") is out of view";
+    return false;
+  }
   const int t = g.Tile(x, y);
   for (int j = 0; j < 32; ++j)
     for (int i = 0; i < 32; ++i)
@@ -92,6 +96,7 @@ TEST(SpeakerRows, KingAndFallenBeastKeepTheirPose) {
     EventTest t("rows-king");
     Game& g = t.game;
     t.Load(1);
+    t.SetCamera(-99, -99, 100, 100);  // the view follows the hero wherever he is put
     const int king = 20;
     ASSERT_EQ(g.ObjectTable[king].sheet, 7);
     bool visible = false;
@@ -109,6 +114,7 @@ TEST(SpeakerRows, KingAndFallenBeastKeepTheirPose) {
     Game& g = t.game;
     t.Flag(16) = 1;
     t.Load(6);
+    t.SetCamera(-99, -99, 100, 100);
     const MapObject& beast = g.ObjectTable[1];
     ASSERT_EQ(beast.sheet, 10);
     ASSERT_EQ(beast.facing, 1);  // lying beaten
@@ -126,6 +132,7 @@ TEST(SpeakerRows, DragonSpokenToFromTheSide) {
   EventTest t("rows-dragon");
   Game& g = t.game;
   t.Load(9);
+  t.SetCamera(-99, -99, 100, 100);
   const MapObject& dragon = g.ObjectTable[1];
   ASSERT_EQ(dragon.sheet, 11);
   const int dx = dragon.x, dy = dragon.y;
