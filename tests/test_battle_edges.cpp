@@ -244,6 +244,11 @@ TEST(BattleEdges, BeatingTheLastBossMarksTheSlotLastUsed) {
   for (int lastSlot : {4, -1}) {
     SCOPED_TRACE("last slot " + std::to_string(lastSlot));
     BattleTest t("last-victory");
+    // The slot file is real: the folder goes when the case ends.
+    struct RemoveAfter {
+      std::string dir;
+      ~RemoveAfter() { std::filesystem::remove_all(dir); }
+    } cleanup{t.dir};
     Game& g = t.game;
     t.Hero(999, 40, 3000, 300, 250, 24);
     g.Specialty = 2;
