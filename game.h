@@ -36,6 +36,7 @@ struct Game : ShellState, PartyState, FieldState, BattleState, ScreenState, Game
   FrameSource frame;
   MenuSnapshot frameState;
   bool frameBuilt = false;
+  PictureSnapshot pictureState;
 
   std::string DataPath(const std::string& file) const;
   std::string SavePath(const std::string& file) const;

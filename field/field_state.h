@@ -1,9 +1,20 @@
 // The map around the hero: position, view, camera limits, motion and ground.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace zv {
+
+// Everything one composed field frame depends on: the newest version among
+// the pictures it reads, the versions of DISPLAY and MSCREEN it left behind,
+// and the variables that place things. When none of it changed the frame on
+// the screen is already the one that composing would draw.
+struct FieldViewInputs {
+  uint64_t pictures = 0, display = 0, screen = 0;
+  std::array<int16_t, 26> place{};
+  bool operator==(const FieldViewInputs&) const = default;
+};
 
 // A person or thing standing on the map.
 struct MapObject {
@@ -38,6 +49,8 @@ struct FieldState {
   int16_t& ForestProgress() { return Motion[9]; }
   int16_t BgPictureOfMap[16] = {0, 1, 0, 0, 1, 1, 0, 1, 6, 2, 6, 6, 3, 1, 1, 1};
   MapObject ObjectTable[31];
+  FieldViewInputs lastFieldView;
+  bool fieldViewShown = false;
 
   // 256 x 256 cells, row-major (index y * 256 + x).
   std::vector<uint8_t> TileMap = std::vector<uint8_t>(65536, 0);

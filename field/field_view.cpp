@@ -1,5 +1,7 @@
 #include "field/field_view.h"
 
+#include <algorithm>
+
 #include "game.h"
 
 namespace zv {
@@ -12,19 +14,28 @@ const Surface& Background(Game& g) {
   return g.HAIK[i];
 }
 
-// Copies a background; an empty one (index 0) leaves black.
-void DrawBackground(Game& g) {
+// The background (an empty one leaves black) with the map layer over it at
+// the scroll offset: one pass over DISPLAY instead of three.
+void DrawBackgroundAndLayer(Game& g) {
   const Surface& bg = Background(g);
-  if (bg.Empty()) {
-    FillBox(g.DISPLAY, 0, 0, 287, 287, 0);
-    return;
-  }
-  BitBlt(g.DISPLAY, 0, 0, 288, 288, bg, g.BgOffsetX, g.BgOffsetY, Rop::SrcCopy);
+  CopyUnderLayer(g.DISPLAY, bg.Empty() ? nullptr : &bg, 0, 0, 0, 288, 288, g.BgOffsetX, g.BgOffsetY, g.MASTER2,
+                 g.MASTER, 0, 0, 352, 352, g.LayerOffsetX, g.LayerOffsetY);
 }
 
-void DrawLayer(Game& g) {
-  BitBlt(g.DISPLAY, 0, 0, 352, 352, g.MASTER2, g.LayerOffsetX, g.LayerOffsetY, Rop::SrcAnd);
-  BitBlt(g.DISPLAY, 0, 0, 352, 352, g.MASTER, g.LayerOffsetX, g.LayerOffsetY, Rop::SrcInvert);
+FieldViewInputs CurrentInputs(Game& g) {
+  FieldViewInputs in;
+  uint64_t v = std::max({Background(g).version, g.MASTER.version, g.MASTER2.version, g.PART.version});
+  for (size_t i = 0; i < g.PL.size(); ++i) v = std::max({v, g.PL[i].version, g.PLM[i].version});
+  in.pictures = v;
+  in.display = g.DISPLAY.version;
+  in.screen = g.MSCREEN.version;
+  int i = g.BgPictureOfMap[g.MapNumber & 15];
+  in.place = {static_cast<int16_t>(i), g.BgOffsetX, g.BgOffsetY, g.LayerOffsetX, g.LayerOffsetY, g.GameState,
+              g.SceneActorX, g.SceneActorY, g.SceneActorRow, g.SceneActorCol, g.Motion[2], g.Motion[3],
+              g.StoryFlags[37], g.MinaFlag(), g.CoverActive, g.CoverPhase, g.CoverTile, g.CoverPxX, g.CoverPxY,
+              g.HeroFrame, g.HeroFacing, g.HeroPxX, g.HeroPxY, g.RoughGround,
+              static_cast<int16_t>(g.DISPLAY.w), static_cast<int16_t>(g.DISPLAY.h)};
+  return in;
 }
 
 // Form A sprite cell: mask with AND, picture with XOR.
@@ -104,13 +115,14 @@ void BuildMapLayer(Game& g, int16_t& viewX, int16_t& viewY) {
     }
   }
   g.DISPLAY.Fill(0);
-  DrawBackground(g);
-  DrawLayer(g);
+  DrawBackgroundAndLayer(g);
 }
 
 void ComposeFieldView(Game& g) {
-  DrawBackground(g);
-  DrawLayer(g);
+  // Standing still: the screen already shows this very frame.
+  FieldViewInputs in = CurrentInputs(g);
+  if (g.fieldViewShown && in == g.lastFieldView) return;
+  DrawBackgroundAndLayer(g);
   SceneActors(g);
   if (!(g.CoverActive == -1 && g.CoverPhase == 2)) {
     int sheet = g.MinaFlag() != 0 ? 8 : 20;
@@ -122,7 +134,9 @@ void ComposeFieldView(Game& g) {
     BitBlt(g.DISPLAY, g.CoverPxX, g.CoverPxY, 32, 32, g.PART, 32 * (t / 10), 32 * (t % 10), Rop::SrcCopy);
   }
   DrawBox(g.DISPLAY, 0, 0, 287, 287, 0xFFFFFF);
-  BitBlt(g.MSCREEN, 8, 8, 288, 288, g.DISPLAY, 0, 0, Rop::SrcCopy);
+  CopyRect(g.MSCREEN, 8, 8, 288, 288, g.DISPLAY, 0, 0);
+  g.lastFieldView = CurrentInputs(g);
+  g.fieldViewShown = true;
 }
 
 }  // namespace zv

@@ -183,23 +183,26 @@ int Font::DrawChar(Surface& s, char32_t ch, int size, uint32_t color, int x, int
   const SizeInfo& si = GetSize(size);
   const Glyph& g = GetGlyph(ch, size);
   int ox = x + g.left, oy = y + si.ascent - g.top;
+  uint32_t changed = 0;
   for (int gy = 0; gy < g.h; ++gy) {
     for (int gx = 0; gx < g.w; ++gx) {
       unsigned a = g.bits[static_cast<size_t>(gy) * g.w + gx];
       int px = ox + gx, py = oy + gy;
       if (a == 0 || !s.Inside(px, py)) continue;
-      if (a == 255) {
-        s.At(px, py) = color & 0xFFFFFF;
-        continue;
-      }
       uint32_t d = s.At(px, py), out = 0;
-      for (int sh = 0; sh <= 16; sh += 8) {
-        unsigned dc = (d >> sh) & 255, cc = (color >> sh) & 255;
-        out |= ((cc * a + dc * (255 - a)) / 255) << sh;
+      if (a == 255) {
+        out = color & 0xFFFFFF;
+      } else {
+        for (int sh = 0; sh <= 16; sh += 8) {
+          unsigned dc = (d >> sh) & 255, cc = (color >> sh) & 255;
+          out |= ((cc * a + dc * (255 - a)) / 255) << sh;
+        }
       }
+      changed |= d ^ out;
       s.At(px, py) = out;
     }
   }
+  if (changed) s.Touch();
   return x + g.advance;
 }
 

@@ -3,12 +3,16 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 namespace zv {
 
 namespace {
+
+std::atomic<uint64_t> gLastVersion{0};
+
 inline uint32_t Apply(uint32_t d, uint32_t s, Rop rop) {
   switch (rop) {
     case Rop::SrcCopy: return s & 0xFFFFFF;
@@ -18,27 +22,212 @@ inline uint32_t Apply(uint32_t d, uint32_t s, Rop rop) {
   }
   return d;
 }
-}  // namespace
 
-void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
-  // Clip against the source first, then the destination, moving both origins together.
+// Row kernels. Each returns the bits that changed anywhere in the row (0 when
+// the row was already so), written as plain loops over non-overlapping rows
+// so the compiler turns them into vector code: 128-bit everywhere, and a
+// 256-bit copy picked at load time on processors that have it.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define ZV_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define ZV_WIDE_VECTORS
+#endif
+ZV_WIDE_VECTORS uint32_t RowCopy(uint32_t* __restrict d, const uint32_t* __restrict s, int w) {
+  uint32_t changed = 0;
+  for (int x = 0; x < w; ++x) {
+    uint32_t n = s[x] & 0xFFFFFF;
+    changed |= d[x] ^ n;
+    d[x] = n;
+  }
+  return changed;
+}
+ZV_WIDE_VECTORS uint32_t RowAnd(uint32_t* __restrict d, const uint32_t* __restrict s, int w) {
+  uint32_t changed = 0;
+  for (int x = 0; x < w; ++x) {
+    uint32_t o = d[x], n = o & s[x];
+    changed |= o ^ n;
+    d[x] = n;
+  }
+  return changed;
+}
+ZV_WIDE_VECTORS uint32_t RowPaint(uint32_t* __restrict d, const uint32_t* __restrict s, int w) {
+  uint32_t changed = 0;
+  for (int x = 0; x < w; ++x) {
+    uint32_t o = d[x], n = (o | s[x]) & 0xFFFFFF;
+    changed |= o ^ n;
+    d[x] = n;
+  }
+  return changed;
+}
+ZV_WIDE_VECTORS uint32_t RowInvert(uint32_t* __restrict d, const uint32_t* __restrict s, int w) {
+  uint32_t changed = 0;
+  for (int x = 0; x < w; ++x) {
+    uint32_t o = d[x], n = (o ^ s[x]) & 0xFFFFFF;
+    changed |= o ^ n;
+    d[x] = n;
+  }
+  return changed;
+}
+ZV_WIDE_VECTORS uint32_t RowFill(uint32_t* __restrict d, uint32_t c, int w) {
+  uint32_t changed = 0;
+  for (int x = 0; x < w; ++x) {
+    changed |= d[x] ^ c;
+    d[x] = c;
+  }
+  return changed;
+}
+
+// Kernels for pictures known to be new: they only write.
+ZV_WIDE_VECTORS void RowCopyOnly(uint32_t* __restrict d, const uint32_t* __restrict s, int w) {
+  for (int x = 0; x < w; ++x) d[x] = s[x] & 0xFFFFFF;
+}
+ZV_WIDE_VECTORS void RowMaskXorOnly(uint32_t* __restrict d, const uint32_t* __restrict m,
+                                    const uint32_t* __restrict p, int w) {
+  for (int x = 0; x < w; ++x) d[x] = ((d[x] & m[x]) ^ p[x]) & 0xFFFFFF;
+}
+ZV_WIDE_VECTORS void RowCopyMaskXorOnly(uint32_t* __restrict d, const uint32_t* __restrict b,
+                                        const uint32_t* __restrict m, const uint32_t* __restrict p, int w) {
+  for (int x = 0; x < w; ++x) d[x] = ((b[x] & m[x]) ^ p[x]) & 0xFFFFFF;
+}
+ZV_WIDE_VECTORS void RowFillMaskXorOnly(uint32_t* __restrict d, uint32_t c, const uint32_t* __restrict m,
+                                        const uint32_t* __restrict p, int w) {
+  for (int x = 0; x < w; ++x) d[x] = ((c & m[x]) ^ p[x]) & 0xFFFFFF;
+}
+ZV_WIDE_VECTORS void RowFillOnly(uint32_t* __restrict d, uint32_t c, int w) {
+  for (int x = 0; x < w; ++x) d[x] = c;
+}
+
+uint32_t RowOp(uint32_t* d, const uint32_t* s, int w, Rop rop) {
+  switch (rop) {
+    case Rop::SrcCopy: return RowCopy(d, s, w);
+    case Rop::SrcAnd: return RowAnd(d, s, w);
+    case Rop::SrcPaint: return RowPaint(d, s, w);
+    case Rop::SrcInvert: return RowInvert(d, s, w);
+  }
+  return 0;
+}
+
+// Clips a copy against the source first, then the destination, moving both
+// origins together. False when nothing is left to copy.
+bool ClipBlt(const Surface& dst, int& dx, int& dy, int& w, int& h, const Surface& src, int& sx, int& sy) {
   if (sx < 0) { dx -= sx; w += sx; sx = 0; }
   if (sy < 0) { dy -= sy; h += sy; sy = 0; }
   if (dx < 0) { sx -= dx; w += dx; dx = 0; }
   if (dy < 0) { sy -= dy; h += dy; dy = 0; }
   w = std::min({w, src.w - sx, dst.w - dx});
   h = std::min({h, src.h - sy, dst.h - dy});
-  if (w <= 0 || h <= 0) return;
-  for (int y = 0; y < h; ++y) {
-    const uint32_t* s = &src.px[static_cast<size_t>(sy + y) * src.w + sx];
-    uint32_t* d = &dst.px[static_cast<size_t>(dy + y) * dst.w + dx];
-    switch (rop) {
-      case Rop::SrcCopy: for (int x = 0; x < w; ++x) d[x] = s[x] & 0xFFFFFF; break;
-      case Rop::SrcAnd: for (int x = 0; x < w; ++x) d[x] &= s[x]; break;
-      case Rop::SrcPaint: for (int x = 0; x < w; ++x) d[x] = (d[x] | s[x]) & 0xFFFFFF; break;
-      case Rop::SrcInvert: for (int x = 0; x < w; ++x) d[x] = (d[x] ^ s[x]) & 0xFFFFFF; break;
+  return w > 0 && h > 0;
+}
+
+}  // namespace
+
+uint64_t NextSurfaceVersion() { return gLastVersion.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+void Surface::Fill(uint32_t c) {
+  if (RowFill(px.data(), c, static_cast<int>(px.size())) != 0) Touch();
+}
+
+void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
+  if (!ClipBlt(dst, dx, dy, w, h, src, sx, sy)) return;
+  uint32_t changed = 0;
+  if (&dst == &src) {
+    // Within one surface the rows may overlap: one pixel at a time, in order.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t& d = dst.px[static_cast<size_t>(dy + y) * dst.w + dx + x];
+        uint32_t sv = src.px[static_cast<size_t>(sy + y) * src.w + sx + x];
+        uint32_t n = rop == Rop::SrcAnd ? d & sv : Apply(d, sv, rop);
+        changed |= d ^ n;
+        d = n;
+      }
+  } else {
+    for (int y = 0; y < h; ++y)
+      changed |= RowOp(&dst.px[static_cast<size_t>(dy + y) * dst.w + dx],
+                       &src.px[static_cast<size_t>(sy + y) * src.w + sx], w, rop);
+  }
+  if (changed) dst.Touch();
+}
+
+void CopyRect(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy) {
+  if (&dst == &src) {
+    BitBlt(dst, dx, dy, w, h, src, sx, sy, Rop::SrcCopy);
+    return;
+  }
+  if (!ClipBlt(dst, dx, dy, w, h, src, sx, sy)) return;
+  for (int y = 0; y < h; ++y)
+    RowCopyOnly(&dst.px[static_cast<size_t>(dy + y) * dst.w + dx], &src.px[static_cast<size_t>(sy + y) * src.w + sx], w);
+  dst.Touch();
+}
+
+void CopyUnderLayer(Surface& dst, const Surface* bg, uint32_t fill, int bdx, int bdy, int bw, int bh, int bsx,
+                    int bsy, const Surface& mask, const Surface& pic, int ldx, int ldy, int lw, int lh, int lsx,
+                    int lsy) {
+  // The background: a copy clipped as BitBlt clips it, or a box of one colour.
+  int bx0, by0, bx1, by1, bOffX = 0, bOffY = 0;
+  bool haveBg;
+  if (bg) {
+    int dx = bdx, dy = bdy, w = bw, h = bh, sx = bsx, sy = bsy;
+    haveBg = ClipBlt(dst, dx, dy, w, h, *bg, sx, sy);
+    bx0 = dx; by0 = dy; bx1 = dx + w; by1 = dy + h;
+    bOffX = sx - dx; bOffY = sy - dy;
+  } else {
+    bx0 = std::max(bdx, 0); by0 = std::max(bdy, 0);
+    bx1 = std::min(bdx + bw, dst.w); by1 = std::min(bdy + bh, dst.h);
+    haveBg = bx0 < bx1 && by0 < by1;
+  }
+  // The layer: mask and picture must cover the same place to go in one pass.
+  int mdx = ldx, mdy = ldy, mw = lw, mh = lh, msx = lsx, msy = lsy;
+  int pdx = ldx, pdy = ldy, pw = lw, ph = lh, psx = lsx, psy = lsy;
+  bool haveM = ClipBlt(dst, mdx, mdy, mw, mh, mask, msx, msy);
+  bool haveP = ClipBlt(dst, pdx, pdy, pw, ph, pic, psx, psy);
+  if (haveM != haveP || (haveM && (mdx != pdx || mdy != pdy || mw != pw || mh != ph || msx != psx || msy != psy)) ||
+      &dst == &mask || &dst == &pic || &dst == bg) {
+    if (bg) BitBlt(dst, bdx, bdy, bw, bh, *bg, bsx, bsy, Rop::SrcCopy);
+    else if (bw > 0 && bh > 0) FillBox(dst, bdx, bdy, bdx + bw - 1, bdy + bh - 1, fill);
+    BitBlt(dst, ldx, ldy, lw, lh, mask, lsx, lsy, Rop::SrcAnd);
+    BitBlt(dst, ldx, ldy, lw, lh, pic, lsx, lsy, Rop::SrcInvert);
+    return;
+  }
+  fill &= 0xFFFFFF;
+  int lx0 = mdx, ly0 = mdy, lx1 = mdx + mw, ly1 = mdy + mh, lOffX = msx - mdx, lOffY = msy - mdy;
+  if (!haveBg) { bx0 = by0 = bx1 = by1 = 0; }
+  if (!haveM) { lx0 = ly0 = lx1 = ly1 = 0; }
+  bool wrote = false;
+  for (int y = std::min(by0, ly0); y < std::max(by1, ly1); ++y) {
+    bool inB = y >= by0 && y < by1, inL = y >= ly0 && y < ly1;
+    if (!inB && !inL) continue;
+    wrote = true;
+    uint32_t* d = &dst.px[static_cast<size_t>(y) * dst.w];
+    const uint32_t* b = inB && bg ? &bg->px[static_cast<size_t>(y + bOffY) * bg->w + bOffX] : nullptr;
+    const uint32_t* m = inL ? &mask.px[static_cast<size_t>(y + lOffY) * mask.w + lOffX] : nullptr;
+    const uint32_t* p = inL ? &pic.px[static_cast<size_t>(y + lOffY) * pic.w + lOffX] : nullptr;
+    // Background alone, then layer alone, then both, over disjoint spans.
+    auto background = [&](int x0, int x1) {
+      if (x0 >= x1) return;
+      if (b) RowCopyOnly(d + x0, b + x0, x1 - x0);
+      else RowFillOnly(d + x0, fill, x1 - x0);
+    };
+    auto layer = [&](int x0, int x1) {
+      if (x0 < x1) RowMaskXorOnly(d + x0, m + x0, p + x0, x1 - x0);
+    };
+    if (inB && !inL) {
+      background(bx0, bx1);
+    } else if (inL && !inB) {
+      layer(lx0, lx1);
+    } else {
+      background(bx0, std::min(bx1, lx0));
+      background(std::max(bx0, lx1), bx1);
+      layer(lx0, std::min(lx1, bx0));
+      layer(std::max(lx0, bx1), lx1);
+      int x0 = std::max(bx0, lx0), x1 = std::min(bx1, lx1);
+      if (x0 < x1) {
+        if (b) RowCopyMaskXorOnly(d + x0, b + x0, m + x0, p + x0, x1 - x0);
+        else RowFillMaskXorOnly(d + x0, fill, m + x0, p + x0, x1 - x0);
+      }
     }
   }
+  // A composed frame is new by nature; its pixels are not compared.
+  if (wrote) dst.Touch();
 }
 
 void StretchBlt(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy,
@@ -52,6 +241,7 @@ void StretchBlt(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src
   if (sh < 0) { sy += sh; sh = -sh; }
   int x0 = std::max(0, dx), x1 = std::min(dst.w, dx + dw);
   int y0 = std::max(0, dy), y1 = std::min(dst.h, dy + dh);
+  uint32_t changed = 0;
   for (int y = y0; y < y1; ++y) {
     int iy = y - dy;
     int ty = static_cast<int>((static_cast<int64_t>(iy) * sh) / dh);
@@ -65,21 +255,39 @@ void StretchBlt(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src
       if (flipX) tx = sw - 1 - tx;
       int sxx = sx + tx;
       if (sxx < 0 || sxx >= src.w) continue;
-      d[x] = Apply(d[x], src.px[static_cast<size_t>(syy) * src.w + sxx], rop);
+      uint32_t n = Apply(d[x], src.px[static_cast<size_t>(syy) * src.w + sxx], rop);
+      changed |= d[x] ^ n;
+      d[x] = n;
     }
   }
+  if (changed) dst.Touch();
 }
 
+namespace {
+// Sets a pixel; true when it changed.
+bool PutPixel(Surface& s, int x, int y, uint32_t c) {
+  if (!s.Inside(x, y) || s.At(x, y) == (c & 0xFFFFFF)) return false;
+  s.At(x, y) = c & 0xFFFFFF;
+  return true;
+}
+}  // namespace
+
 void SetPixel(Surface& s, int x, int y, uint32_t c) {
-  if (s.Inside(x, y)) s.At(x, y) = c & 0xFFFFFF;
+  if (PutPixel(s, x, y, c)) s.Touch();
 }
 
 void DrawLine(Surface& s, int x1, int y1, int x2, int y2, uint32_t c) {
   int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   int stepx = x1 < x2 ? 1 : -1, stepy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
+  bool changed = false;
+  struct TouchOnce {
+    Surface& s;
+    bool& changed;
+    ~TouchOnce() { if (changed) s.Touch(); }
+  } touch{s, changed};
   for (;;) {
-    SetPixel(s, x1, y1, c);
+    changed |= PutPixel(s, x1, y1, c);
     if (x1 == x2 && y1 == y2) break;
     int e2 = 2 * err;
     if (e2 >= dy) { err += dy; x1 += stepx; }
@@ -99,9 +307,10 @@ void FillBox(Surface& s, int x1, int y1, int x2, int y2, uint32_t c) {
   if (y1 > y2) std::swap(y1, y2);
   x1 = std::max(x1, 0); y1 = std::max(y1, 0);
   x2 = std::min(x2, s.w - 1); y2 = std::min(y2, s.h - 1);
-  for (int y = y1; y <= y2; ++y)
-    std::fill(&s.px[static_cast<size_t>(y) * s.w + x1], &s.px[static_cast<size_t>(y) * s.w + x2] + 1,
-              c & 0xFFFFFF);
+  if (x1 > x2) return;
+  uint32_t changed = 0;
+  for (int y = y1; y <= y2; ++y) changed |= RowFill(&s.px[static_cast<size_t>(y) * s.w + x1], c & 0xFFFFFF, x2 - x1 + 1);
+  if (changed) s.Touch();
 }
 
 uint32_t QbColor(int n) {

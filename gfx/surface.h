@@ -10,9 +10,16 @@ namespace zv {
 // Pixels are 0x00RRGGBB. Raster operations work on all 24 colour bits.
 enum class Rop { SrcCopy, SrcAnd, SrcPaint, SrcInvert };
 
+// A number that no surface content has had before in this process.
+uint64_t NextSurfaceVersion();
+
 struct Surface {
   int w = 0, h = 0;
   std::vector<uint32_t> px;
+  // Changes whenever a drawing routine changes a pixel (drawing the same
+  // pixels again keeps it), so whoever shows or caches a surface can tell
+  // that nothing moved. Code that writes px directly calls Touch().
+  uint64_t version = 0;
 
   Surface() = default;
   Surface(int width, int height, uint32_t fill = 0) { Resize(width, height, fill); }
@@ -20,18 +27,30 @@ struct Surface {
     w = width < 0 ? 0 : width;
     h = height < 0 ? 0 : height;
     px.assign(static_cast<size_t>(w) * h, fill);
+    Touch();
   }
+  void Touch() { version = NextSurfaceVersion(); }
   bool Empty() const { return w == 0 || h == 0; }
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
   uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
   uint32_t& At(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
   // Reads one pixel; outside the surface reads as black, like a failed read.
   uint32_t Point(int x, int y) const { return Inside(x, y) ? At(x, y) : 0; }
-  void Fill(uint32_t c) { std::fill(px.begin(), px.end(), c); }
+  void Fill(uint32_t c);
 };
 
 // Copies a w x h rectangle, clipped against both surfaces.
 void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rop rop);
+// A plain copy like BitBlt with SrcCopy, for a picture known to be new: it
+// marks the destination changed without comparing pixels.
+void CopyRect(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy);
+// In one pass, the same pixels as these three copies in turn: a background
+// (bw x bh from bg at (bsx, bsy), or a box of colour `fill` when bg is null)
+// at (bdx, bdy); then a form A layer at (ldx, ldy), lw x lh from (lsx, lsy):
+// `mask` with SrcAnd and `pic` with SrcInvert.
+void CopyUnderLayer(Surface& dst, const Surface* bg, uint32_t fill, int bdx, int bdy, int bw, int bh, int bsx,
+                    int bsy, const Surface& mask, const Surface& pic, int ldx, int ldy, int lw, int lh, int lsx,
+                    int lsy);
 // Nearest-neighbour stretched copy. A negative destination width (or height)
 // draws the source mirrored, covering dx+dw .. dx-1 like the classic API.
 void StretchBlt(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy,

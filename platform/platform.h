@@ -45,12 +45,16 @@ struct MenuView {
 };
 
 // Everything the window shows: the client picture (473 x 406 in window mode,
-// 640 x 480 in full-screen mode), the caption and the menu bar.
+// 640 x 480 in full-screen mode), the caption and the menu bar. The two
+// stamps change whenever the picture, or the menus and caption, change, so a
+// back end composes and shows only what is new.
 struct FrameSource {
   std::function<void(Surface& client)> compose;
   std::vector<MenuView> menus;
   std::string caption;
   bool fullscreen = false;
+  uint64_t pictureStamp = 0;
+  uint64_t menuStamp = 0;
 };
 
 // MIDI music under one device alias, and one-shot WAVE effects.

@@ -15,6 +15,7 @@ std::string UsageText() {
          "  --soundfont FILE   General MIDI SoundFont for the music\n"
          "  --no-audio         play without music and sound effects\n"
          "  --scale N          window scale factor (default: the largest that fits the screen)\n"
+         "  --renderer NAME    how pictures reach the window: auto (default), software or gpu\n"
          "  --debug-menu       show the developer menu\n"
          "  --seed N           fix the random numbers (for reproducing a run)\n"
          "  --map N            development: start on map N instead of the title\n"
@@ -55,6 +56,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--soundfont") { if (value(v)) c.soundfont = v; }
     else if (a == "--scale") {
       if (value(v) && !ToInt(v, 1, 8, c.scale)) c.error = "--scale needs a whole number from 1 to 8, not '" + v + "'";
+    } else if (a == "--renderer") {
+      if (value(v) && v != "auto" && v != "software" && v != "gpu")
+        c.error = "--renderer needs auto, software or gpu, not '" + v + "'";
+      else c.renderer = v;
     } else if (a == "--seed") {
       if (value(v) && !ToInt(v, 0, 2147483647, c.start.seed)) c.error = "--seed needs a non-negative whole number, not '" + v + "'";
     } else if (a == "--map") {

@@ -13,6 +13,7 @@ struct CommandLine {
   std::string saveDir;    // "" = the XDG data and config folders
   std::string soundfont;
   int scale = 0;
+  std::string renderer = "auto";  // auto, software or gpu
   bool help = false, version = false;
   std::string error;      // set when an argument is wrong
 };

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   so.noAudio = cl.start.noAudio;
   so.soundfont = cl.soundfont;
   so.scale = cl.scale;
+  zv::ParsePresentPath(cl.renderer, so.present);
   std::string error;
   std::unique_ptr<zv::Platform> platform = zv::CreateSdlPlatform(so, error);
   if (!platform) {

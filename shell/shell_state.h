@@ -1,5 +1,6 @@
 // State of the running program: screen number, keys, settings, debug toggles.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -50,6 +51,14 @@ struct MenuSnapshot {
   bool debugVisible = false, menusVisible = false, fullscreen = false;
   std::string caption;
   bool operator==(const MenuSnapshot&) const = default;
+};
+
+// Everything the client picture depends on: the versions of the surfaces it
+// shows, and where and whether they show.
+struct PictureSnapshot {
+  uint64_t screen = 0, status = 0, menu = 0, message = 0;
+  std::array<int, 13> place{};
+  bool operator==(const PictureSnapshot&) const = default;
 };
 
 // Thrown to leave every nested loop at once when the program quits.

@@ -119,7 +119,21 @@ static void DrawFrameSurface(Surface& out, const FrameSurface& f, int ox, int oy
 void ComposeClient(const Game& g, Surface& out) {
   int w = g.fullscreen ? 640 : 473, h = g.fullscreen ? 480 : 406;
   if (out.w != w || out.h != h) out.Resize(w, h);
-  out.Fill(QbColor(g.WindowBackColour));
+  // The window's background shows only around the screen surface.
+  uint32_t back = QbColor(g.WindowBackColour);
+  int x0 = std::max(g.MscreenX, 0), y0 = std::max(g.MscreenY, 0);
+  int x1 = std::min(g.MscreenX + g.MSCREEN.w, w), y1 = std::min(g.MscreenY + g.MSCREEN.h, h);
+  auto band = [&](int bx0, int by0, int bx1, int by1) {  // end points excluded
+    if (bx0 < bx1 && by0 < by1) FillBox(out, bx0, by0, bx1 - 1, by1 - 1, back);
+  };
+  if (x0 >= x1 || y0 >= y1) {
+    band(0, 0, w, h);
+  } else {
+    band(0, 0, w, y0);
+    band(0, y1, w, h);
+    band(0, y0, x0, y1);
+    band(x1, y0, w, y1);
+  }
   BitBlt(out, g.MscreenX, g.MscreenY, g.MSCREEN.w, g.MSCREEN.h, g.MSCREEN, 0, 0, Rop::SrcCopy);
   DrawFrameSurface(out, g.STWI, 0, 0);
   DrawFrameSurface(out, g.MENUW, 0, 0);
@@ -138,8 +152,22 @@ const FrameSource& CurrentFrameSource(Game& g) {
   now.caption = g.caption;
   if (!g.frameBuilt || !(now == g.frameState)) {
     g.frame = BuildFrameSource(g);
+    g.frame.menuStamp = NextSurfaceVersion();
     g.frameState = std::move(now);
     g.frameBuilt = true;
+    g.frame.pictureStamp = 0;  // a new composition: the picture counts as new too
+  }
+  PictureSnapshot pic;
+  pic.screen = g.MSCREEN.version;
+  pic.status = g.STWI.visible ? g.STWI.pic.version : 0;
+  pic.menu = g.MENUW.visible ? g.MENUW.pic.version : 0;
+  pic.message = g.MESW.visible ? g.MESW.pic.version : 0;
+  pic.place = {g.STWI.x, g.STWI.y, g.STWI.visible, g.MENUW.x, g.MENUW.y, g.MENUW.visible, g.MESW.x, g.MESW.y,
+               g.MESW.visible, g.MscreenX, g.MscreenY,
+               g.WindowBackColour, g.fullscreen};
+  if (g.frame.pictureStamp == 0 || !(pic == g.pictureState)) {
+    g.frame.pictureStamp = NextSurfaceVersion();
+    g.pictureState = pic;
   }
   return g.frame;
 }

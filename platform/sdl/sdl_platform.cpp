@@ -4,8 +4,12 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "gfx/font.h"
 #include "platform/sdl/sdl_audio.h"
@@ -35,6 +39,7 @@ int MapKey(SDL_Keycode k) {
 class SdlPlatform : public Platform {
  public:
   ~SdlPlatform() override {
+    FreeWrappers();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -61,13 +66,17 @@ class SdlPlatform : public Platform {
       error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    if (!ChoosePresentPath(opt.present)) {
       error = std::string("cannot draw into the window: ") + SDL_GetError();
       return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    presentInterval_ = opt.presentIntervalMs;
+    if (presentInterval_ < 0) {
+      // No more presents than the display shows pictures.
+      SDL_DisplayMode mode;
+      int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+      presentInterval_ = std::max(1, 1000 / hz);
+    }
     menuFont_.Open();
     menuFont_.SetStyle(/*bold=*/false, /*smooth=*/true);
     if (opt.noAudio) {
@@ -92,14 +101,34 @@ class SdlPlatform : public Platform {
     while (SDL_PollEvent(&e)) HandleEvent(e, out);
   }
 
+  // Shows the picture only when something in it is new, and no more often
+  // than the display refreshes; a change held back is shown at a later call.
   void Present(const FrameSource& frame) override {
+    if (frame.menuStamp != menuStamp_ || !frame_.compose) {
+      frame_ = frame;  // the menus and caption changed: keep the new ones
+      menuStamp_ = frame.menuStamp;
+      forcePresent_ = true;
+      if (frame.caption != title_) {
+        title_ = frame.caption;
+        SDL_SetWindowTitle(window_, title_.c_str());
+      }
+    }
+    bool pictureNew = frame.pictureStamp != shownPicture_ || frame.pictureStamp == 0;
+    if (!pictureNew && !forcePresent_ && !repaint_) return;
     uint32_t now = SDL_GetTicks();
-    if (now - lastPresent_ < 15 && !forcePresent_) return;
-    frame_ = frame;
+    if (now - lastPresent_ < static_cast<uint32_t>(presentInterval_) && !repaint_) return;
     lastPresent_ = now;
-    forcePresent_ = false;
-    Render();
+    shownPicture_ = frame.pictureStamp;
+    Render(pictureNew);
   }
+
+  // Draws a picture and shows it at once (for measuring one present).
+  void PresentNow(const FrameSource& frame) {
+    frame_ = frame;
+    menuStamp_ = frame.menuStamp;
+    Render(true);
+  }
+  bool Software() const { return !renderer_; }
 
   void SetFullscreen(bool on) override {
     if (on == fullscreen_ || !window_) return;
@@ -120,6 +149,7 @@ class SdlPlatform : public Platform {
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     forcePresent_ = true;
+    repaint_ = true;
   }
 
   Audio& GetAudio() override { return *audio_; }
@@ -164,10 +194,19 @@ class SdlPlatform : public Platform {
       menuFont_.Draw(s, frame_.menus[vis[k]].caption, kMenuText, open ? 0xFFFFFF : kTextColour,
                      spans[k].first + 7, 3);
     }
-    if (menuOpen_ < 0 || menuOpen_ >= static_cast<int>(vis.size())) return;
-    const MenuView& m = frame_.menus[vis[menuOpen_]];
-    if (m.items.empty()) return;
-    int x0 = spans[menuOpen_].first, y0 = kBarH, w = DropWidth(m), h = static_cast<int>(m.items.size()) * 20 + 4;
+  }
+
+  bool DropDownOpen() {
+    auto vis = VisibleMenus();
+    return menuOpen_ >= 0 && menuOpen_ < static_cast<int>(vis.size()) && !frame_.menus[vis[menuOpen_]].items.empty();
+  }
+
+  // The open drop-down, drawn `dy` rows lower than in window picture rows.
+  void DrawDropDown(Surface& s, int dy) {
+    if (!DropDownOpen()) return;
+    const MenuView& m = frame_.menus[VisibleMenus()[menuOpen_]];
+    auto spans = MenuSpans();
+    int x0 = spans[menuOpen_].first, y0 = kBarH + dy, w = DropWidth(m), h = static_cast<int>(m.items.size()) * 20 + 4;
     FillBox(s, x0, y0, x0 + w, y0 + h, kBarColour);
     DrawBox(s, x0, y0, x0 + w, y0 + h, 0x404040);
     for (size_t i = 0; i < m.items.size(); ++i) {
@@ -180,48 +219,201 @@ class SdlPlatform : public Platform {
     }
   }
 
-  void Render() {
+  // ---- presenting ----
+  // Where no GPU is to be had (no render node, a virtual X server, a software
+  // OpenGL such as llvmpipe) the window's own buffer is several times cheaper
+  // than SDL's OpenGL renderer; with a real GPU the renderer wins at large scales.
+  bool ChoosePresentPath(PresentPath want) {
+    // The window buffer must stay a plain buffer, never a hidden OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    forcedGpu_ = want == PresentPath::Gpu;
+    if (want == PresentPath::Auto) want = GpuLikely() ? PresentPath::Gpu : PresentPath::Software;
+    if (want == PresentPath::Gpu) {
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      if (renderer_ && RendererIsSoftwareGl() && !forcedGpu_) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+      }
+      if (renderer_) return true;
+    }
+    return SDL_GetWindowSurface(window_) != nullptr;
+  }
+
+  static bool GpuLikely() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) return false;
+    // A GPU shows up as a render node; without one every OpenGL is software.
+    for (int i = 128; i < 136; ++i)
+      if (access(("/dev/dri/renderD" + std::to_string(i)).c_str(), R_OK | W_OK) == 0) return true;
+    return false;
+  }
+
+  bool RendererIsSoftwareGl() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    std::string n(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+      if (n.find(soft) != std::string::npos) return true;
+    return false;
+  }
+
+  // The picture's place in the window: the largest whole multiple that fits,
+  // centred; a window smaller than the picture shrinks it, keeping proportions.
+  SDL_Rect PlaceInWindow(int ow, int oh, int pw, int ph) const {
+    if (ow >= pw && oh >= ph) {
+      int k = std::max(1, std::min(ow / pw, oh / ph));
+      return {(ow - pw * k) / 2, (oh - ph * k) / 2, pw * k, ph * k};
+    }
+    double f = std::min(double(ow) / pw, double(oh) / ph);
+    return {static_cast<int>((ow - pw * f) / 2), static_cast<int>((oh - ph * f) / 2), static_cast<int>(pw * f),
+            static_cast<int>(ph * f)};
+  }
+
+  void Render(bool pictureNew) {
     int cw = fullscreen_ ? 640 : 473, ch = fullscreen_ ? 480 : 406;
     int bar = BarHeight();
-    if (frame_.compose) frame_.compose(client_);
-    if (client_.w != cw || client_.h != ch) client_.Resize(cw, ch);
-    whole_.Resize(cw, ch + bar);
-    BitBlt(whole_, 0, bar, cw, ch, client_, 0, 0, Rop::SrcCopy);
-    // The bar on top; an open drop-down lies over the client area.
-    if (bar) DrawMenuBar(whole_);
-    SDL_SetWindowTitle(window_, frame_.caption.c_str());
-    if (!texture_ || texW_ != whole_.w || texH_ != whole_.h) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, whole_.w, whole_.h);
-      texW_ = whole_.w;
-      texH_ = whole_.h;
+    bool resized = client_.w != cw || client_.h != ch || picH_ != ch + bar;
+    if (pictureNew || resized) {
+      if (frame_.compose) frame_.compose(client_);
+      if (client_.w != cw || client_.h != ch) client_.Resize(cw, ch);
     }
-    SDL_UpdateTexture(texture_, nullptr, whole_.px.data(), whole_.w * 4);
+    // The bar, and an open drop-down over a copy of the client picture.
+    bool uiNew = forcePresent_ || resized;
+    if (uiNew && bar) {
+      if (bar_.w != cw || bar_.h != bar) bar_.Resize(cw, bar);
+      DrawMenuBar(bar_);
+    }
+    const Surface* shown = &client_;
+    bool dropDown = bar && DropDownOpen();
+    if (dropDown) {
+      if (pictureNew || uiNew) {
+        overlay_ = client_;
+        DrawDropDown(overlay_, -kBarH);
+      }
+      shown = &overlay_;
+    }
+    bool clientNew = pictureNew || resized || dropDown != dropDownShown_ || (dropDown && uiNew);
+    dropDownShown_ = dropDown;
+    picW_ = cw;
+    picH_ = ch + bar;
+    forcePresent_ = false;
+    if (renderer_) RenderGpu(*shown, bar, clientNew, uiNew);
+    else RenderSoftware(*shown, bar, clientNew, uiNew);
+    repaint_ = false;
+  }
+
+  void RenderGpu(const Surface& client, int bar, bool clientNew, bool barNew) {
+    if (!texture_ || texW_ != picW_ || texH_ != picH_) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, picW_, picH_);
+      texW_ = picW_;
+      texH_ = picH_;
+      clientNew = barNew = true;
+    }
+    if (bar && barNew) {
+      SDL_Rect r{0, 0, picW_, bar};
+      SDL_UpdateTexture(texture_, &r, bar_.px.data(), bar_.w * 4);
+    }
+    if (clientNew) {
+      SDL_Rect r{0, bar, client.w, client.h};
+      SDL_UpdateTexture(texture_, &r, client.px.data(), client.w * 4);
+    }
     int ow, oh;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    int k = std::max(1, std::min(ow / whole_.w, oh / whole_.h));
-    SDL_Rect dst;
-    if (ow >= whole_.w && oh >= whole_.h) {
-      dst = {(ow - whole_.w * k) / 2, (oh - whole_.h * k) / 2, whole_.w * k, whole_.h * k};
-    } else {
-      // Smaller than the picture: shrink, keeping the proportions.
-      double f = std::min(double(ow) / whole_.w, double(oh) / whole_.h);
-      dst = {static_cast<int>((ow - whole_.w * f) / 2), static_cast<int>((oh - whole_.h * f) / 2),
-             static_cast<int>(whole_.w * f), static_cast<int>(whole_.h * f)};
-    }
-    dst_ = dst;
+    dst_ = PlaceInWindow(ow, oh, picW_, picH_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst_);
     SDL_RenderPresent(renderer_);
+  }
+
+  void RenderSoftware(const Surface& client, int bar, bool clientNew, bool barNew) {
+    SDL_Surface* win = SDL_GetWindowSurface(window_);  // renewed by SDL when the window is resized
+    if (!win) return;
+    SDL_Rect dst = PlaceInWindow(win->w, win->h, picW_, picH_);
+    bool whole = repaint_ || win != winSurface_ || dst.x != dst_.x || dst.y != dst_.y || dst.w != dst_.w ||
+                 dst.h != dst_.h;
+    winSurface_ = win;
+    dst_ = dst;
+    if (whole) {
+      SDL_FillRect(win, nullptr, SDL_MapRGB(win->format, 0, 0, 0));
+      clientNew = barNew = true;
+    }
+    // The bar's and the client's share of the picture's place.
+    int barH = picH_ > 0 ? dst.h * bar / picH_ : 0;
+    SDL_Rect barDst{dst.x, dst.y, dst.w, barH}, clientDst{dst.x, dst.y + barH, dst.w, dst.h - barH};
+    SDL_Rect changed[2];
+    int n = 0;
+    if (bar && barNew && ScaleInto(win, bar_, barDst)) changed[n++] = barDst;
+    if (clientNew && ScaleInto(win, client, clientDst)) changed[n++] = clientDst;
+    if (whole) SDL_UpdateWindowSurface(window_);
+    else if (n > 0) SDL_UpdateWindowSurfaceRects(window_, changed, n);
+  }
+
+  // Scales a picture into a rectangle of the window buffer: whole multiples
+  // by repeating pixels and rows ourselves, anything else through SDL.
+  bool ScaleInto(SDL_Surface* win, const Surface& src, const SDL_Rect& r) {
+    if (src.Empty() || r.w <= 0 || r.h <= 0) return false;
+    const SDL_PixelFormat* f = win->format;
+    bool plain = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
+    int k = r.w / src.w;
+    if (plain && k >= 1 && r.w == src.w * k && r.h == src.h * k && r.x >= 0 && r.y >= 0 && r.x + r.w <= win->w &&
+        r.y + r.h <= win->h) {
+      if (SDL_MUSTLOCK(win)) SDL_LockSurface(win);
+      auto* base = static_cast<uint8_t*>(win->pixels) + static_cast<size_t>(r.y) * win->pitch + r.x * 4;
+      for (int y = 0; y < src.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * k * win->pitch);
+        ScaleRow(row, &src.px[static_cast<size_t>(y) * src.w], src.w, k);
+        for (int i = 1; i < k; ++i) std::memcpy(base + (static_cast<size_t>(y) * k + i) * win->pitch, row, r.w * 4u);
+      }
+      if (SDL_MUSTLOCK(win)) SDL_UnlockSurface(win);
+      return true;
+    }
+    SDL_Surface* from = Wrap(src);
+    if (!from) return false;
+    SDL_Rect d = r;
+    return SDL_BlitScaled(from, nullptr, win, &d) == 0;
+  }
+
+  static void ScaleRow(uint32_t* __restrict d, const uint32_t* __restrict s, int w, int k) {
+    if (k == 1) {
+      std::memcpy(d, s, w * 4u);
+    } else if (k == 2) {
+      for (int x = 0; x < w; ++x) d[2 * x] = d[2 * x + 1] = s[x];
+    } else {
+      for (int x = 0; x < w; ++x)
+        for (int i = 0; i < k; ++i) d[x * k + i] = s[x];
+    }
+  }
+
+  // An SDL view of one of our pictures, kept while its pixels stay put.
+  SDL_Surface* Wrap(const Surface& src) {
+    for (auto& w : wrappers_)
+      if (w && w->pixels == src.px.data() && w->w == src.w && w->h == src.h) return w;
+    SDL_Surface*& slot = wrappers_[nextWrapper_++ % wrappers_.size()];
+    if (slot) SDL_FreeSurface(slot);
+    slot = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(src.px.data()), src.w, src.h, 32, src.w * 4,
+                                              SDL_PIXELFORMAT_XRGB8888);
+    return slot;
+  }
+  void FreeWrappers() {
+    for (auto& w : wrappers_) {
+      if (w) SDL_FreeSurface(w);
+      w = nullptr;
+    }
   }
 
   // Window pixels to picture pixels.
   bool ToPicture(int wx, int wy, int& px, int& py) {
     if (dst_.w <= 0 || dst_.h <= 0) return false;
-    px = (wx - dst_.x) * whole_.w / dst_.w;
-    py = (wy - dst_.y) * whole_.h / dst_.h;
-    return px >= 0 && py >= 0 && px < whole_.w && py < whole_.h;
+    px = (wx - dst_.x) * picW_ / dst_.w;
+    py = (wy - dst_.y) * picH_ / dst_.h;
+    return px >= 0 && py >= 0 && px < picW_ && py < picH_;
   }
 
   void Activate(std::vector<InputEvent>& out) {
@@ -336,7 +528,7 @@ class SdlPlatform : public Platform {
         break;
       }
       case SDL_WINDOWEVENT:
-        forcePresent_ = true;
+        repaint_ = true;
         break;
       default:
         break;
@@ -350,16 +542,43 @@ class SdlPlatform : public Platform {
   SDL_Rect dst_{0, 0, 0, 0};
   int scale_ = 1;
   bool fullscreen_ = false;
-  bool forcePresent_ = true;
+  bool forcePresent_ = true;  // the menu bar or an open drop-down changed
+  bool repaint_ = true;       // the window lost or changed its picture
+  bool forcedGpu_ = false;
   uint32_t lastPresent_ = 0;
+  int presentInterval_ = 16;
+  uint64_t shownPicture_ = 0, menuStamp_ = 0;
+  std::string title_;
+  bool dropDownShown_ = false;
+  int picW_ = 0, picH_ = 0;
+  SDL_Surface* winSurface_ = nullptr;
+  std::array<SDL_Surface*, 3> wrappers_{};
+  size_t nextWrapper_ = 0;
   int menuOpen_ = -1, itemSel_ = -1;
   FrameSource frame_;
-  Surface client_, whole_;
+  Surface client_, bar_, overlay_;
   Font menuFont_;
   std::unique_ptr<Audio> audio_;
 };
 
 }  // namespace
+
+bool ParsePresentPath(const std::string& name, PresentPath& out) {
+  if (name == "auto") out = PresentPath::Auto;
+  else if (name == "software") out = PresentPath::Software;
+  else if (name == "gpu") out = PresentPath::Gpu;
+  else return false;
+  return true;
+}
+
+std::string PresentPathName(const Platform& p) {
+  auto* sdl = dynamic_cast<const SdlPlatform*>(&p);
+  return sdl && !sdl->Software() ? "gpu" : "software";
+}
+
+void PresentNow(Platform& p, const FrameSource& frame) {
+  if (auto* sdl = dynamic_cast<SdlPlatform*>(&p)) sdl->PresentNow(frame);
+}
 
 std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& opt, std::string& error) {
   auto p = std::make_unique<SdlPlatform>();

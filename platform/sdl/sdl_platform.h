@@ -8,13 +8,28 @@
 
 namespace zv {
 
+// How pictures reach the window: SDL's accelerated renderer (a texture drawn
+// by OpenGL or the like), or straight into the window's own pixel buffer,
+// scaled by us, which is far cheaper when the only OpenGL is a software one.
+enum class PresentPath { Auto, Software, Gpu };
+
 struct SdlOptions {
   bool noAudio = false;
   std::string soundfont;  // explicit SoundFont; otherwise searched
   int scale = 0;          // window scale; 0 picks the largest integer that fits
+  PresentPath present = PresentPath::Auto;
+  // Shortest time between two presents in ms; -1 follows the display's refresh.
+  int presentIntervalMs = -1;
 };
 
+// "auto", "software" or "gpu"; false for anything else.
+bool ParsePresentPath(const std::string& name, PresentPath& out);
+
 std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& opt, std::string& error);
+// The path the platform chose ("software" or "gpu"), for messages and benchmarks.
+std::string PresentPathName(const Platform& p);
+// Draws and shows a picture at once, whatever changed (for measuring presents).
+void PresentNow(Platform& p, const FrameSource& frame);
 
 // The SoundFont search order: option, SDL_SOUNDFONTS, the distribution's paths.
 std::string FindSoundFont(const std::string& option);

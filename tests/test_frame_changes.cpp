@@ -1,0 +1,241 @@
+// Doing no work when nothing moved: surfaces know when their pixels change,
+// the window picture is offered as new only when it is, a field frame that
+// is already on the screen is not composed again, and the one-pass field
+// composition gives exactly the pixels of the copies it replaces.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "field/field_view.h"
+#include "field/load_map.h"
+#include "gfx/screen.h"
+#include "gfx/text.h"
+#include "test_support.h"
+
+namespace zv {
+namespace {
+
+using test::TestGame;
+
+// Every drawing routine, drawing the same thing twice: the first time the
+// pixels change, the second time they do not.
+TEST(SurfaceVersion, ChangesOnlyWhenPixelsChange) {
+  Surface src(8, 8, 0x00FF00), mask(8, 8, 0x0F0F0F);
+  struct Case {
+    const char* what;
+    std::function<void(Surface&)> draw;
+  };
+  const Case cases[] = {
+      {"copy", [&](Surface& d) { BitBlt(d, 1, 1, 4, 4, src, 0, 0, Rop::SrcCopy); }},
+      {"and", [&](Surface& d) { BitBlt(d, 0, 0, 8, 8, mask, 0, 0, Rop::SrcAnd); }},
+      {"paint", [&](Surface& d) { BitBlt(d, 0, 0, 8, 8, mask, 0, 0, Rop::SrcPaint); }},
+      {"stretch", [&](Surface& d) { StretchBlt(d, 0, 0, 8, 8, src, 0, 0, 2, 2, Rop::SrcCopy); }},
+      {"fill box", [&](Surface& d) { FillBox(d, 2, 2, 5, 5, 0xFF0000); }},
+      {"line", [&](Surface& d) { DrawLine(d, 0, 0, 7, 7, 0x0000FF); }},
+      {"pixel", [&](Surface& d) { SetPixel(d, 3, 4, 0xFFFFFF); }},
+      {"fill", [&](Surface& d) { d.Fill(0x00AA00); }},
+  };
+  for (const Case& c : cases) {
+    Surface d(8, 8, 0x123456);
+    uint64_t v0 = d.version;
+    c.draw(d);
+    uint64_t v1 = d.version;
+    EXPECT_GT(v1, v0) << c.what;
+    c.draw(d);
+    EXPECT_EQ(d.version, v1) << c.what << " drawn again";
+  }
+  // XOR always changes something; an empty or clipped-away copy never does.
+  Surface d(8, 8, 0);
+  uint64_t v = d.version;
+  BitBlt(d, 20, 20, 4, 4, src, 0, 0, Rop::SrcCopy);
+  BitBlt(d, 0, 0, 0, 4, src, 0, 0, Rop::SrcInvert);
+  EXPECT_EQ(d.version, v);
+  BitBlt(d, 0, 0, 1, 1, src, 0, 0, Rop::SrcInvert);
+  EXPECT_GT(d.version, v);
+}
+
+TEST(SurfaceVersion, TextAndClearingAFrameWindow) {
+  TestGame t;
+  Game& g = t.game;
+  FrameSurface& f = g.MESW;
+  f.frame.Resize(60, 30, 0x0000AA);
+  f.pic = f.frame;
+  uint64_t v = f.pic.version;
+  Cls(f);
+  EXPECT_EQ(f.pic.version, v) << "clearing a clear window";
+  DrawText(g, f.pic, "■", 20, 15, 4, 4);
+  uint64_t printed = f.pic.version;
+  EXPECT_GT(printed, v);
+  DrawText(g, f.pic, "■", 20, 15, 4, 4);
+  EXPECT_EQ(f.pic.version, printed) << "the same text in the same place";
+  Cls(f);
+  EXPECT_GT(f.pic.version, printed);
+  EXPECT_EQ(f.pic.px, f.frame.px);
+}
+
+// The window picture's stamp moves with everything the picture shows, and
+// only then; the menu stamp only with the menu bar and caption.
+TEST(FrameStamps, ChangeWithWhatTheWindowShows) {
+  TestGame t;
+  Game& g = t.game;
+  g.STWI.frame.Resize(161, 97, 0x0000AA);
+  g.STWI.pic = g.STWI.frame;
+  CurrentFrameSource(g);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool picture, menus;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false, false},
+      {"the same pixel again", [&] { SetPixel(g.MSCREEN, 5, 5, g.MSCREEN.At(5, 5)); }, false, false},
+      {"a pixel on the screen", [&] { SetPixel(g.MSCREEN, 5, 5, 0xFFFFFF); }, true, false},
+      {"a frame window shown", [&] { g.STWI.visible = true; }, true, false},
+      {"text in it", [&] { FillBox(g.STWI.pic, 3, 3, 9, 9, 0xFFFF00); }, true, false},
+      {"text in a hidden window", [&] { FillBox(g.MENUW.pic, 3, 3, 9, 9, 0xFFFF00); }, false, false},
+      {"the window's background", [&] { g.WindowBackColour = 4; }, true, false},
+      {"a menu check mark", [&] { MenuCommand(g, CMD_SPEED0); }, true, true},
+      {"full screen", [&] { ApplyScreenMode(g, 0); }, true, true},
+  };
+  for (const Case& c : cases) {
+    FrameSource before = CurrentFrameSource(g);
+    c.change();
+    const FrameSource& after = CurrentFrameSource(g);
+    EXPECT_EQ(after.pictureStamp != before.pictureStamp, c.picture) << c.what;
+    EXPECT_EQ(after.menuStamp != before.menuStamp, c.menus) << c.what;
+    EXPECT_EQ(CurrentFrameSource(g).pictureStamp, after.pictureStamp) << c.what << ", asked again";
+  }
+}
+
+// The client picture is the same whatever the buffer held before: the
+// background around the screen, the screen, the shown frame windows.
+TEST(FrameStamps, ClientPictureDoesNotDependOnTheOldBuffer) {
+  TestGame t;
+  Game& g = t.game;
+  g.MSCREEN.Fill(0x334455);
+  g.MESW.frame.Resize(457, 75, 0x0000AA);
+  g.MESW.pic = g.MESW.frame;
+  g.MESW.visible = true;
+  for (int mode : {1, 0}) {
+    ApplyScreenMode(g, mode);
+    g.WindowBackColour = 2;
+    Surface fresh, reused;
+    ComposeClient(g, fresh);
+    reused.Resize(fresh.w, fresh.h, 0xABCDEF);
+    ComposeClient(g, reused);
+    EXPECT_EQ(reused.px, fresh.px) << "mode " << mode;
+    EXPECT_EQ(fresh.At(0, fresh.h - 1), QbColor(2)) << "mode " << mode;
+    EXPECT_EQ(fresh.At(g.MscreenX + 1, g.MscreenY + 1), 0x334455u) << "mode " << mode;
+    EXPECT_EQ(fresh.At(g.MESW.x + 1, g.MESW.y + 1), 0x0000AAu) << "mode " << mode;
+  }
+}
+
+// The background copy, mask AND and picture XOR one after the other: what the
+// one-pass composition must equal.
+void ThreePasses(Surface& d, const Surface* bg, int bw, int bh, int bsx, int bsy, const Surface& mask,
+                 const Surface& pic, int lsx, int lsy) {
+  if (bg) BitBlt(d, 0, 0, bw, bh, *bg, bsx, bsy, Rop::SrcCopy);
+  else FillBox(d, 0, 0, bw - 1, bh - 1, 0);
+  BitBlt(d, 0, 0, 352, 352, mask, lsx, lsy, Rop::SrcAnd);
+  BitBlt(d, 0, 0, 352, 352, pic, lsx, lsy, Rop::SrcInvert);
+}
+
+// Every real map with its people, every background picture (and none), at
+// the scroll offsets of walking, on the field-sized back buffer and on the
+// larger one the name entry leaves, over leftovers of an earlier picture.
+TEST(FieldComposition, OnePassEqualsThreeCopiesOnRealMaps) {
+  TestGame t("fused", /*realData=*/true);
+  Game& g = t.game;
+  ASSERT_EQ(LoadPictures(g), 0) << "the real pictures are needed here";
+  std::mt19937 rng(7);
+  for (int map : {0, 1, 2, 6, 7, 9, 10, 12}) {
+    LoadMap(g, map);
+    for (int bgIndex = 0; bgIndex < 7; ++bgIndex) {
+      const Surface* bg = g.HAIK[bgIndex].Empty() ? nullptr : &g.HAIK[bgIndex];
+      for (auto [lx, ly] : {std::pair{32, 32}, {36, 32}, {28, 32}, {32, 4}, {32, 60}, {0, 64}}) {
+        for (auto [dw, dh] : {std::pair{288, 288}, {473, 417}}) {
+          int bsx = static_cast<int>(rng() % 3), bsy = static_cast<int>(rng() % 40);
+          Surface one(dw, dh), three;
+          for (auto& p : one.px) p = rng() & 0xFFFFFF;
+          three = one;
+          CopyUnderLayer(one, bg, 0, 0, 0, 288, 288, bsx, bsy, g.MASTER2, g.MASTER, 0, 0, 352, 352, lx, ly);
+          ThreePasses(three, bg, 288, 288, bsx, bsy, g.MASTER2, g.MASTER, lx, ly);
+          ASSERT_EQ(one.px, three.px) << "map " << map << ", background " << bgIndex << ", layer offset " << lx
+                                      << "," << ly << ", back buffer " << dw << "x" << dh;
+        }
+      }
+    }
+  }
+}
+
+// A mask and a picture of different sizes cannot share one pass; the result
+// must still be that of the three copies.
+TEST(FieldComposition, MismatchedLayerFallsBackToSeparateCopies) {
+  Surface bg(20, 20, 0x445566), mask(10, 12, 0x00FF00), pic(12, 10, 0x0000FF);
+  Surface one(16, 16, 0x111111), three = one;
+  CopyUnderLayer(one, &bg, 0, 2, 1, 14, 14, 3, 3, mask, pic, -1, 2, 16, 16, 1, 0);
+  BitBlt(three, 2, 1, 14, 14, bg, 3, 3, Rop::SrcCopy);
+  BitBlt(three, -1, 2, 16, 16, mask, 1, 0, Rop::SrcAnd);
+  BitBlt(three, -1, 2, 16, 16, pic, 1, 0, Rop::SrcInvert);
+  EXPECT_EQ(one.px, three.px);
+}
+
+// Standing still the field frame is left alone; anything it shows that
+// moves composes it again, and so does anything else drawn over it.
+TEST(FieldComposition, ComposesAgainOnlyWhenSomethingMoved) {
+  TestGame t("standing", /*realData=*/true);
+  Game& g = t.game;
+  ASSERT_EQ(LoadPictures(g), 0);
+  g.GameState = StateField;
+  LoadMap(g, 2);
+  ComposeFieldView(g);
+  // A pixel of the layer changed behind the drawing routines' back: only a
+  // frame that is composed again would show it.
+  uint32_t& hidden = g.MASTER.At(g.LayerOffsetX + 10, g.LayerOffsetY + 10);
+  const uint32_t old = hidden;
+  hidden ^= 0xFFFFFF;
+  ComposeFieldView(g);
+  const std::vector<uint32_t> standing = g.MSCREEN.px;
+  ComposeFieldView(g);
+  ComposeFieldView(g);
+  EXPECT_EQ(g.MSCREEN.px, standing);
+  g.fieldViewShown = false;
+  ComposeFieldView(g);
+  EXPECT_NE(g.MSCREEN.px, standing) << "standing still, the frame was composed again";
+  hidden = old;
+  g.fieldViewShown = false;
+  ComposeFieldView(g);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"the hero's frame", [&] { g.HeroFrame = static_cast<int16_t>(1 - g.HeroFrame); }},
+      {"the hero's place", [&] { g.HeroPxX = static_cast<int16_t>(g.HeroPxX + 4); }},
+      {"the scroll", [&] { g.LayerOffsetY = static_cast<int16_t>(g.LayerOffsetY + 4); }},
+      {"wading", [&] { g.RoughGround = static_cast<int16_t>(g.RoughGround == -1 ? 0 : -1); }},
+      {"the layer redrawn", [&] { FillBox(g.MASTER, 40, 40, 80, 80, 0xFF00FF); }},
+      {"another background", [&] { g.BgPictureOfMap[g.MapNumber] = 3; }},
+      {"something over the screen", [&] { FillBox(g.MSCREEN, 10, 10, 50, 50, 0x00FFFF); }},
+      {"something in the back buffer", [&] { FillBox(g.DISPLAY, 10, 10, 50, 50, 0x00FFFF); }},
+      {"a covering cell", [&] {
+         g.CoverActive = -1;
+         g.CoverTile = 5;
+         g.CoverPxX = g.HeroPxX;
+         g.CoverPxY = g.HeroPxY;
+       }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    ComposeFieldView(g);
+    const std::vector<uint32_t> screen = g.MSCREEN.px, back = g.DISPLAY.px;
+    g.fieldViewShown = false;  // what composing from scratch draws
+    ComposeFieldView(g);
+    EXPECT_EQ(screen, g.MSCREEN.px) << c.what;
+    EXPECT_EQ(back, g.DISPLAY.px) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace zv
