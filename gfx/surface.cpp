@@ -244,6 +244,17 @@ void StretchBlt(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src
   if (sh < 0) { sy += sh; sh = -sh; }
   int x0 = std::max(0, dx), x1 = std::min(dst.w, dx + dw);
   int y0 = std::max(0, dy), y1 = std::min(dst.h, dy + dh);
+  if (x0 >= x1 || y0 >= y1) return;
+  // The source column of every destination column, worked out once per call
+  // (-1 where it falls outside the source).
+  thread_local std::vector<int> columns;
+  columns.resize(static_cast<size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x) {
+    int tx = static_cast<int>((static_cast<int64_t>(x - dx) * sw) / dw);
+    if (flipX) tx = sw - 1 - tx;
+    int sxx = sx + tx;
+    columns[static_cast<size_t>(x - x0)] = sxx < 0 || sxx >= src.w ? -1 : sxx;
+  }
   uint32_t changed = 0;
   for (int y = y0; y < y1; ++y) {
     int iy = y - dy;
@@ -252,13 +263,11 @@ void StretchBlt(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src
     int syy = sy + ty;
     if (syy < 0 || syy >= src.h) continue;
     uint32_t* d = &dst.px[static_cast<size_t>(y) * dst.w];
+    const uint32_t* srow = &src.px[static_cast<size_t>(syy) * src.w];
     for (int x = x0; x < x1; ++x) {
-      int ix = x - dx;
-      int tx = static_cast<int>((static_cast<int64_t>(ix) * sw) / dw);
-      if (flipX) tx = sw - 1 - tx;
-      int sxx = sx + tx;
-      if (sxx < 0 || sxx >= src.w) continue;
-      uint32_t n = Apply(d[x], src.px[static_cast<size_t>(syy) * src.w + sxx], rop);
+      int sxx = columns[static_cast<size_t>(x - x0)];
+      if (sxx < 0) continue;
+      uint32_t n = Apply(d[x], srow[sxx], rop);
       changed |= d[x] ^ n;
       d[x] = n;
     }
@@ -280,6 +289,13 @@ void SetPixel(Surface& s, int x, int y, uint32_t c) {
 }
 
 void DrawLine(Surface& s, int x1, int y1, int x2, int y2, uint32_t c) {
+  if (y1 == y2) {
+    // A row: the same pixels, filled as a span.
+    int a = std::max(std::min(x1, x2), 0), b = std::min(std::max(x1, x2), s.w - 1);
+    if (y1 < 0 || y1 >= s.h || a > b) return;
+    if (RowFill(&s.px[static_cast<size_t>(y1) * s.w + a], c & 0xFFFFFF, b - a + 1) != 0) s.Touch();
+    return;
+  }
   int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   int stepx = x1 < x2 ? 1 : -1, stepy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
