@@ -34,13 +34,11 @@ namespace fs = std::filesystem;
 using test::TestGame;
 
 // A scratch folder removed again when the test ends.
+// A scratch folder, removed with everything in it when the case ends.
 struct ScratchFolder {
-  explicit ScratchFolder(const std::string& name) : dir(test::ScratchDir(name)) {}
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  explicit ScratchFolder(const std::string& name) : owner(name), dir(owner.path()) {}
   std::string Path(const std::string& file) const { return (fs::path(dir) / file).string(); }
+  test::ScratchDir owner;
   std::string dir;
 };
 
@@ -194,9 +192,10 @@ TEST(MapBytes, ShortLongAndEmptyFilesGiveAFullGrid) {
 TEST(SettingsBytes, SixValuesMendedIntoTheirMenus) {
   struct Case { std::vector<int16_t> v; bool ok; std::vector<int16_t> want; };
   const Case cases[] = {
-      {{1, 1, 4, 0, 5, 6}, true, {1, 1, 4, 0, 5, 6}},
-      {{2, -1, 5, 9, -7, 32767}, true, {0, 0, 2, 1, -7, 32767}},
-      {{1, 1, 4, 0, 5, 6, 99}, true, {1, 1, 4, 0, 5, 6}},  // longer: the six come first
+      // The unused entries 4 and 5 never come from the file.
+      {{1, 1, 4, 0, 5, 6}, true, {1, 1, 4, 0, 0, 0}},
+      {{2, -1, 5, 9, -7, 32767}, true, {0, 0, 2, 1, 0, 0}},
+      {{1, 1, 4, 0, 5, 6, 99}, true, {1, 1, 4, 0, 0, 0}},  // longer: the six come first
       {{1, 1, 4, 0, 5}, false, {}},
       {{}, false, {}},
   };

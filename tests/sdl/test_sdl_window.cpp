@@ -82,11 +82,19 @@ class SdlWindowTest : public ::testing::Test {
   // What the window shows now.
   Surface Shown() {
     Surface s;
-    SDL_Renderer* r = SDL_GetRenderer(window);
     int w = 0, h = 0;
-    if (!r || SDL_GetRendererOutputSize(r, &w, &h) != 0) return s;
-    s.Resize(w, h);
-    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_XRGB8888, s.px.data(), w * 4);
+    if (SDL_Renderer* r = SDL_GetRenderer(window)) {
+      if (SDL_GetRendererOutputSize(r, &w, &h) != 0) return s;
+      s.Resize(w, h);
+      SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_XRGB8888, s.px.data(), w * 4);
+    } else if (SDL_Surface* ws = SDL_GetWindowSurface(window)) {
+      // The software path draws straight into the window's own buffer.
+      w = ws->w; h = ws->h;
+      s.Resize(w, h);
+      SDL_ConvertPixels(w, h, ws->format->format, ws->pixels, ws->pitch, SDL_PIXELFORMAT_XRGB8888, s.px.data(), w * 4);
+    } else {
+      return s;
+    }
     for (uint32_t& p : s.px) p &= 0xFFFFFF;
     if (const char* frames = std::getenv("ZV_FRAMES"); frames && *frames) {
       std::filesystem::create_directories("frames");
@@ -123,7 +131,7 @@ class SdlWindowTest : public ::testing::Test {
 };
 
 TEST_F(SdlWindowTest, TheMenuBarShowsItsMenusAndItsCommandsReachTheGame) {
-  ASSERT_EQ(Captions(Shown()).size(), 5u) << "音楽, 効果音, メッセージスピード, 画面変更, 終了";
+  ASSERT_EQ(Captions(Shown()).size(), 6u) << "音楽, 効果音, メッセージスピード, 画面変更, 倍率, 終了";
   // Mouse: open a menu by its caption, pick an entry by its row.
   struct Case { int menu, row, setting, want; };
   const Case cases[] = {{0, 1, 0, 1}, {1, 1, 1, 1}, {2, 4, 2, 4}, {2, 0, 2, 0}, {0, 0, 0, 0}};
@@ -200,7 +208,7 @@ TEST_F(SdlWindowTest, F2SwitchesToFullScreenAndBack) {
   EXPECT_EQ(w1, w0);
   EXPECT_EQ(h1, h0);
   Look();
-  EXPECT_EQ(Captions(Shown()).size(), 5u) << "the menu bar is back";
+  EXPECT_EQ(Captions(Shown()).size(), 6u) << "the menu bar is back";
 }
 
 TEST_F(SdlWindowTest, TheCloseBoxQuitsWithoutSavingAndEscapeSaves) {
@@ -264,8 +272,8 @@ TEST(SdlNoDisplay, TheProgramPrintsOneLineAndFails) {
       env.push_back(v);
   }
   // A guard against the old fault (running unseen for ever), not a timing.
-  std::vector<std::string> args = {"timeout", "-s", "KILL", "60", ZV_GAME_PROGRAM, "--no-audio", "--data-dir",
-                                   dir.path()};
+  std::vector<std::string> args = {"timeout", "-s", "KILL", "60", ZV_GAME_PROGRAM, "--no-audio",
+                                   "--data-dir", ZV_TEST_DATA_DIR, "--save-dir", dir.path()};
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
