@@ -31,6 +31,9 @@ class SdlWindowTest : public ::testing::Test {
     SdlOptions opt;
     opt.noAudio = true;
     opt.scale = 1;
+    // Every change shown at once, so what the test reads back never depends
+    // on how fast the machine runs.
+    opt.presentIntervalMs = 0;
     std::string error;
     platform = CreateSdlPlatform(opt, error);
     ASSERT_TRUE(platform) << error;
