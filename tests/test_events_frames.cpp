@@ -1,8 +1,7 @@
 // Whole frames of a conversation in a town and of a quiz question, saved for
-// looking at, with a few checks that the message window really shows them.
+// looking at when frames are asked for (ZV_FRAMES), with a few checks that
+// the message window really shows them.
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 #include "field/quiz.h"
 #include "test_events_support.h"
@@ -11,12 +10,6 @@ namespace zv {
 namespace {
 
 using test::EventTest;
-
-std::string FramePath(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / "zorvane-event-frames";
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
-}
 
 // Pixels of the message window that differ from its empty frame.
 int Inked(const Game& g) {
@@ -30,7 +23,7 @@ TEST(EventFrames, ConversationInATown) {
   Game& g = t.game;
   t.Flag(16) = 2;
   t.Load(4);
-  const std::string path = FramePath("talk_nebareis.png");
+  const std::string path = "talk_nebareis.png";
   bool saved = false;
   int ink = 0;
   t.watch = [&](HeadlessPlatform& p) {
@@ -51,7 +44,7 @@ TEST(EventFrames, ChiefSpeaksInHisHall) {
   t.Flag(16) = 2;
   t.Load(4);
   t.Room(4);
-  const std::string path = FramePath("talk_chief.png");
+  const std::string path = "talk_chief.png";
   bool saved = false;
   t.watch = [&](HeadlessPlatform& p) {
     if (!saved && g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait &&
@@ -72,7 +65,7 @@ TEST(EventFrames, QuizQuestionWithItsTimeBar) {
   g.HeroFacing = 1;
   ComposeFieldView(g);
   g.rng.seed(3);
-  const std::string path = FramePath("quiz.png");
+  const std::string path = "quiz.png";
   bool saved = false;
   int passes = 0;
   t.watch = [&](HeadlessPlatform& p) {
@@ -97,7 +90,7 @@ TEST(EventFrames, TrainerOfferWithItsChoice) {
   Game& g = t.game;
   t.Flag(16) = 2;
   t.Load(5);
-  const std::string path = FramePath("trainer.png");
+  const std::string path = "trainer.png";
   bool saved = false;
   t.watch = [&](HeadlessPlatform& p) {
     if (!saved && g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 17) saved = p.SaveFrame(path);

@@ -586,7 +586,7 @@ TEST(Warps, EachWarpCellOfTheLastCastleLeadsToItsPlace) {
     // One frame from the middle of the shrinking hero, for looking at.
     uint32_t mid = t.platform.Millis() + (tile >= 52 ? 250 : 0) + 150;
     bool saved = false;
-    std::string frame = "/tmp/field_warp_" + std::to_string(c.from.x) + ".png";
+    std::string frame = "field_warp_" + std::to_string(c.from.x) + ".png";
     t.platform.onPoll = [&](HeadlessPlatform& p) {
       if (!saved && p.Millis() >= mid) saved = p.SaveFrame(frame);
     };

@@ -1,7 +1,8 @@
 // Headless walks through every map: the game runs its own main loop while a
 // walker, looking only at the hero's cell, holds the arrow toward the next
 // cell of a shortest path to each waypoint in turn. One frame per walk is
-// saved to /tmp/field_<map>[_<name>].png for looking at.
+// saved as field_<map>[_<name>].png for looking at when frames are asked
+// for (ZV_FRAMES).
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -192,7 +193,7 @@ TEST(FieldWalks, EveryMapFromItsEntryToAnExit) {
     for (auto [n, v] : w.flags) g.StoryFlags[n] = v;
     g.DebugFlags[2] = -1;  // no random battles on the way
     t.Load(w.map, w.previous);
-    Walker walker(t, w, "/tmp/field_" + label + ".png");
+    Walker walker(t, w, "field_" + label + ".png");
     uint32_t start = t.platform.Millis();
     for (int pass = 0; pass < 30000 && !walker.finished && g.GameState == StateField; ++pass) MainLoopPass(g);
     EXPECT_TRUE(walker.finished);

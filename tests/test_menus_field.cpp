@@ -194,7 +194,7 @@ TEST(StatusScreen, SheetNameAndClearMarks) {
     d.onLook = [&](Game& g) {
       if (g.Waiting.kind == WaitKind::Other && g.Waiting.text == "StatusScreen" && sheet.Empty()) {
         sheet = g.DISPLAY;
-        if (c.cleared) t.platform.SaveFrame("/tmp/zorvane-menus-status.png");
+        if (c.cleared) t.platform.SaveFrame("zorvane-menus-status.png");
       }
     };
     StatusScreen(g);

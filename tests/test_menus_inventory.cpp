@@ -243,7 +243,7 @@ TEST(ItemList, FrameOfAScrolledList) {
   MenuDriver d(t, {VK_DOWN, VK_Z});
   d.onLook = [&](Game& g) {
     if (g.Waiting.kind == WaitKind::ItemList && g.Waiting.row == 5 && !saved) {
-      saved = t.platform.SaveFrame("/tmp/zorvane-menus-item-list.png");
+      saved = t.platform.SaveFrame("zorvane-menus-item-list.png");
     }
   };
   EXPECT_EQ(ItemList(g, 0), 7);

@@ -359,11 +359,11 @@ TEST(UseItem, FrameOfTheIceBridgeInTheRuins) {
   bool half = false;
   MenuDriver d(t);
   d.onLook = [&](Game& g) {
-    if (!half && g.Tile(7, 25) == 186) half = t.platform.SaveFrame("/tmp/zorvane-menus-ice-half.png");
+    if (!half && g.Tile(7, 25) == 186) half = t.platform.SaveFrame("zorvane-menus-ice-half.png");
   };
   UseItem(g, 0);
   EXPECT_TRUE(half);
-  t.platform.SaveFrame("/tmp/zorvane-menus-ice-done.png");
+  t.platform.SaveFrame("zorvane-menus-ice-done.png");
   EXPECT_EQ(g.Tile(11, 25), 48);
 }
 

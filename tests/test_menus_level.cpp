@@ -169,7 +169,7 @@ TEST(AllocateStatPoints, ScreenShowsLabelsValuesAndCursor) {
   d.onLook = [&](Game& g) {
     // After two points, the cursor on すばやさ.
     if (!saved && g.Waiting.kind == WaitKind::Other && g.Waiting.row == 2) {
-      saved = t.platform.SaveFrame("/tmp/zorvane-menus-allocation.png");
+      saved = t.platform.SaveFrame("zorvane-menus-allocation.png");
       screen = g.MSCREEN;
     }
   };

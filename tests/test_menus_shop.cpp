@@ -212,7 +212,7 @@ TEST(ShopMenu, FrameOfTheWeaponShop) {
   MenuDriver d(t, {VK_Z, VK_DOWN, VK_X, VK_X});
   d.onLook = [&](Game& g) {
     if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 5 && g.Waiting.row == 1 && !saved)
-      saved = t.platform.SaveFrame("/tmp/zorvane-menus-shop.png");
+      saved = t.platform.SaveFrame("zorvane-menus-shop.png");
   };
   ShopMenu(g, 5, 0);
   EXPECT_TRUE(saved);

@@ -32,10 +32,6 @@ struct LinkedData {
       fs::create_symlink(e.path(), fs::path(t.dir) / file, ec);
     }
   }
-  ~LinkedData() {
-    std::error_code ec;
-    std::filesystem::remove_all(t.dir, ec);
-  }
   TestGame t;
 };
 
@@ -45,7 +41,7 @@ TEST(Playthrough, TheHeroPlaysTheStoryToTheEndingAndBackToTheTitle) {
   LinkedData d("playthrough");
   Game& g = d.t.game;
   PlayBot bot(d.t.platform, g);
-  bot.framePrefix = "/tmp/playthrough_";
+  bot.framePrefix = "playthrough_";
   d.t.platform.SetDeadline(kDeadlineMs);
   StartOptions opt;
   opt.seed = 20240;
@@ -141,7 +137,7 @@ TEST(Playthrough, TheSecretNamePlaysThePrincessHomeIntoTheDream) {
   Game& g = d.t.game;
   PlayBot bot(d.t.platform, g);
   bot.name = "ヌケ";
-  bot.framePrefix = "/tmp/playthrough_mina_";
+  bot.framePrefix = "playthrough_mina_";
   d.t.platform.SetDeadline(kDeadlineMs);
   StartOptions opt;
   opt.seed = 777;

@@ -18,14 +18,8 @@ namespace {
 using test::LinkedGame;
 using test::Player;
 
-// Frames are written only when ZV_FRAMES names a folder.
-void Frame(test::TestGame& t, const std::string& name) {
-  if (const char* dir = std::getenv("ZV_FRAMES")) {
-    Surface s;
-    ComposeClient(t.game, s);  // the window as it looks right now
-    SavePng(std::string(dir) + "/" + name + ".png", s);
-  }
-}
+// The window as it looks right now, when frames are asked for (ZV_FRAMES).
+void Frame(test::TestGame& t, const std::string& name) { test::SaveWindowFrame(t.game, name); }
 
 // Writes slot n from a record made of a few values.
 void MakeSlot(Game& g, int n, const std::string& name, int level, int map, int viewX, int viewY,

@@ -1,5 +1,6 @@
-// Renders a few whole screens with the real pictures and font into PNG files
-// (build/frames) so they can be looked at, and checks what must be there.
+// Renders a few whole screens with the real pictures and font, saved as PNG
+// files (build/frames, when ZV_FRAMES asks for them) so they can be looked
+// at, and checks what must be there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,13 +14,6 @@ namespace zv {
 namespace {
 
 using test::TestGame;
-
-// Frames go beside the data folder in the build tree, wherever the tests run.
-std::string FramePath(const std::string& name) {
-  std::string dir = std::string(ZV_TEST_DATA_DIR) + "/../frames";
-  std::filesystem::create_directories(dir);
-  return dir + "/" + name + ".png";
-}
 
 void BattleLikeScene(Game& g) {
   BitBlt(g.DISPLAY, 0, 0, 288, 288, g.HAI[0], 0, 0, Rop::SrcCopy);
@@ -70,8 +64,8 @@ TEST(Screens, MessageChoiceListAndStatusPanel) {
   ChooseMenu(g, 31);
   ASSERT_FALSE(messageShot.Empty());
   ASSERT_FALSE(menuShot.Empty());
-  EXPECT_TRUE(SavePng(FramePath("message"), messageShot));
-  EXPECT_TRUE(SavePng(FramePath("choice_and_status"), menuShot));
+  EXPECT_TRUE(test::SaveFrame("message", messageShot));
+  EXPECT_TRUE(test::SaveFrame("choice_and_status", menuShot));
 
   // The message window at (8, 304): white and light-cyan text on blue.
   EXPECT_GT(CountColour(messageShot, QbColor(11), 8, 304, 465, 379), 50);

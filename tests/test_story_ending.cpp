@@ -1,6 +1,6 @@
 // The ending played headless: its remembered scenes, the roll pages, the
 // key wait at THE END, the settings file and the way back to the title.
-// Frames go to /tmp/story_ending_*.png.
+// Frames asked for with ZV_FRAMES are named story_ending_*.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,10 +18,10 @@ using test::StoryTest;
 // The ending writes the settings file: give it a data folder of its own,
 // holding copies of the maps it shows.
 struct EndingTest : StoryTest {
-  explicit EndingTest(const std::string& name) : StoryTest(name) {
-    scratch = test::ScratchDir(name);
+  explicit EndingTest(const std::string& name) : StoryTest(name), scratch(name) {
     for (const auto& e : std::filesystem::directory_iterator(game.dataDir))
-      if (e.path().extension() == ".map") std::filesystem::copy(e.path(), scratch + "/" + e.path().filename().string());
+      if (e.path().extension() == ".map")
+        std::filesystem::copy(e.path(), scratch.path() + "/" + e.path().filename().string());
     game.dataDir = scratch;
   }
   std::vector<std::string> Shown(const std::string& prefix) const {
@@ -30,7 +30,7 @@ struct EndingTest : StoryTest {
       if (w.rfind(prefix, 0) == 0) out.push_back(w.substr(prefix.size()));
     return out;
   }
-  std::string scratch;
+  test::ScratchDir scratch;
 };
 
 std::vector<std::string> Numbers(std::initializer_list<int> list) {
@@ -64,7 +64,7 @@ TEST(StoryEnding, ScenesRollTheEndAndBackToTheTitle) {
     g.StoryFlags[31] = 1;
     for (int flag : {10, 11, 12, 16, 18, 23, 33}) g.StoryFlags[flag] = 5;
     g.GameState = StateEnding;
-    const std::string base = std::string("/tmp/story_ending_") + c.name;
+    const std::string base = std::string("story_ending_") + c.name;
     // A frame of every remembered scene and of a few roll pages.
     for (const std::string& n : c.scenes)
       if (n != "0" && n != "8") t.FrameAfter("ending scene " + n, 700, base + "_scene" + n + ".png");
@@ -84,7 +84,7 @@ TEST(StoryEnding, ScenesRollTheEndAndBackToTheTitle) {
     EXPECT_NE(std::find(t.waits.begin(), t.waits.end(), "the end"), t.waits.end());
 
     // The settings were written.
-    const std::string opti = t.scratch + "/opti.dat";
+    const std::string opti = t.scratch.path() + "/opti.dat";
     ASSERT_TRUE(std::filesystem::exists(opti)) << c.name;
     EXPECT_EQ(std::filesystem::file_size(opti), 12u);
 

@@ -1,5 +1,6 @@
 // The story scenes played headless from their triggers to the state they
-// hand over to. A frame of each is saved to /tmp/story_<scene>*.png.
+// hand over to. A frame of each is saved as story_<scene>*.png when frames
+// are asked for (ZV_FRAMES).
 #include <gtest/gtest.h>
 
 #include "shell/handlers.h"
@@ -33,11 +34,11 @@ TEST(StoryOpening, PlaysFromTheThroneRoomToTheFieldWithTheRockPushed) {
     }
     inner(p);
   };
-  t.FrameAt("見てな", "/tmp/story_opening_rock.png");
-  t.FrameAt("く～だらない", "/tmp/story_opening_pushed.png");
-  t.FrameAt("遊びにやって来た", "/tmp/story_opening_arrival.png");
-  t.FrameAt("ゆっくりしていく", "/tmp/story_opening_king.png");
-  t.FrameAt("大丈夫！", "/tmp/story_opening_morning.png");
+  t.FrameAt("見てな", "story_opening_rock.png");
+  t.FrameAt("く～だらない", "story_opening_pushed.png");
+  t.FrameAt("遊びにやって来た", "story_opening_arrival.png");
+  t.FrameAt("ゆっくりしていく", "story_opening_king.png");
+  t.FrameAt("大丈夫！", "story_opening_morning.png");
 
   const uint32_t ms = t.Run(OpeningScene, 5 * kMinute);
 
@@ -109,9 +110,9 @@ TEST(StoryCaptivity, ThePrincessFreesHerselfAndTakesOver) {
   NewGame(g, 2);
   g.HeroName = "ルイディア";
   g.GameState = StateCaptivity;
-  t.FrameAt("黙ってないわよ", "/tmp/story_captivity.png");
-  t.FrameAt("ん～～～っ", "/tmp/story_captivity_ropes.png");
-  t.FrameAt("取れた", "/tmp/story_captivity_free.png");
+  t.FrameAt("黙ってないわよ", "story_captivity.png");
+  t.FrameAt("ん～～～っ", "story_captivity_ropes.png");
+  t.FrameAt("取れた", "story_captivity_free.png");
   const uint32_t ms = t.Run(CaptivityScene, 5 * kMinute);
 
   EXPECT_LT(ms, 3u * kMinute);
@@ -171,14 +172,14 @@ TEST(StoryAbduction, FromTheCaveToTheWoundedKing) {
   StoryTest t("abduction");
   Game& g = t.game;
   AfterCaveBattle(t);
-  t.FrameAt("や・・やったぞ", "/tmp/story_abduction_victory.png");
-  t.FrameAt("s&何だ？", "/tmp/story_abduction_stranger.png");
-  t.FrameAt("この恨み", "/tmp/story_abduction_lair.png");
-  t.FrameAt("も帰っちゃうのか", "/tmp/story_abduction_terrace.png");
-  t.FrameAt("ライオネッドの主だ", "/tmp/story_abduction_villain.png");
-  t.FrameAt("s&ゲボッ", "/tmp/story_abduction_struck.png");
-  t.FrameAt("姫は、いただいていく", "/tmp/story_abduction_taken.png");
-  t.FrameAt("わかった、行ってみる", "/tmp/story_abduction_king.png");
+  t.FrameAt("や・・やったぞ", "story_abduction_victory.png");
+  t.FrameAt("s&何だ？", "story_abduction_stranger.png");
+  t.FrameAt("この恨み", "story_abduction_lair.png");
+  t.FrameAt("も帰っちゃうのか", "story_abduction_terrace.png");
+  t.FrameAt("ライオネッドの主だ", "story_abduction_villain.png");
+  t.FrameAt("s&ゲボッ", "story_abduction_struck.png");
+  t.FrameAt("姫は、いただいていく", "story_abduction_taken.png");
+  t.FrameAt("わかった、行ってみる", "story_abduction_king.png");
   const uint32_t ms = t.Run(AbductionScene, 6 * kMinute);
 
   EXPECT_LT(ms, 4u * kMinute);
@@ -234,9 +235,9 @@ TEST(StoryRescue, CarriesThePrincessHomeToHerBed) {
   g.GameState = StateRescue;
   g.SceneActorY = -50;
   g.HeroName = "ロイ";
-  t.FrameAt("しっかりしろ", "/tmp/story_rescue_cell.png");
-  t.FrameAt("気を失っている", "/tmp/story_rescue_carried.png");
-  t.FrameAt("憎しみは", "/tmp/story_rescue_bedroom.png");
+  t.FrameAt("しっかりしろ", "story_rescue_cell.png");
+  t.FrameAt("気を失っている", "story_rescue_carried.png");
+  t.FrameAt("憎しみは", "story_rescue_bedroom.png");
   const uint32_t ms = t.Run(RescueScene, 5 * kMinute);
 
   EXPECT_LT(ms, 3u * kMinute);
@@ -290,7 +291,7 @@ TEST(StoryFinalDuel, TheVillainFleesThroughHisPassageInBothGames) {
     g.Object(4, 48) = 0;
     BuildMapLayer(g, g.ViewX, g.ViewY);
     g.GameState = StateFinalDuel;
-    t.FrameAt(c.mina ? "起きなさいよ" : "ばかな", c.mina ? "/tmp/story_duel_mina.png" : "/tmp/story_duel.png");
+    t.FrameAt(c.mina ? "起きなさいよ" : "ばかな", c.mina ? "story_duel_mina.png" : "story_duel.png");
     const uint32_t ms = t.Run(FinalDuelScene, 3 * kMinute);
 
     EXPECT_LT(ms, kMinute);
@@ -339,7 +340,7 @@ TEST(StoryFinalVictory, EverySequenceEndsInTheEnding) {
     g.MapNumber = 0;
     LoadMap(g, 12);
     g.GameState = StateFinalVictory;
-    const std::string base = std::string("/tmp/story_victory_") + c.name;
+    const std::string base = std::string("story_victory_") + c.name;
     t.FrameAt("何とか倒せた", base + "_hall.png");
     t.FrameAt("フン、全然", base + "_hall.png");
     t.FrameAt("ひょっとして", base + "_empty.png");

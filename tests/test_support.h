@@ -12,16 +12,34 @@
 
 namespace zv::test {
 
-inline std::string ScratchDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("zorvane-test-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
+// A data folder of one's own, removed with everything in it when the owner
+// goes away. Each one is new: the name, the process and a running number
+// keep tests apart, also when they run side by side.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& name);
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return path_; }
+  operator const std::string&() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Saves a picture for looking at, under `name` (a file name, ".png" added when
+// missing) in the frames folder, when frames were asked for (ZV_FRAMES);
+// otherwise does nothing. False only when an asked-for frame was not written.
+bool SaveFrame(const std::string& name, const Surface& picture);
+// The same for the whole window as it looks right now.
+bool SaveWindowFrame(const Game& g, const std::string& name);
 
 struct TestGame {
   explicit TestGame(const std::string& name = "game", bool realData = false)
-      : dir(realData ? std::string(ZV_TEST_DATA_DIR) : ScratchDir(name)), game(platform, dir) {
+      : scratch(realData ? nullptr : std::make_unique<ScratchDir>(name)),
+        dir(realData ? std::string(ZV_TEST_DATA_DIR) : scratch->path()),
+        game(platform, dir) {
     game.font.Open();
     FillTables(game);
     SeedRandomForTest();
@@ -33,6 +51,7 @@ struct TestGame {
     zv::StartUp(game, opt);
   }
   FrameSource BuildFrame() { return BuildFrameSource(game); }
+  std::unique_ptr<ScratchDir> scratch;  // none when the game reads the build's data folder
   HeadlessPlatform platform;
   std::string dir;
   Game game;

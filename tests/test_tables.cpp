@@ -42,6 +42,9 @@ std::vector<int> FullWidthNumbers(const std::string& s) {
   return out;
 }
 
+// Each row's case is named after its number ("Row12").
+const auto RowName = [](const auto& info) { return "Row" + std::to_string(info.param.no); };
+
 // ---------------------------------------------------------------- items
 
 struct ItemRow {
@@ -79,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ItemRow{29, "退魔の鎧", kItemKindArmor, 5, 350},
                     ItemRow{30, "寝袋", kItemKindSleepingBag, 0, 30},
                     ItemRow{32, "ウィナードＶ２", kItemKindWeapon, 52, 0},
-                    ItemRow{33, "解放の水晶", kItemKindCrystal, 0, 0}));
+                    ItemRow{33, "解放の水晶", kItemKindCrystal, 0, 0}),
+    RowName);
 
 TEST(ItemTable, UnusedRowsAreEmpty) {
   const GameTables& t = Tables();
@@ -171,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{26, "防御力　３０：お金が２倍手に入る。"},
         TextRow{27, "攻撃力　３８：５％の確立で５倍のダメージ。"},
         TextRow{30, "ＨＰとＴＰが全回復する。フィールド、魔法陣で使用できる。"},
-        TextRow{33, "闇の召還獣の蘇生能力をなくす。"}));
+        TextRow{33, "闇の召還獣の蘇生能力をなくす。"}),
+    RowName);
 
 TEST(ItemTable, FullWidthCharactersAreKept) {
   const GameTables& t = Tables();
@@ -218,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EnemyRow{24, "デスクィーン", 591, 22, 97, 60, 55, 89, 80},
                     EnemyRow{25, "アーク", 738, 38, 101, 52, 62, 123, 92},
                     EnemyRow{26, "デモニオグレート", 850, 38, 127, 75, 60, 0,
-                             0}));
+                             0}),
+    RowName);
 
 TEST(EnemyTable, UnusedRowsAreEmpty) {
   const GameTables& t = Tables();
@@ -284,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
         TechniqueRow{34, "ＶシャインⅡ", 50, 97, 102, kTechKindDamage},
         TechniqueRow{37, "キラーウィング", 3, 0, 0, kTechKindHalveHpTp},
         TechniqueRow{42, "清める炎", 3, 95, 103, kTechKindDamage},
-        TechniqueRow{43, "ＴＰ０", 5, 0, 0, kTechKindDrainTp}));
+        TechniqueRow{43, "ＴＰ０", 5, 0, 0, kTechKindDrainTp}),
+    RowName);
 
 TEST(TechniqueTable, UnusedRowsAreEmpty) {
   const GameTables& t = Tables();
@@ -355,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextRow{15, "腕力が７～９上がる。"},
                     // This line has no を before 与える.
                     TextRow{16, "敵に３８～４７のダメージ与える。"},
-                    TextRow{17, "敵に１～９９のダメージを与える。"}));
+                    TextRow{17, "敵に１～９９のダメージを与える。"}),
+    RowName);
 
 // Every text of the tables is written in full-width characters only; a
 // half-width space or digit is a typing slip.

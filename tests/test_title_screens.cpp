@@ -15,13 +15,8 @@ using test::LinkedGame;
 using test::Player;
 using test::TestGame;
 
-void Frame(TestGame& t, const std::string& name) {
-  if (const char* dir = std::getenv("ZV_FRAMES")) {
-    Surface s;
-    ComposeClient(t.game, s);  // the window as it looks right now
-    SavePng(std::string(dir) + "/" + name + ".png", s);
-  }
-}
+// The window as it looks right now, when frames are asked for (ZV_FRAMES).
+void Frame(test::TestGame& t, const std::string& name) { test::SaveWindowFrame(t.game, name); }
 
 // The picture a form A copy of one hero cell leaves on black.
 Surface HeroCellOnBlack(const Game& g, int col, int row) {

@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace zv {
 
@@ -72,6 +73,24 @@ Surface HeadlessPlatform::Capture() {
   return s;
 }
 
-bool HeadlessPlatform::SaveFrame(const std::string& path) { return SavePng(path, Capture()); }
+bool HeadlessPlatform::SaveFrame(const std::string& name) {
+  if (FrameFolder().empty()) return true;
+  return SaveFramePng(name, Capture());
+}
+
+std::string& FrameFolder() {
+  static std::string folder;
+  return folder;
+}
+
+bool SaveFramePng(const std::string& name, const Surface& picture) {
+  namespace fs = std::filesystem;
+  if (FrameFolder().empty()) return true;
+  fs::path file = fs::path(name).filename();
+  if (file.extension() != ".png") file += ".png";
+  std::error_code ec;
+  fs::create_directories(FrameFolder(), ec);
+  return SavePng((fs::path(FrameFolder()) / file).string(), picture);
+}
 
 }  // namespace zv

@@ -1,6 +1,6 @@
 // A platform without a window for tests: a virtual millisecond clock that
 // moves while the game waits, scripted input, recorded audio calls, and
-// frames saved as PNG on request.
+// frames saved as PNG when they were asked for.
 #pragma once
 #include <deque>
 #include <functional>
@@ -29,6 +29,14 @@ class HeadlessAudio : public Audio {
   std::string openFile;             // "" when nothing is open
   bool playing = false;
 };
+
+// Frames for looking at go to one folder, and only when one is set (the test
+// program sets it when frames are asked for); empty means no frames at all.
+std::string& FrameFolder();
+// Writes `picture` as a PNG under the file name part of `name` (".png" added
+// when missing) in the frame folder, or does nothing when there is none.
+// False only when a frame was to be written and could not be.
+bool SaveFramePng(const std::string& name, const Surface& picture);
 
 class HeadlessPlatform : public Platform {
  public:
@@ -60,7 +68,8 @@ class HeadlessPlatform : public Platform {
 
   // Composes the picture the window would show now.
   Surface Capture();
-  bool SaveFrame(const std::string& path);
+  // Saves the picture the window shows now for looking at: see SaveFramePng.
+  bool SaveFrame(const std::string& name);
 
   void Advance(uint32_t ms) { now_ += ms; }
 
