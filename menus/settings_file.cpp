@@ -17,7 +17,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
 int SaveSettingsFile(Game& g) {
   std::vector<uint8_t> b;
   for (int i = 0; i < 6; ++i) {
-    uint16_t v = static_cast<uint16_t>(g.Settings[i]);
+    // Entries 4 and 5 are unused and always written as 0.
+    uint16_t v = i < 4 ? static_cast<uint16_t>(g.Settings[i]) : 0;
     b.push_back(v & 255);
     b.push_back(v >> 8);
   }
@@ -40,8 +41,9 @@ int LoadSettingsFile(Game& g) {
   const int16_t defaults[4] = {0, 0, 2, 1};
   const int16_t limits[4] = {1, 1, 4, 1};
   for (int i = 0; i < 4; ++i) g.Settings[i] = (v[i] >= 0 && v[i] <= limits[i]) ? v[i] : defaults[i];
-  g.Settings[4] = v[4];
-  g.Settings[5] = v[5];
+  // Whatever the unused entries 4 and 5 hold in the file stays out of the game.
+  g.Settings[4] = 0;
+  g.Settings[5] = 0;
   return 0;
 }
 

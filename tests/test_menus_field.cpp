@@ -242,5 +242,76 @@ TEST(StatusScreen, AttackLineShowsWeaponPowerThenStrength) {
     for (int x = 182; x < 300; ++x) EXPECT_EQ(sheet.At(x - 32, y - 32), want.At(x, y)) << x << "," << y;
 }
 
+// The whole sheet, every row, against the same sheet drawn from its layout:
+// labels at x 92 in light cyan, values at x 182 in white, rows 20 apart.
+TEST(StatusScreen, EveryRowShowsItsOwnValue) {
+  TestGame t("statusrows", true);
+  ReadyGame(t);
+  Game& g = t.game;
+  // Every number different, so a row showing another row's value shows.
+  g.HeroName = "ルイディア";
+  g.Specialty = 3;
+  g.Level = 23; g.Hp = 87; g.MaxHp = 96; g.Tp = 41; g.MaxTp = 55;
+  g.Strength = 34; g.Defense = 29; g.Agility = 31;
+  g.WeaponId = 4;   // アイスソード, power 33
+  g.ArmorId = 10;   // ウィングガーダー, power 30
+  Surface sheet;
+  MenuDriver d(t);
+  d.onLook = [&](Game& g) {
+    if (g.Waiting.kind == WaitKind::Other && g.Waiting.text == "StatusScreen" && sheet.Empty()) sheet = g.DISPLAY;
+  };
+  StatusScreen(g);
+  ASSERT_FALSE(sheet.Empty());
+
+  Surface want(352, 352);
+  FillBox(want, 0, 0, 320, 320, QbColor(1));
+  DrawBox(want, 32, 32, 319, 319, QbColor(15));
+  DrawText(g, want, "ルイディア", 15, 11, 147, 40);
+  const std::pair<const char*, const char*> rows[] = {
+      {"・特技", "気功"},           {"・レベル ", " 23"},   {"・ＨＰ ", " 87"},
+      {"・最大ＨＰ ", " 96"},       {"・ＴＰ ", " 41"},     {"・最大ＴＰ ", " 55"},
+      {"・腕力 ", " 34"},           {"・守備力 ", " 29"},   {"・すばやさ ", " 31"},
+      {"・武器 ", "アイスソード"},  {"・防具 ", "ウィングガーダー"},
+      {"・攻撃力 ", " 33 +  34"},   {"・防御力 ", " 30 +  29"},
+  };
+  int y = 60;
+  for (const auto& [label, value] : rows) {
+    DrawText(g, want, label, 15, 11, 92, y);
+    DrawText(g, want, value, 15, 15, 182, y);
+    y += 20;
+  }
+  // The sheet shows the square (32, 32)-(319, 319) of what was drawn.
+  for (int y = 0; y < 288; ++y) {
+    int wrong = 0, firstX = -1;
+    for (int x = 0; x < 288; ++x)
+      if (sheet.At(x, y) != want.At(x + 32, y + 32) && wrong++ == 0) firstX = x + 32;
+    EXPECT_EQ(wrong, 0) << "sheet row y " << y + 32 << " (text row " << (y + 32 - 60) / 20 << "), first at x " << firstX;
+  }
+}
+
+// The specialty row names each specialty; an unknown value counts as 剣術.
+TEST(StatusScreen, SpecialtyNames) {
+  TestGame t("statusspecialty", true);
+  ReadyGame(t);
+  Game& g = t.game;
+  const std::pair<int, const char*> cases[] = {{1, "剣術"}, {2, "魔法"}, {3, "気功"}, {4, "？？"}, {0, "剣術"}, {9, "剣術"}};
+  for (const auto& [specialty, name] : cases) {
+    SCOPED_TRACE(specialty);
+    g.Specialty = static_cast<int16_t>(specialty);
+    Surface sheet;
+    MenuDriver d(t);
+    d.onLook = [&](Game& g) {
+      if (g.Waiting.kind == WaitKind::Other && g.Waiting.text == "StatusScreen" && sheet.Empty()) sheet = g.DISPLAY;
+    };
+    StatusScreen(g);
+    ASSERT_FALSE(sheet.Empty());
+    Surface want(352, 352);
+    FillBox(want, 0, 0, 320, 320, QbColor(1));
+    DrawText(g, want, name, 15, 15, 182, 60);
+    for (int y = 60; y < 78; ++y)
+      for (int x = 182; x < 300; ++x) ASSERT_EQ(sheet.At(x - 32, y - 32), want.At(x, y)) << x << "," << y;
+  }
+}
+
 }  // namespace
 }  // namespace zv

@@ -49,6 +49,79 @@ TEST(ShopMenu, Buying) {
   }
 }
 
+// One row of a buy list: the name shown, the item it gives, what it costs.
+struct Goods {
+  std::string name;
+  int id, price;
+  bool operator==(const Goods&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Goods& g) {
+  return o << g.name << " (item " << g.id << ", " << g.price << " G)";
+}
+
+// Every shop's buy list, whole: each row bought in turn gives that item at its
+// price, and the row after the last is the first again.
+TEST(ShopMenu, EveryTownSellsItsWholeList) {
+  struct Case { int town, kind; std::vector<Goods> goods; };
+  const Case cases[] = {
+      {2, 0, {{"鋼鉄の剣", 2, 74}, {"エアブレイド", 3, 130}, {"ヘヴィアーマー", 8, 60}}},
+      {3, 0, {{"エアブレイド", 3, 130}, {"メタルガーダー", 9, 154}}},
+      {4, 0, {{"アイスソード", 4, 210}, {"ウィングガーダー", 10, 240}}},
+      {5, 0, {{"ラックソード", 27, 500}, {"ラックアーマー", 26, 600}, {"退魔の鎧", 29, 350}}},
+      {2, 1, {{"ライフエール", 13, 8}, {"ラローマ", 14, 18}, {"テクエリアス", 16, 15}, {"天使の羽", 22, 15},
+              {"毒消し草", 18, 10}, {"寝袋", 30, 30}}},
+      {3, 1, {{"ラローマ", 14, 18}, {"テクエリアス", 16, 15}, {"天使の羽", 22, 15}, {"毒消し草", 18, 10},
+              {"眠りの粉", 20, 10}, {"封印の玉", 19, 10}, {"寝袋", 30, 30}}},
+      {4, 1, {{"ハイパーエール", 15, 35}, {"テクエリアップ", 17, 40}, {"天使の羽", 22, 15}, {"毒消し草", 18, 10},
+              {"眠りの粉", 20, 10}, {"封印の玉", 19, 10}, {"寝袋", 30, 30}}},
+      {5, 1, {{"天然水", 24, 230}, {"天使の翼", 25, 250}, {"フルエリアス", 23, 300}}},
+  };
+  TestGame t("shoplists");
+  ReadyGame(t);
+  Game& g = t.game;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("town " + std::to_string(c.town) + " kind " + std::to_string(c.kind));
+    ClearInventory(g);
+    g.Gold = 9999;
+    const int list = c.town + 5 * c.kind;
+    std::vector<Goods> bought;
+    int16_t counts[kItemRows];
+    int16_t gold = 0;
+    bool choseBuy = false, wrapped = false;
+    MenuDriver d(t);
+    d.pickKey = [&](Game& g) -> int {
+      const WaitInfo& w = g.Waiting;
+      if (w.kind != WaitKind::Choice) return 0;
+      if (w.menuId == 16) {  // 買う once, then leave
+        if (choseBuy) return VK_X;
+        choseBuy = true;
+        return VK_Z;
+      }
+      if (w.menuId == 28) return VK_X;  // no, thanks: the piece goes into the bag
+      if (w.menuId != list) return 0;
+      // Back from a purchase: what it gave and cost.
+      if (static_cast<size_t>(w.row) + 1 == bought.size() && bought.back().id < 0) {
+        Goods& b = bought.back();
+        for (int id = 0; id < kItemRows; ++id)
+          if (g.InventoryCounts[id] == counts[id] + 1) b.id = id;
+        b.price = gold - g.Gold;
+        return VK_DOWN;
+      }
+      if (wrapped || static_cast<size_t>(w.row) != bought.size()) {
+        wrapped = true;
+        return VK_X;
+      }
+      bought.push_back({w.text, -1, 0});
+      std::copy(g.InventoryCounts, g.InventoryCounts + kItemRows, counts);
+      gold = g.Gold;
+      return VK_Z;
+    };
+    ShopMenu(g, c.town, c.kind);
+    EXPECT_TRUE(wrapped);
+    EXPECT_EQ(bought, c.goods);
+  }
+}
+
 TEST(ShopMenu, BuyingAgainStartsAtTheFirstRow) {
   TestGame t("buyrow");
   ReadyGame(t);

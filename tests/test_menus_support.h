@@ -53,9 +53,9 @@ struct MenuDriver {
     // One key at a time: the next only after the screen took the previous one.
     if (lastKey != 0 && g.KeyFlags[FlagOfKey(lastKey)] != 0) return;
     if (w.kind == WaitKind::Choice) lists.push_back(w.menuId);
-    int key;
-    if (next < keys.size()) key = keys[next++];
-    else key = w.kind == WaitKind::Other || w.menuId == 37 ? VK_Z : VK_X;
+    int key = pickKey ? pickKey(g) : 0;
+    if (key == 0 && next < keys.size()) key = keys[next++];
+    if (key == 0) key = w.kind == WaitKind::Other || w.menuId == 37 ? VK_Z : VK_X;
     lastKey = key;
     p.Push({EventType::KeyDown, key});
   }
@@ -79,6 +79,9 @@ struct MenuDriver {
   std::vector<std::string> messages;
   std::vector<int> lists;  // every choice list id each time a key went to it
   std::function<void(Game&)> onLook;
+  // Chooses the key for what the game waits for now; 0 leaves it to the
+  // scripted keys.
+  std::function<int(Game&)> pickKey;
 };
 
 // A started game with the windows shown, as in the field.

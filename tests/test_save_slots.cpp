@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -28,22 +29,24 @@ int16_t At(const std::vector<uint8_t>& b, size_t offset) {
   return static_cast<int16_t>(b[offset] | (b[offset + 1] << 8));
 }
 
-// Gives every saved value something of its own so that a swap shows.
+// Gives every saved value one of its own: no two fields of the file hold the
+// same number, so a value written to or read from another field's place shows.
 void FillDistinct(Game& g) {
   g.HeroName = "ルイディア";
-  g.Specialty = 2; g.Level = 17; g.Hp = 101; g.MaxHp = 150; g.Tp = 33; g.MaxTp = 48;
-  g.Strength = 21; g.Defense = 19; g.Agility = 23; g.Exp = 57; g.WeaponId = 4; g.ArmorId = 9;
+  g.Specialty = 3; g.Level = 17; g.Hp = 101; g.MaxHp = 150; g.Tp = 33; g.MaxTp = 48;
+  g.Strength = 21; g.Defense = 19; g.Agility = 23; g.Exp = 57; g.WeaponId = 4; g.ArmorId = 10;
   g.Gold = 4321; g.MapNumber = 9; g.HeroPxX = 96; g.HeroPxY = 224; g.ViewX = 12; g.ViewY = 30;
-  g.ItemListRow = 3; g.ItemListTop = 2; g.TechniqueCursor = 1; g.MapBgm = 3;
-  g.CameraMinX = -1; g.CameraMinY = -1; g.CameraMaxX = 8; g.CameraMaxY = 35;
-  g.RoughGround = -1;
-  for (int i = 0; i <= 250; ++i) g.StoryFlags[i] = static_cast<int16_t>((i * 7) % 13 - 3);
+  g.ItemListRow = 2; g.ItemListTop = 14; g.TechniqueCursor = 7; g.MapBgm = 11;
+  g.CameraMinX = -1; g.CameraMinY = -2; g.CameraMaxX = 8; g.CameraMaxY = 35;
+  g.RoughGround = -1;  // saved as 1
+  for (int i = 0; i <= 250; ++i) g.StoryFlags[i] = static_cast<int16_t>(1000 + i);
   g.InventorySize = 5;
-  const int16_t ids[5] = {13, 16, 30, 7, 45};
+  const int16_t ids[5] = {13, 16, 22, 27, 45};
   for (int i = 0; i < 5; ++i) g.InventoryIds[i] = ids[i];
-  for (int i = 0; i <= 50; ++i) g.InventoryCounts[i] = static_cast<int16_t>(i % 4 == 0 ? i / 4 : 0);
-  g.KnownTechniqueCount = 3;
-  g.KnownTechniques[0] = 7; g.KnownTechniques[1] = 8; g.KnownTechniques[2] = 9;
+  for (int i = 0; i <= 50; ++i) g.InventoryCounts[i] = static_cast<int16_t>(300 + i);
+  g.KnownTechniqueCount = 6;
+  const int16_t techniques[6] = {15, 18, 20, 24, 25, 26};
+  for (int i = 0; i < 6; ++i) g.KnownTechniques[i] = techniques[i];
 }
 
 TEST(SaveSlotFile, FiveCharacterNameGivesTheExactLayout) {
@@ -58,22 +61,19 @@ TEST(SaveSlotFile, FiveCharacterNameGivesTheExactLayout) {
   EXPECT_EQ(SaveSlot(g, 4), 1);
   auto b = ReadBytes(g.DataPath("data05.zv1"));
   ASSERT_EQ(b.size(), 852u);
-  for (int i = 0; i <= 250; ++i) ASSERT_EQ(At(b, 2 * i), g.StoryFlags[i]) << "flag " << i;
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(At(b, 502 + 2 * i), g.InventoryIds[i]);
-  for (int i = 0; i <= 50; ++i) EXPECT_EQ(At(b, 604 + 2 * i), g.InventoryCounts[i]);
+  for (int i = 0; i <= 250; ++i) ASSERT_EQ(At(b, 2 * i), 1000 + i) << "flag " << i;
+  const int16_t ids[51] = {13, 16, 22, 27, 45};  // the rest of the slots as 0
+  for (int i = 0; i <= 50; ++i) EXPECT_EQ(At(b, 502 + 2 * i), ids[i]) << "slot " << i;
+  for (int i = 0; i <= 50; ++i) EXPECT_EQ(At(b, 604 + 2 * i), 300 + i) << "count of item " << i;
   EXPECT_EQ(At(b, 706), 10);
   // ルイディア in code page 932.
   const std::vector<uint8_t> name = {0x83, 0x8B, 0x83, 0x43, 0x83, 0x66, 0x83, 0x42, 0x83, 0x41};
   EXPECT_EQ(std::vector<uint8_t>(b.begin() + 708, b.begin() + 718), name);
-  const int16_t block[29] = {2, 17, 101, 150, 33, 48, 21, 19, 23, 57, 4, 9, 4321, 9, 96,
-                             224, 12, 30, 5, 3, 2, 3, 1, 3, -1, -1, 8, 35, 1};
-  for (int i = 0; i < 29; ++i) EXPECT_EQ(At(b, 718 + 2 * i), block[i]) << "block " << i;
-  for (int i = 29; i <= 50; ++i) EXPECT_EQ(At(b, 718 + 2 * i), 0) << "reserved " << i;
-  EXPECT_EQ(At(b, 820), 7);
-  EXPECT_EQ(At(b, 822), 8);
-  EXPECT_EQ(At(b, 824), 9);
-  for (int i = 5; i <= 50; ++i) EXPECT_EQ(At(b, 502 + 2 * i), 0) << "slot " << i;
-  for (int i = 3; i < 16; ++i) EXPECT_EQ(At(b, 820 + 2 * i), 0) << "technique " << i;
+  const int16_t block[51] = {3, 17, 101, 150, 33, 48, 21, 19, 23, 57, 4, 10, 4321, 9, 96,
+                             224, 12, 30, 5, 2, 14, 6, 7, 11, -1, -2, 8, 35, 1};  // reserved as 0
+  for (int i = 0; i <= 50; ++i) EXPECT_EQ(At(b, 718 + 2 * i), block[i]) << "block " << i;
+  const int16_t techniques[16] = {15, 18, 20, 24, 25, 26};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(At(b, 820 + 2 * i), techniques[i]) << "technique " << i;
   EXPECT_FALSE(std::filesystem::exists(g.DataPath("data05.zv1.tmp")));
 }
 
@@ -293,16 +293,77 @@ TEST(SaveSlotFile, ClearMarksGoIntoTheLastSlotOnly) {
   for (int n : {0, 1, 2, 4, 5, 6, 7, 8}) EXPECT_FALSE(std::filesystem::exists(g.DataPath(SlotFileName(n))));
 }
 
-TEST(SaveSlotFile, SettingsStillGoToTheirOwnFile) {
-  TestGame t("save-settings");
+// The settings file: the four settings in order, then the two unused entries
+// as 0 whatever the game held there. Two games, so that no two settings hold
+// the same value in both and a swap shows.
+TEST(SettingsFile, FourSettingsThenTwoZeros) {
+  const std::array<int16_t, 6> cases[] = {{1, 0, 4, 0, 7, -2}, {0, 1, 3, 0, 300, 1}};
+  for (const auto& set : cases) {
+    TestGame t("settings-layout");
+    Game& g = t.game;
+    std::copy(set.begin(), set.end(), g.Settings);
+    EXPECT_EQ(SaveSlot(g, 10), 1);
+    const std::vector<uint8_t> want = {static_cast<uint8_t>(set[0]), 0, static_cast<uint8_t>(set[1]), 0,
+                                       static_cast<uint8_t>(set[2]), 0, static_cast<uint8_t>(set[3]), 0,
+                                       0, 0, 0, 0};
+    EXPECT_EQ(ReadBytes(g.DataPath("opti.dat")), want);
+    for (auto& v : g.Settings) v = 9;
+    LoadSlot(g, 10);
+    EXPECT_EQ(std::vector<int16_t>(g.Settings, g.Settings + 6),
+              (std::vector<int16_t>{set[0], set[1], set[2], set[3], 0, 0}));
+  }
+}
+
+// A damaged settings file never brings a value outside its menu into the
+// game: too short a file is not read, a longer one only for its first twelve
+// bytes, and each value out of range falls back to its default on its own.
+// The menu's check marks follow, and the next save writes a clean file.
+TEST(SettingsFile, DamagedFilesGiveSettingsInRange) {
+  struct Case {
+    std::string what;
+    std::vector<uint8_t> bytes;
+    std::array<int16_t, 6> want;
+  };
+  std::vector<Case> cases = {
+      {"empty", {}, {0, 0, 2, 1, 0, 0}},
+      {"five bytes", {1, 0, 1, 0, 4}, {0, 0, 2, 1, 0, 0}},
+      {"eleven bytes", {1, 0, 1, 0, 4, 0, 0, 0, 0, 0, 0}, {0, 0, 2, 1, 0, 0}},
+      {"long", {1, 0, 1, 0, 3, 0, 0, 0, 5, 0, 6, 0, 0xFF, 0xFF, 9, 9, 1}, {1, 1, 3, 0, 0, 0}},
+      {"all out of range", {2, 0, 0xFF, 0xFF, 5, 0, 2, 0, 0xFF, 0x7F, 0, 0x80}, {0, 0, 2, 1, 0, 0}},
+      {"high bytes set", {1, 1, 0, 1, 2, 0x80, 0, 0x10, 0, 0, 0, 0}, {0, 0, 2, 1, 0, 0}},
+      {"only the speed wrong", {1, 0, 1, 0, 0xFB, 0xFF, 0, 0, 0, 0, 0, 0}, {1, 1, 2, 0, 0, 0}},
+  };
+  // Random contents: each value kept when it is one of its menu's, else the default.
+  std::mt19937 rng(11);
+  for (int n = 0; n < 40; ++n) {
+    Case c{"random " + std::to_string(n), std::vector<uint8_t>(12), {}};
+    for (auto& b : c.bytes) b = static_cast<uint8_t>(rng() % 3 == 0 ? rng() : rng() % 6);
+    const int16_t defaults[4] = {0, 0, 2, 1}, highest[4] = {1, 1, 4, 1};
+    for (int i = 0; i < 4; ++i) {
+      const int16_t v = static_cast<int16_t>(c.bytes[2 * i] | (c.bytes[2 * i + 1] << 8));
+      c.want[i] = v >= 0 && v <= highest[i] ? v : defaults[i];
+    }
+    cases.push_back(c);
+  }
+  TestGame t("settings-damaged");
   Game& g = t.game;
-  const int16_t want[6] = {1, 0, 4, 0, 7, -2};
-  std::copy(want, want + 6, g.Settings);
-  EXPECT_EQ(SaveSlot(g, 10), 1);
-  EXPECT_EQ(ReadBytes(g.DataPath("opti.dat")).size(), 12u);
-  for (auto& s : g.Settings) s = 0;
-  LoadSlot(g, 10);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(g.Settings[i], want[i]);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The menu as the program starts with it.
+    for (int i = 0; i < 2; ++i) g.bgmChecked[i] = g.seChecked[i] = i == 0;
+    for (int i = 0; i < 5; ++i) g.speedChecked[i] = i == 2;
+    WriteBytes(g.DataPath("opti.dat"), c.bytes);
+    LoadSettings(g);
+    EXPECT_EQ(std::vector<int16_t>(g.Settings, g.Settings + 6), std::vector<int16_t>(c.want.begin(), c.want.end()));
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(g.bgmChecked[i], g.Settings[0] == i);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(g.seChecked[i], g.Settings[1] == i);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(g.speedChecked[i], g.Settings[2] == i);
+    EXPECT_EQ(SaveSlot(g, 10), 1);
+    const std::vector<uint8_t> clean = {static_cast<uint8_t>(c.want[0]), 0, static_cast<uint8_t>(c.want[1]), 0,
+                                        static_cast<uint8_t>(c.want[2]), 0, static_cast<uint8_t>(c.want[3]), 0,
+                                        0, 0, 0, 0};
+    EXPECT_EQ(ReadBytes(g.DataPath("opti.dat")), clean);
+  }
 }
 
 }  // namespace
