@@ -190,7 +190,7 @@ TEST(SaveFailure, TheSaveScreenSaysSoInsteadOfSaved) {
     EXPECT_EQ(SaveLoadMenu(g, 0), 0);
   }
   const std::string err = capture.Take();
-  if (const char* frames = std::getenv("ZV_FRAMES")) SavePng(std::string(frames) + "/save_failed.png", told);
+  test::SaveFrame("save_failed", told);
   EXPECT_TRUE(pl.SawMessage("BDATA  4Wのセーブに失敗しました。")) << testing::PrintToString(pl.messages);
   EXPECT_FALSE(pl.SawMessage("BDATA  4Wにセーブしました。"));
   EXPECT_EQ(ReadBytes(g.DataPath("data04.zv1")), before);
