@@ -104,6 +104,7 @@ void RunStateHandler(Game& g) {
 
 void MainLoopPass(Game& g) {
   uint32_t t0 = g.platform->Millis();
+  ++g.keyLooks;
   RunStateHandler(g);
   PumpEvents(g);
   int32_t elapsed = static_cast<int32_t>(g.platform->Millis() - t0);
@@ -124,16 +125,24 @@ void WaitMs(Game& g, int ms) {
   uint32_t start = g.platform->Millis();
   for (;;) {
     PumpEvents(g);
-    if (ms < 0) return;
     // Unsigned subtraction gives the true distance across a counter wrap.
-    int32_t elapsed = static_cast<int32_t>(g.platform->Millis() - start);
-    if (elapsed > ms) return;
+    if (ms < 0 || static_cast<int32_t>(g.platform->Millis() - start) > ms) {
+      ++g.keyLooks;  // the caller looks at the keys now
+      return;
+    }
     g.platform->Idle();
   }
 }
 
 void PumpEvents(Game& g) {
   Platform& p = *g.platform;
+  // Taps held back for the game's look fall now that it has looked.
+  for (int i = 0; i < 16; ++i) {
+    if (g.keyUpPending[i] && g.keyDownLook[i] != g.keyLooks) {
+      g.KeyFlags[i] = 0;
+      g.keyUpPending[i] = false;
+    }
+  }
   std::vector<InputEvent> events;
   p.Poll(events);
   for (const InputEvent& e : events) {
@@ -168,6 +177,8 @@ void KeyDown(Game& g, int key) {
   int i = KeyIndex(key);
   if (i >= 0) {
     g.KeyFlags[i] = 1;
+    g.keyDownLook[i] = g.keyLooks;
+    g.keyUpPending[i] = false;
   } else if (key == VK_F2) {
     g.Settings[3] = static_cast<int16_t>(1 - g.Settings[3]);
     ApplyScreenMode(g, g.Settings[3]);
@@ -179,7 +190,10 @@ void KeyDown(Game& g, int key) {
 
 void KeyUp(Game& g, int key) {
   int i = KeyIndex(key);
-  if (i >= 0) g.KeyFlags[i] = 0;
+  if (i < 0) return;
+  // Released before the game could see the press: keep it for one look.
+  if (g.KeyFlags[i] != 0 && g.keyDownLook[i] == g.keyLooks) g.keyUpPending[i] = true;
+  else g.KeyFlags[i] = 0;
 }
 
 void QuitWithSaving(Game& g) {

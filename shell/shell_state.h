@@ -40,6 +40,15 @@ struct ShellState {
   bool fullscreen = false;
   int windowScale = 1;  // as the window is enlarged now (kept in the window settings)
 
+  // Short taps. A key released before the game has looked at its flag
+  // keeps the flag up until the game has looked once, so a press and
+  // release that arrive together are still seen. `keyLooks` counts the
+  // times the game took over from event pumping (after a wait, and at each
+  // main-loop pass).
+  uint32_t keyLooks = 0;
+  uint32_t keyDownLook[16] = {};
+  bool keyUpPending[16] = {};
+
   uint32_t lastTimerTick = 0;
   bool timerStarted = false;
   WaitInfo Waiting;

@@ -53,6 +53,7 @@ TEST(Keys, FlagsFollowKeysAndOtherKeysDoNothing) {
   for (auto& k : keys) {
     KeyDown(t.game, k[0]);
     EXPECT_EQ(t.game.KeyFlags[k[1]], 1);
+    WaitMs(t.game, -1);  // the game has looked, so the release counts at once
     KeyUp(t.game, k[0]);
     EXPECT_EQ(t.game.KeyFlags[k[1]], 0);
   }

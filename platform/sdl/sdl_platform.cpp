@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "gfx/font.h"
 #include "platform/sdl/sdl_audio.h"
@@ -32,6 +34,23 @@ int MapKey(SDL_Keycode k) {
   }
 }
 
+// True unless `driver` is one of SDL's drivers that show nothing and the
+// user did not ask for it by name in SDL_VIDEODRIVER (a comma-separated list).
+bool AskedForDriver(const char* driver) {
+  std::string d = driver ? driver : "";
+  if (d != "offscreen" && d != "dummy" && d != "evdev") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  std::string list = asked ? asked : "";
+  size_t p = 0;
+  while (p <= list.size()) {
+    size_t comma = list.find(',', p);
+    if (comma == std::string::npos) comma = list.size();
+    if (SDL_strcasecmp(list.substr(p, comma - p).c_str(), d.c_str()) == 0) return true;
+    p = comma + 1;
+  }
+  return false;
+}
+
 class SdlPlatform : public Platform {
  public:
   ~SdlPlatform() override {
@@ -43,8 +62,17 @@ class SdlPlatform : public Platform {
   }
 
   bool Init(const SdlOptions& opt, std::string& error) {
+    const std::string tryThis = "; run it in a desktop session, set DISPLAY (X11) or WAYLAND_DISPLAY, "
+                                "or pick a video driver with SDL_VIDEODRIVER";
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      error = std::string("cannot start the video system: ") + SDL_GetError();
+      error = std::string("cannot start the video system (") + SDL_GetError() + ")" + tryThis;
+      return false;
+    }
+    // Without a display SDL quietly falls back to a driver that shows
+    // nothing; the game would then run unseen for ever.
+    if (!AskedForDriver(SDL_GetCurrentVideoDriver())) {
+      error = std::string("no display to open the window on (SDL found only its \"") + SDL_GetCurrentVideoDriver() +
+              "\" driver)" + tryThis;
       return false;
     }
     SDL_DisplayMode dm;
@@ -58,7 +86,7 @@ class SdlPlatform : public Platform {
     window_ = SDL_CreateWindow("ZORVANE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 473 * scale,
                                (406 + kBarH) * scale, SDL_WINDOW_SHOWN);
     if (!window_) {
-      error = std::string("cannot open the window: ") + SDL_GetError();
+      error = std::string("cannot open the window (") + SDL_GetError() + ")" + tryThis;
       return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -136,6 +164,7 @@ class SdlPlatform : public Platform {
   }
 
   Audio& GetAudio() override { return *audio_; }
+  SDL_Window* Window() const { return window_; }
 
  private:
   // ---- the menu bar ----
@@ -349,6 +378,8 @@ class SdlPlatform : public Platform {
         break;
       }
       case SDL_WINDOWEVENT:
+        // The close box: SDL_QUIT follows only when the hint allows it.
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.push_back({EventType::Close, 0});
         forcePresent_ = true;
         break;
       default:
@@ -373,6 +404,11 @@ class SdlPlatform : public Platform {
 };
 
 }  // namespace
+
+SDL_Window* SdlWindowOf(Platform& p) {
+  auto* sdl = dynamic_cast<SdlPlatform*>(&p);
+  return sdl ? sdl->Window() : nullptr;
+}
 
 std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& opt, std::string& error) {
   auto p = std::make_unique<SdlPlatform>();

@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 
+struct SDL_Window;
+
 namespace zv {
 
 struct SdlOptions {
@@ -15,6 +17,9 @@ struct SdlOptions {
 };
 
 std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& opt, std::string& error);
+
+// The window of a platform made by CreateSdlPlatform (null for any other).
+SDL_Window* SdlWindowOf(Platform& p);
 
 // The SoundFont search order: option, SDL_SOUNDFONTS, the distribution's paths.
 std::string FindSoundFont(const std::string& option);

@@ -1,0 +1,296 @@
+// The real window code on SDL's offscreen video driver: the menu bar (mouse
+// and keyboard), the key mapping with auto-repeat and short taps, F2 full
+// screen, the close box, Escape; and what happens when there is no display.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game.h"
+#include "gfx/surface.h"
+#include "platform/sdl/sdl_platform.h"
+#include "sdl_test_support.h"
+#include "shell/shell.h"
+
+extern char** environ;
+
+namespace zv {
+namespace {
+
+using namespace sdltest;
+
+// The game on the real SDL back end, in a window of scale 1, silent, with a
+// scratch data folder (so quitting may write its settings there).
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SdlOptions opt;
+    opt.noAudio = true;
+    opt.scale = 1;
+    std::string error;
+    platform = CreateSdlPlatform(opt, error);
+    ASSERT_TRUE(platform) << error;
+    window = SdlWindowOf(*platform);
+    ASSERT_TRUE(window);
+    game = std::make_unique<Game>(*platform, dir.path());
+    game->font.Open();
+    StartOptions so;
+    so.seed = 1;
+    so.forceScreenMode = 1;
+    StartUp(*game, so);
+    Look();
+  }
+  void TearDown() override {
+    game.reset();
+    platform.reset();
+  }
+
+  // One event pump, after which the game looks at its key flags: the way
+  // WaitMs hands over to a screen, without waiting.
+  void Look() { WaitMs(*game, -1); }
+
+  void Key(SDL_Keycode k, bool down, bool repeat = false, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(window);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  void Tap(SDL_Keycode k) {
+    Key(k, true);
+    Key(k, false);
+  }
+  void Click(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+
+  // What the window shows now.
+  Surface Shown() {
+    Surface s;
+    SDL_Renderer* r = SDL_GetRenderer(window);
+    int w = 0, h = 0;
+    if (!r || SDL_GetRendererOutputSize(r, &w, &h) != 0) return s;
+    s.Resize(w, h);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_XRGB8888, s.px.data(), w * 4);
+    for (uint32_t& p : s.px) p &= 0xFFFFFF;
+    if (const char* frames = std::getenv("ZV_FRAMES"); frames && *frames) {
+      std::filesystem::create_directories("frames");
+      SavePng("frames/sdl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png", s);
+    }
+    return s;
+  }
+
+  // The x ranges of the captions on the menu bar, found from their ink;
+  // none when there is no bar (its light grey) at the top of the window.
+  std::vector<std::pair<int, int>> Captions(const Surface& s) {
+    std::vector<std::pair<int, int>> spans;
+    if (s.w < 100 || s.At(s.w - 2, 1) != 0xD4D0C8) return spans;
+    int gap = 99;
+    for (int x = 0; x < s.w; ++x) {
+      bool ink = false;
+      for (int y = 2; y < 18 && !ink; ++y) ink = (s.At(x, y) & 0xFF) < 0x60;
+      if (ink && gap > 8) spans.push_back({x, x});
+      if (ink) spans.back().second = x;
+      gap = ink ? 0 : gap + 1;
+    }
+    return spans;
+  }
+  std::pair<int, int> Caption(int k) {
+    auto spans = Captions(Shown());
+    return k < static_cast<int>(spans.size()) ? spans[k] : std::pair{-1, -1};
+  }
+
+  ScratchFolder dir{"window"};
+  ScopedEnv env{{"SDL_VIDEODRIVER", "offscreen"}};
+  std::unique_ptr<Platform> platform;
+  SDL_Window* window = nullptr;
+  std::unique_ptr<Game> game;
+};
+
+TEST_F(SdlWindowTest, TheMenuBarShowsItsMenusAndItsCommandsReachTheGame) {
+  ASSERT_EQ(Captions(Shown()).size(), 5u) << "音楽, 効果音, メッセージスピード, 画面変更, 終了";
+  // Mouse: open a menu by its caption, pick an entry by its row.
+  struct Case { int menu, row, setting, want; };
+  const Case cases[] = {{0, 1, 0, 1}, {1, 1, 1, 1}, {2, 4, 2, 4}, {2, 0, 2, 0}, {0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    auto [x0, x1] = Caption(c.menu);
+    ASSERT_GE(x0, 0);
+    Click((x0 + x1) / 2, 10);
+    Look();
+    // The drop-down opens below the caption's left end, one 20-pixel row an entry.
+    Click(x0 + 4, 20 + 2 + 20 * c.row + 10);
+    Look();
+    EXPECT_EQ(game->Settings[c.setting], c.want) << "menu " << c.menu << " row " << c.row;
+  }
+  EXPECT_TRUE(game->bgmChecked[0]);
+  EXPECT_TRUE(game->speedChecked[0]);
+  // Keyboard: F10 opens the first menu, arrows move, Return picks.
+  for (SDL_Keycode k : {SDLK_F10, SDLK_RIGHT, SDLK_RIGHT, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) Tap(k);
+  Look();
+  EXPECT_EQ(game->Settings[2], 3) << "メッセージスピード, fourth entry";
+  for (int16_t f : game->KeyFlags) EXPECT_EQ(f, 0) << "keys given to the menu bar reach the game";
+  // A direct entry acts at once: 画面変更 switches to full screen.
+  Click(Caption(3).first + 4, 10);
+  Look();
+  EXPECT_EQ(game->Settings[3], 0);
+  EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+TEST_F(SdlWindowTest, KeysMapToTheirFlagsAndRepeatWhileHeld) {
+  const std::pair<SDL_Keycode, int> keys[] = {{SDLK_DOWN, 2}, {SDLK_LEFT, 4}, {SDLK_RIGHT, 6},
+                                              {SDLK_UP, 8},   {SDLK_x, 9},    {SDLK_z, 10}};
+  for (auto [k, flag] : keys) {
+    Key(k, true, false, KMOD_LSHIFT);  // shift makes no difference
+    Look();
+    EXPECT_EQ(game->KeyFlags[flag], 1) << SDL_GetKeyName(k);
+    // A screen takes the press; the key's auto-repeat gives it another.
+    game->KeyFlags[flag] = 0;
+    Look();
+    EXPECT_EQ(game->KeyFlags[flag], 0) << SDL_GetKeyName(k);
+    Key(k, true, true);
+    Look();
+    EXPECT_EQ(game->KeyFlags[flag], 1) << SDL_GetKeyName(k) << " auto-repeat";
+    Key(k, false);
+    Look();
+    EXPECT_EQ(game->KeyFlags[flag], 0) << SDL_GetKeyName(k) << " released";
+    // A tap whose press and release arrive together is seen once.
+    Tap(k);
+    Look();
+    EXPECT_EQ(game->KeyFlags[flag], 1) << SDL_GetKeyName(k) << " quick tap";
+    Look();
+    EXPECT_EQ(game->KeyFlags[flag], 0) << SDL_GetKeyName(k) << " quick tap";
+  }
+  for (SDL_Keycode k : {SDLK_a, SDLK_SPACE, SDLK_RETURN, SDLK_KP_2}) Tap(k);
+  Look();
+  for (int16_t f : game->KeyFlags) EXPECT_EQ(f, 0);
+}
+
+TEST_F(SdlWindowTest, F2SwitchesToFullScreenAndBack) {
+  int w0, h0;
+  SDL_GetWindowSize(window, &w0, &h0);
+  EXPECT_EQ(w0, 473);
+  EXPECT_EQ(h0, 406 + 20) << "the client area and the menu bar";
+  Tap(SDLK_F2);
+  Look();
+  EXPECT_EQ(game->Settings[3], 0);
+  EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Surface full = Shown();
+  EXPECT_TRUE(Captions(full).empty()) << "no menu bar in full screen";
+  Tap(SDLK_F2);
+  Look();
+  EXPECT_EQ(game->Settings[3], 1);
+  EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+  int w1, h1;
+  SDL_GetWindowSize(window, &w1, &h1);
+  EXPECT_EQ(w1, w0);
+  EXPECT_EQ(h1, h0);
+  Look();
+  EXPECT_EQ(Captions(Shown()).size(), 5u) << "the menu bar is back";
+}
+
+TEST_F(SdlWindowTest, TheCloseBoxQuitsWithoutSavingAndEscapeSaves) {
+  struct Case { const char* name; Uint32 type; Uint8 windowEvent; bool saved; };
+  const Case cases[] = {{"close box", SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE, false},
+                        {"last window closed", SDL_QUIT, 0, false},
+                        {"Escape", SDL_KEYDOWN, 0, true}};
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir.File("opti.dat"));
+    SDL_Event e{};
+    e.type = c.type;
+    if (c.type == SDL_WINDOWEVENT) {
+      e.window.windowID = SDL_GetWindowID(window);
+      e.window.event = c.windowEvent;
+    } else if (c.type == SDL_KEYDOWN) {
+      e.key.windowID = SDL_GetWindowID(window);
+      e.key.keysym.sym = SDLK_ESCAPE;
+    }
+    SDL_PushEvent(&e);
+    bool quit = false, saved = false;
+    try {
+      Look();
+    } catch (const QuitGame& q) {
+      quit = true;
+      saved = q.savedSettings;
+    }
+    EXPECT_TRUE(quit) << c.name;
+    EXPECT_EQ(saved, c.saved) << c.name;
+    EXPECT_EQ(std::filesystem::exists(dir.File("opti.dat")), c.saved) << c.name;
+  }
+}
+
+// Without a display nothing may run unseen: the platform says what failed
+// and what to try, and the program stops with an error status.
+TEST(SdlNoDisplay, NoWindowMeansAClearMessage) {
+  ScratchFolder runtime("runtime");
+  ScopedEnv env{{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr},
+                {"XDG_RUNTIME_DIR", runtime.path().c_str()}};
+  SdlOptions opt;
+  opt.noAudio = true;
+  std::string error;
+  auto p = CreateSdlPlatform(opt, error);
+  EXPECT_FALSE(p);
+  EXPECT_NE(error.find("DISPLAY"), std::string::npos) << error;
+  EXPECT_NE(error.find("SDL_VIDEODRIVER"), std::string::npos) << error;
+  // Asked for by name, the offscreen driver is fine.
+  ScopedEnv asked{{"SDL_VIDEODRIVER", "offscreen"}};
+  p = CreateSdlPlatform(opt, error);
+  EXPECT_TRUE(p) << error;
+}
+
+TEST(SdlNoDisplay, TheProgramPrintsOneLineAndFails) {
+  ScratchFolder dir("nodisplay");
+  std::string errFile = dir.File("stderr.txt");
+  // A login session without a display: a runtime folder, but no DISPLAY.
+  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.path()};
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0 && v.rfind("SDL_VIDEODRIVER=", 0) != 0 &&
+        v.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+      env.push_back(v);
+  }
+  // A guard against the old fault (running unseen for ever), not a timing.
+  std::vector<std::string> args = {"timeout", "-s", "KILL", "60", ZV_GAME_PROGRAM, "--no-audio", "--data-dir",
+                                   dir.path()};
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  ASSERT_EQ(posix_spawnp(&pid, "timeout", &fa, nullptr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&fa);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed: the program ran on without a display";
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_NE(WEXITSTATUS(status), 137) << "killed: the program ran on without a display";
+  std::ifstream in(errFile);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("zorvane: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("DISPLAY"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("SDL_VIDEODRIVER"), std::string::npos) << lines[0];
+}
+
+}  // namespace
+}  // namespace zv
