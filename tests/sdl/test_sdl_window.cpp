@@ -265,7 +265,7 @@ TEST(SdlNoDisplay, TheProgramPrintsOneLineAndFails) {
   }
   // A guard against the old fault (running unseen for ever), not a timing.
   std::vector<std::string> args = {"timeout", "-s", "KILL", "60", ZV_GAME_PROGRAM, "--no-audio", "--data-dir",
-                                   dir.path()};
+                                   dir.path(), "--save-dir", dir.File("saves")};
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
