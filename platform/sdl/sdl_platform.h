@@ -36,6 +36,9 @@ void PresentNow(Platform& p, const FrameSource& frame);
 // The window of a platform made by CreateSdlPlatform (null for any other).
 SDL_Window* SdlWindowOf(Platform& p);
 
+// The window of a platform made by CreateSdlPlatform (null for any other).
+SDL_Window* SdlWindowOf(Platform& p);
+
 // The SoundFont search order: option, SDL_SOUNDFONTS, the distribution's paths.
 std::string FindSoundFont(const std::string& option);
 
