@@ -4,7 +4,13 @@ Each picture is shown at 1x on a grey checkerboard (so transparent parts
 show), under a label with its set name, index and size. Pictures that are
 not built yet are listed as missing at the end of the sheet.
 
-Usage: python3 tools/pictures/contact_sheet.py --data <DATA_DIR> --out sheet.png
+Usage: python3 tools/pictures/contact_sheet.py --data <DATA_DIR> --out sheet.png [--faces faces.png]
+
+--faces also writes the cast page: for every character who both walks the
+field and fights, one row with the field sprite cells (3x), the battle
+picture (1x) and the bestiary page as the game composes it (background 0,
+the picture placed as in battle, the white frame), so that a face that
+differs between the three is seen at a glance.
 """
 import argparse
 import os
@@ -90,6 +96,114 @@ class Canvas:
             self.px[o:o + w * 4] = base
 
 
+# Characters seen both on the field and in battle: label, field sheet, the
+# sheet cells (column, row) to show, enemy number.
+CAST = [
+    ("BANBUREGA, THE VILLAIN", 9, [(0, 0), (0, 2), (0, 4), (0, 5)], 21),
+    ("ARK, THE STRANGER", 21, [(0, 0), (0, 2), (2, 0)], 25),
+    ("RAIONEDDO", 10, [(0, 0), (0, 1)], 16),
+    ("DORAGON", 11, [(0, 0)], 15),
+    ("GAADO DOA", 12, [(0, 0)], 17),
+    ("SAKYUBASU", 15, [(0, 0)], 18),
+    ("DESU NAITO", 16, [(0, 0)], 19),
+    ("DORAGONEDDO", 19, [(0, 0)], 20),
+]
+ZOOM = 3                # field sprites are shown three times their size
+SCENE = 288             # the battle scene and the bestiary page are square
+FLYING = (3, 5, 7, 8, 9, 10, 11, 18)
+
+
+def enemy_place(e, w, h):
+    """Top-left corner of enemy e's picture in the battle scene."""
+    if e in FLYING:
+        y = 144 - h // 2
+    elif e in (22, 26):
+        y = 290 - h
+    elif e == 14:
+        y = 270 - h
+    else:
+        y = 280 - h
+    return 144 - w // 2, y
+
+
+def bestiary_page(background, e, pic):
+    """The bestiary page of a defeated enemy: RGBA bytes, SCENE x SCENE."""
+    bw, bh, bg = background
+    page = bytearray(SCENE * SCENE * 4)
+    for y in range(min(SCENE, bh)):
+        page[y * SCENE * 4:(y + 1) * SCENE * 4] = bg[y * bw * 4:(y * bw + SCENE) * 4]
+    w, h, rgba = pic
+    x0, y0 = enemy_place(e, w, h)
+    for y in range(h):
+        py = y0 + y
+        if not 0 <= py < SCENE:
+            continue
+        for x in range(w):
+            px = x0 + x
+            o = (y * w + x) * 4
+            if 0 <= px < SCENE and rgba[o + 3] >= 128:
+                q = (py * SCENE + px) * 4
+                page[q:q + 3] = rgba[o:o + 3]
+                page[q + 3] = 255
+    white = b"\xff\xff\xff\xff"
+    for i in range(SCENE):
+        for q in (i * 4, ((SCENE - 1) * SCENE + i) * 4, (i * SCENE) * 4, (i * SCENE + SCENE - 1) * 4):
+            page[q:q + 4] = white
+    return bytes(page)
+
+
+def cell(sheet, col, row, zoom):
+    """One 32 x 32 cell of a sprite sheet, enlarged by `zoom` (nearest)."""
+    w, _, rgba = sheet
+    out = bytearray()
+    for y in range(32 * zoom):
+        src = ((row * 32 + y // zoom) * w + col * 32) * 4
+        line = bytearray()
+        for x in range(32):
+            line += bytes(rgba[src + x * 4:src + x * 4 + 4]) * zoom
+        out += line
+    return bytes(out)
+
+
+def faces_page(data_dir, out):
+    """Write the cast page; returns the names of missing pictures."""
+    missing = []
+
+    def load(name):
+        path = find_picture(data_dir, name)
+        if path is None:
+            missing.append(name)
+            return None
+        return read_picture(path)
+
+    background = load("hai0.png")
+    rows = []
+    for name, sheet_no, cells, e in CAST:
+        sheet, pic = load("pl%02d.png" % sheet_no), load("en%02d.png" % e)
+        rows.append((name, sheet_no, cells, e, sheet, pic))
+    row_h = LABEL_H + SCENE + PAD
+    canvas = Canvas(SHEET_W, PAD + len(rows) * row_h + PAD, BG)
+    y = PAD
+    for name, sheet_no, cells, e, sheet, pic in rows:
+        canvas.text(PAD, y, "%s - FIELD PL %d, BATTLE AND BESTIARY EN %d" % (name, sheet_no, e))
+        top, x = y + LABEL_H, PAD
+        if sheet is not None:
+            for col, row in cells:
+                side = 32 * ZOOM
+                canvas.picture(x, top, side, side, cell(sheet, col, row, ZOOM))
+                x += side + PAD
+        x = max(x, PAD + 4 * (32 * ZOOM + PAD)) + PAD
+        if pic is not None:
+            w, h, rgba = pic
+            canvas.picture(x, top, w, h, rgba)
+            x += 300 + PAD
+            if background is not None:
+                canvas.picture(x, top, SCENE, SCENE, bestiary_page(background, e, pic))
+        y += row_h
+    write_png(out, canvas.w, canvas.h, canvas.px)
+    return missing
+
+
 def layout(items):
     """Shelf layout: returns placements (x, y, item) and the sheet height."""
     x, y, row_h, out = PAD, PAD, 0, []
@@ -112,7 +226,11 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description="Render every picture of the game into one PNG.")
     ap.add_argument("--data", required=True, help="the game's data folder (pictures in <data>/gfx)")
     ap.add_argument("--out", required=True, help="PNG file to write")
+    ap.add_argument("--faces", help="also write the cast page (field sprite, battle picture, bestiary page)")
     args = ap.parse_args(argv)
+    if args.faces:
+        lost = faces_page(args.data, args.faces)
+        print("contact_sheet: cast page -> %s%s" % (args.faces, " (missing: %s)" % ", ".join(lost) if lost else ""))
     items, missing = [], []
     for entry in picture_table():
         set_name, idx, fname, w, h, _ = entry
