@@ -5,16 +5,22 @@ Every bgNN.mid the game can ask for must exist, be a well-formed Standard
 MIDI File, contain melody, bass, harmony and drums, release every note, end
 all its tracks together on a bar line with All Notes Off on every channel
 (so the restart of the loop starts from silence), and last a plausible time.
-The thirteen pieces of the music room must all be different.
+The thirteen pieces of the music room must all be different, and all be
+played at one level: rendered the way the game plays them (its synthesizer
+settings and SoundFont, see loudness.py), each piece's RMS level must lie
+within LEVEL_SPREAD_DB of the median of the set.
 
 Usage: check_music.py DATA_DIR
 """
 
 import hashlib
 import os
+import statistics
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import loudness  # noqa: E402
 import smf  # noqa: E402
 from build_music import bar_lines  # noqa: E402
 
@@ -40,6 +46,8 @@ MUSIC_ROOM = ["bg01.mid", "bg03.mid", "bg10.mid", "bg05.mid", "bg07.mid", "bg06.
               "bg09.mid", "bg02.mid", "bg11.mid", "bg08.mid", "bg14.mid", "bg12.mid",
               "bg13.mid"]
 DRUM_CHANNEL = 9
+# No piece may be this much louder or quieter than the median piece (dB RMS).
+LEVEL_SPREAD_DB = 3.0
 
 
 def check_song(name, song, limits):
@@ -107,6 +115,43 @@ def note_fingerprint(song):
     return h.hexdigest()
 
 
+def level_problems(levels, spread=LEVEL_SPREAD_DB):
+    """Problems with a set of loudness levels {file: dB}: every piece within
+    `spread` dB of the median of the set."""
+    if not levels:
+        return []
+    median = statistics.median(levels.values())
+    return ["%s: plays at %.1f dB RMS, %+.1f dB from the median %.1f dB of the music (allowed: %.0f dB)"
+            % (name, db, db - median, median, spread)
+            for name, db in sorted(levels.items()) if abs(db - median) > spread]
+
+
+def measure_levels(data_dir, names):
+    """Render each piece as the game plays it; returns ({file: dB}, problems)."""
+    missing = loudness.missing_tools()
+    try:
+        settings = loudness.game_synth_settings()
+        soundfont = loudness.game_soundfont()
+    except loudness.LoudnessError as exc:
+        return {}, ["cannot measure the loudness: %s" % exc]
+    if missing or soundfont is None:
+        what = ", ".join(missing + ([] if soundfont else ["a General MIDI SoundFont"]))
+        return {}, ["cannot measure the loudness without %s (scripts/deps.sh installs them)" % what]
+    levels, problems = {}, []
+    with tempfile.TemporaryDirectory(prefix="zv-music-level-") as work:
+        for name in names:
+            wav = os.path.join(work, name[:-4] + ".wav")
+            try:
+                loudness.render(os.path.join(data_dir, name), wav, soundfont, settings)
+                levels[name] = loudness.rms_db(wav)
+            except loudness.LoudnessError as exc:
+                problems.append("%s: %s" % (name, exc))
+            finally:
+                if os.path.exists(wav):
+                    os.remove(wav)
+    return levels, problems
+
+
 def main(argv):
     if len(argv) != 2:
         print("usage: check_music.py DATA_DIR", file=sys.stderr)
@@ -156,6 +201,16 @@ def main(argv):
             if fp in seen:
                 failures.append("%s: same notes as %s" % (name, seen[fp]))
             seen[fp] = name
+
+    # The pieces a music number plays are heard one after another: one level.
+    played = [n for n in MUSIC_ROOM if n in songs]
+    levels, problems = measure_levels(data_dir, played)
+    failures.extend(problems)
+    failures.extend(level_problems(levels))
+    if levels:
+        median = statistics.median(levels.values())
+        print("check_music: levels (dB RMS, median %.1f): %s" % (
+            median, ", ".join("%s %.1f" % (n[:-4], levels[n]) for n in played if n in levels)))
 
     if failures:
         for f in failures:

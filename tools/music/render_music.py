@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Render the built music to WAVE and measure it (a listening aid).
 
-For each bgNN.mid in DATA_DIR: render with fluidsynth and a General MIDI
-SoundFont, measure length, RMS and peak with sox, and draw a spectrogram.
+For each bgNN.mid in DATA_DIR: render with fluidsynth the way the game plays
+it (its synth settings and SoundFont, see loudness.py), measure length, RMS
+level and peak with sox, and draw a spectrogram.
 Prints one line per piece; files go to --work (default /tmp/zv-music-render).
 
 Usage: render_music.py DATA_DIR [--work DIR] [--soundfont FILE] [--only bg01.mid]
@@ -12,15 +13,11 @@ import argparse
 import glob
 import os
 import re
-import shutil
 import subprocess
 import sys
 
-SOUNDFONTS = [
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-    "/usr/share/sounds/sf2/default-GM.sf2",
-]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import loudness  # noqa: E402
 
 
 def sox_stat(wav):
@@ -42,8 +39,9 @@ def main():
     ap.add_argument("--only", action="append")
     ap.add_argument("--no-png", action="store_true")
     args = ap.parse_args()
-    sf = args.soundfont or next((p for p in SOUNDFONTS if os.path.exists(p)), None)
-    if not sf or not shutil.which("fluidsynth") or not shutil.which("sox"):
+    sf = args.soundfont or loudness.game_soundfont()
+    settings = loudness.game_synth_settings()
+    if not sf or loudness.missing_tools():
         print("render_music: needs fluidsynth, sox and a GM SoundFont", file=sys.stderr)
         return 2
     os.makedirs(args.work, exist_ok=True)
@@ -53,12 +51,11 @@ def main():
         if args.only and name not in args.only:
             continue
         base = os.path.join(args.work, name[:-4])
-        subprocess.run(["fluidsynth", "-ni", "-F", base + ".wav", "-r", "44100", sf, mid],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        loudness.render(mid, base + ".wav", sf, settings)
         st = sox_stat(base + ".wav")
         rms = st.get("RMS     amplitude", st.get("RMS amplitude", 0.0))
         peak = max(st.get("Maximum amplitude", 0.0), -st.get("Minimum amplitude", 0.0))
-        db = 20 * __import__("math").log10(rms) if rms > 0 else -999
+        db = loudness.rms_db(base + ".wav")
         print("%-9s %8.1f %8.1f %8.3f %8.4f" % (name, st.get("Length (seconds)", 0), db, peak, rms))
         if not args.no_png:
             subprocess.run(["sox", base + ".wav", "-n", "remix", "-", "rate", "12k", "spectrogram",
