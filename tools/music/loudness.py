@@ -37,10 +37,15 @@ def game_synth_settings(source=AUDIO_SOURCE, header=AUDIO_HEADER):
     found = {}
     for key, name in (("gain", "synth.gain"), ("reverb", "synth.reverb.active"),
                       ("chorus", "synth.chorus.active")):
-        m = re.search(r'fluid_settings_set(?:num|int)\([^,]+,\s*"%s",\s*([0-9.]+)\)' % re.escape(name), text)
-        if not m:
+        m = re.search(r'fluid_settings_set(?:num|int)\([^,]+,\s*"%s",\s*([0-9.]+|\w+)\)' % re.escape(name), text)
+        value = m.group(1) if m else None
+        if value is not None and not re.fullmatch(r"[0-9.]+", value):
+            # A named constant: its definition in the same file or the header.
+            c = re.search(r"\b%s\s*=\s*([0-9.]+)" % re.escape(value), text + head)
+            value = c.group(1) if c else None
+        if value is None:
             raise LoudnessError("%s: no setting of %s found" % (source, name))
-        found[key] = float(m.group(1))
+        found[key] = float(value)
     m = re.search(r"kRate\s*=\s*(\d+)", head)
     if not m or not re.search(r'"synth\.sample-rate",\s*kRate', text):
         raise LoudnessError("%s: the synthesizer's sample rate is not found" % source)
