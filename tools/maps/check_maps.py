@@ -201,6 +201,33 @@ def check_rows(maps):
                     fault('%s: lands on %s, which holds blocking tile %d' % (row, d, t))
 
 
+def is_cover(t):
+    return 60 <= t <= 69
+
+
+def check_covers(maps):
+    """The hero goes under a covering cell only by stepping onto it: a place
+    where the game puts him without a step (an entry, a scene, the end of an
+    exit or a warp) must not be one, or he would stand drawn over the roof.
+    Nobody stands under one either."""
+    spots = [(m, 'entry ' + l, c) for m, l, c in W.ENTRIES]
+    spots += [(m, 'scene cell ' + l, c) for m, l, c in W.SCENE_CELLS]
+    spots += [(0, 'arrival from map %d' % m, c) for m, c in W.FIELD_ARRIVALS.items()]
+    spots += [(12, 'warp landing', c) for c in list(W.WARPS.values()) + [W.WARP_OTHER, W.WARP_OTHER_IN_R]]
+    for row in ROWS:
+        if row.destination() is not None:
+            for m in maps_of_row(row):
+                spots.append((m, 'landing of %s' % row, row.destination()))
+    for m, what, c in spots:
+        t = tile(maps, m, c)
+        if is_cover(t):
+            fault('map %d: %s at %s is covering tile %d: the hero would stand drawn over it' % (m, what, c, t))
+    for (m, o, x, y, sets) in W.PEOPLE:
+        t = tile(maps, m, (x, y))
+        if is_cover(t):
+            fault('map %d: person %d stands under covering tile %d at (%d, %d)' % (m, o, t, x, y))
+
+
 def check_cells(maps):
     for mapno, label, c in W.ENTRIES:
         if not walkable(tile(maps, mapno, c)):
@@ -447,6 +474,7 @@ def main():
     if not FAULTS:
         check_values(maps)
         check_cells(maps)
+        check_covers(maps)
         check_reach(maps)
     if FAULTS:
         print('check_maps: %d fault(s):' % len(FAULTS))
