@@ -5,6 +5,7 @@
 // frame of every crossing is saved as field_cover_*.png.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 

@@ -3,6 +3,7 @@
 // own line (the scene's stand-ins for the princess must be gone).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
