@@ -205,6 +205,22 @@ def is_cover(t):
     return 60 <= t <= 69
 
 
+def check_dead_exits(maps):
+    """The other way round: on the maps where an exit without a row does
+    nothing (the overworld, the castle, the ruins, the villain's castle), every
+    exit cell must belong to a row (or, on the overworld, load its map by its
+    tile), or the player steps on stairs that lead nowhere."""
+    field_cells = {c for c, v, target in W.FIELD_EXITS}
+    for mapno in (0, 1, 9, 12):
+        for c in map_cells(maps, mapno):
+            t = tile(maps, mapno, c)
+            if E.find(ROWS, mapno, c) is not None:
+                continue
+            if mapno == 0 and (c in field_cells or t in W.TILE_LOADS or (t == 73 and c in W.TILE73_CELLS)):
+                continue
+            fault('map %d: exit tile %d at %s belongs to no row of the exit table: it leads nowhere' % (mapno, t, c))
+
+
 def check_covers(maps):
     """The hero goes under a covering cell only by stepping onto it: a place
     where the game puts him without a step (an entry, a scene, the end of an
@@ -475,6 +491,7 @@ def main():
         check_values(maps)
         check_cells(maps)
         check_covers(maps)
+        check_dead_exits(maps)
         check_reach(maps)
     if FAULTS:
         print('check_maps: %d fault(s):' % len(FAULTS))
