@@ -8,6 +8,7 @@
 #include "audio/audio.h"
 #include "battle/battle.h"
 #include "field/events.h"
+#include "field/exit_table.h"
 #include "field/field_view.h"
 #include "field/load_map.h"
 #include "field/treasure.h"
@@ -370,115 +371,63 @@ void FieldStep(Game& g) {
 
 void TakeExit(Game& g, int16_t map, int16_t x, int16_t y) {
   g.StepCounter = 0;
-  auto at = [&](int x1, int x2, int yy) { return x >= x1 && x <= x2 && y == yy; };
-  auto one = [&](int xx, int yy) { return x == xx && y == yy; };
-  auto load = [&](int m) { LoadMap(g, m); };
-  switch (map) {
-    case 0:
-      if (at(40, 41, 4)) load(6);
-      else if (at(55, 56, 2)) load(7);
-      else if (at(75, 76, 6)) load(8);
-      else if (at(86, 87, 30)) load(9);
+  const ExitRow* row = FindExitRow(map, x, y);
+  if (!row) return;  // an exit cell without a row: nothing happens
+  switch (row->kind) {
+    case ExitKind::Load:
+      LoadMap(g, row->a);
       break;
-    case 1:
-      if (at(7, 9, 45)) load(0);
-      else if (at(7, 9, 30)) Go(g, 1, 1, 26, 16);
-      else if (at(25, 27, 17)) Go(g, 1, 0, 8, 31);
-      else if (at(7, 9, 17)) Go(g, 1, 2, 26, 44);
-      else if (at(25, 27, 45)) Go(g, 1, 0, 8, 18);
-      else if (one(26, 7)) Go(g, 1, 2, 26, 41, 1);
-      else if (one(26, 41)) Go(g, 1, 1, 26, 7, 0);
-      else if (one(26, 21)) Go(g, 1, 0, 8, 9, 1);
-      else if (one(8, 9)) Go(g, 1, 2, 26, 21, 0);
-      else if (at(25, 27, 2)) Go(g, 1, 3, 40, 17);
-      else if (at(39, 41, 18)) Go(g, 1, 1, 26, 3);
-      break;
-    case 2: case 3: case 4: case 5: {
-      // Each town's four doors lead into the shared rooms of rows 36-44 and back.
-      struct Door { int x, y; };
-      static const Door kDoors[4][4] = {
-          {{4, 5}, {4, 14}, {12, 14}, {13, 5}},
-          {{31, 5}, {31, 14}, {22, 5}, {22, 14}},
-          {{31, 32}, {20, 32}, {23, 32}, {26, 24}},
-          {{12, 29}, {14, 29}, {4, 29}, {15, 22}},
-      };
-      static const Door kRooms[4] = {{4, 45}, {13, 45}, {24, 45}, {31, 45}};
-      static const Door kRoomArrivals[4] = {{4, 44}, {13, 44}, {24, 44}, {31, 44}};
-      const Door* doors = kDoors[map - 2];
-      for (int i = 0; i < 4; ++i) {
-        if (one(doors[i].x, doors[i].y)) {
-          Go(g, map, i + 1, kRoomArrivals[i].x, kRoomArrivals[i].y);
-          return;
-        }
-        if (one(kRooms[i].x, kRooms[i].y)) {
-          Go(g, map, 0, doors[i].x, doors[i].y + 1);
-          return;
-        }
-      }
-      load(map == 5 ? 10 : 0);
-      break;
-    }
-    case 6: case 7:
+    case ExitKind::LoadAs:
       // Back to the overworld at the mouth the hero came out of.
-      g.MapNumber = S(one(34, 36) ? 6 : 7);
-      load(0);
+      g.MapNumber = row->dx;
+      LoadMap(g, row->a);
       break;
-    case 8:
-      load(0);
+    case ExitKind::LoadRough:
+      LoadMap(g, row->a);
+      g.RoughGround = -1;  // out of the trees into the woods around them
       break;
-    case 9:
-      if (one(4, 45)) load(0);
-      else if (one(15, 2)) Go(g, 9, 2, 19, 31, 3);
-      else if (one(19, 31)) Go(g, 9, 0, 15, 2, 0);
-      else if (one(31, 4)) Corner(g, 35, 35, 1);
-      else if (one(40, 43)) Go(g, 9, 2, 31, 4, 0);
-      else if (one(22, 4)) Corner(g, 26, 35, 1);
-      else if (one(31, 43)) Go(g, 9, 2, 22, 4, 0);
-      else if (one(40, 4)) Corner(g, 17, 35, 1);
-      else if (one(22, 43)) Go(g, 9, 2, 40, 4, 0);
+    case ExitKind::Move:
+      Go(g, map, row->a, row->dx, row->dy, row->facing);
       break;
-    case 10: case 11:
-      if (x == 36) {
-        load(5);
+    case ExitKind::Corner:
+      Corner(g, row->dx, row->dy, row->facing);
+      break;
+    case ExitKind::Fixed:
+      Fixed(g, row->vx, row->vy);
+      MoveInside(g, row->dx, row->dy);
+      break;
+    case ExitKind::Rescue:
+      Fixed(g, row->vx, row->vy);
+      if (g.StoryFlags[31] != 0) {
+        MoveInside(g, row->dx, row->dy);
       } else {
-        load(0);
-        g.RoughGround = -1;  // out of the trees into the woods around them
+        // The princess's cell: the rescue scene takes over from here.
+        g.GameState = StateRescue;
+        g.SceneActorY = -50;
+        g.MapBgm = 0;
+        g.HeroPxY = -32;
+        BuildMapLayer(g, g.ViewX, g.ViewY);
       }
-      break;
-    case 12:
-      if (at(7, 9, 44)) load(0);
-      else if (at(7, 9, 38)) Go(g, 12, 1, 31, 53);
-      else if (at(30, 32, 54)) Go(g, 12, 0, 8, 39);
-      else if (one(29, 39)) Go(g, 12, 0, 8, 32, 1);
-      else if (one(8, 32)) Go(g, 12, 1, 29, 39, 3);
-      else if (at(7, 9, 26)) Go(g, 12, 2, 31, 26);
-      else if (at(30, 32, 27)) Go(g, 12, 0, 8, 27);
-      else if (one(4, 47)) Go(g, 12, 0, 8, 7, 1);
-      else if (one(8, 7)) Go(g, 12, 4, 4, 47, 0);
-      else if (one(31, 4)) Go(g, 12, 0, 8, 18, 1);
-      else if (one(8, 18)) Go(g, 12, 2, 31, 4, 0);
-      else if (at(7, 9, 13)) Go(g, 12, 4, 4, 62);
-      else if (at(3, 5, 63)) Go(g, 12, 0, 8, 14);
-      else if (at(12, 14, 44)) {
-        Fixed(g, 8, 53);
-        if (g.StoryFlags[31] != 0) {
-          MoveInside(g, 13, 62);
-        } else {
-          // The princess's cell: the rescue scene takes over from here.
-          g.GameState = StateRescue;
-          g.SceneActorY = -50;
-          g.MapBgm = 0;
-          g.HeroPxY = -32;
-          BuildMapLayer(g, g.ViewX, g.ViewY);
-        }
-      } else if (at(12, 14, 63)) {
-        Fixed(g, 8, 44);
-        MoveInside(g, 13, 45);
-      }
-      break;
-    default:
       break;
   }
+}
+
+std::span<const ExitRow> ExitRows() {
+  static constexpr ExitRow kRows[] = {
+#define ROW(map, x1, x2, y, kind, a, dx, dy, facing, vx, vy) \
+  {map, x1, x2, y, ExitKind::kind, a, dx, dy, facing, vx, vy},
+#include "field/exit_rows.inc"
+#undef ROW
+  };
+  return kRows;
+}
+
+const ExitRow* FindExitRow(int map, int x, int y) {
+  if (map == 7) map = 6;
+  if (map == 11) map = 10;
+  for (const ExitRow& r : ExitRows())
+    if (r.map == map && x >= r.x1 && x <= r.x2 && (r.y == -1 || r.y == y)) return &r;
+  return nullptr;
 }
 
 void WarpTile(Game& g, int16_t map, int16_t x, int16_t y) {

@@ -132,6 +132,13 @@ void OpeningScene(Game& g) {
   Say(g, "s王s&城の1階に宝物庫がある。中の宝は、好きに持って行くがよい。きっと役に立つじゃろう。");
   Say(g, "s王s&気をつけて行くのじゃぞ。");
   Say(g, "sミナs&ま、せいぜい頑張ってね。");
+  // The princess the opening placed beside the throne and in the rear garden
+  // was only there for the scene: from now on she is in her own room, where
+  // the castle's people put her, and nobody else stands in for her.
+  for (int index : {21, 22}) {
+    const MapObject& o = g.ObjectTable[index];
+    if (g.Object(o.x, o.y) == index) g.Object(o.x, o.y) = 0;
+  }
   Rebuild(g);
 
   // 22

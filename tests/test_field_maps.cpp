@@ -349,6 +349,8 @@ TEST(TakeExit, InnerExitsAndLeavingLandOnTheRightMapAndCell) {
       {12, {8, 38}, 12, {31, 53}, -1, {17, 27}, {35, 44}},
       {12, {8, 7}, 12, {4, 47}, 0, {-1, 44}, {-1, 53}},
       {12, {8, 13}, 12, {4, 62}, -1, {-1, 44}, {-1, 53}},
+      {12, {31, 4}, 12, {8, 18}, 1, {-1, -1}, {7, 34}},    // the dragonet's stairs down to the inner hall
+      {12, {8, 18}, 12, {31, 4}, 0, {17, -1}, {35, 17}},   // and back up to them
       {12, {13, 63}, 12, {13, 45}, -1, {8, 44}, {8, 44}},
   };
   for (const Case& c : cases) {

@@ -14,9 +14,11 @@ from collections import deque
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import world_facts as W  # noqa: E402
+import exit_table as E  # noqa: E402
 
 SIZE = 256
 FAULTS = []
+ROWS = E.read_rows()
 
 
 def fault(msg):
@@ -57,22 +59,18 @@ def people_of(mapno, sets):
     return [(o, (x, y)) for (m, o, x, y, s) in W.PEOPLE if m == mapno and s in sets]
 
 
-def inner_exits(mapno):
-    table = {}
-    for cells, dest in W.INNER_EXITS.get(mapno, []):
-        for c in cells:
-            table.setdefault(c, dest)
-    return table
+def late_cells(mapno):
+    return {c: t for c, t, _ in W.LATE_TILES.get(mapno, [])}
 
 
-def walk(maps, mapno, start, people, guardians=()):
-    """Flood fill from start with the field step's rules.
+def walk(maps, mapno, start, people, guardians=(), rescued=True):
+    """Flood fill from start with the field step's rules and the game's exit table.
 
     people: {cell: object}; guardians: objects removed once the hero reaches them.
-    Returns (cells reached, exits stepped on, objects talked to, chests bumped)."""
+    rescued: whether the way to the princess's cell leads into it (else the
+    rescue scene takes over there). Returns (cells reached, exits stepped on,
+    objects talked to, chests bumped)."""
     data = bytearray(maps[W.FILE_OF_MAP[mapno]])
-    table = inner_exits(mapno)
-    leaves = mapno in (2, 3, 4, 5, 6, 7, 8, 10, 11)   # unlisted exits leave the map
     beaten = set()
     changed = True
     while changed:
@@ -101,16 +99,22 @@ def walk(maps, mapno, start, people, guardians=()):
                     continue
                 if t in (92, 93):
                     t = t - 4
+                if (mapno == 12 and dy == -1 and n in W.LOOP_CELLS
+                        and not all(g in beaten for g in W.LOOP_GUARDIANS)):
+                    continue     # the corridor loops until both its guardians fall
                 np = p
                 if is_exit(t):
                     exits.add(n)
-                    dest = table.get(n, None if leaves or n in table else n)
-                    if n in table:
-                        dest = table[n]
-                    if not isinstance(dest, tuple):
-                        continue
-                    nxt = dest
-                    np = 0
+                    row = E.find(ROWS, mapno, n)
+                    if row is None:
+                        nxt = n      # an exit without a row: the hero just stands there
+                    elif row.loads() is not None:
+                        continue     # leaves the map
+                    elif row.kind == 'Rescue' and not rescued:
+                        continue     # the rescue scene takes over
+                    else:
+                        nxt = row.destination()
+                        np = 0
                 elif 50 <= t <= 53 and mapno == 12:
                     if n in W.WARPS:
                         nxt = W.WARPS[n]
@@ -137,13 +141,10 @@ def walk(maps, mapno, start, people, guardians=()):
                 if data[c[1] * SIZE + c[0]] != 48:
                     data[c[1] * SIZE + c[0]] = 48
                     changed = True
-        if mapno == 12 and 2 in beaten:
-            for cells, dest in W.LATE_EXITS[12]:
-                for c in cells:
-                    if data[c[1] * SIZE + c[0]] != 84:
-                        data[c[1] * SIZE + c[0]] = 84
-                        table[c] = dest
-                        changed = True
+        for c, tile_, guardian in W.LATE_TILES.get(mapno, []):
+            if guardian in beaten and data[c[1] * SIZE + c[0]] != tile_:
+                data[c[1] * SIZE + c[0]] = tile_
+                changed = True
     return {c for c, _ in seen}, exits, talked | beaten, chests
 
 
@@ -164,6 +165,85 @@ def check_values(maps):
             fault('%s: warp cells exist only in the villain\'s castle' % name)
 
 
+def maps_of_row(row):
+    return {6: [6, 7], 10: [10, 11]}.get(row.map, [row.map])
+
+
+def map_cells(maps, mapno):
+    """Every exit cell of the part of a map file a map uses."""
+    data = maps[W.FILE_OF_MAP[mapno]]
+    return [(x, y) for y in range(101) for x in range(101) if is_exit(data[y * SIZE + x])]
+
+
+def check_rows(maps):
+    """Every row of the game's exit table fires: its cells hold exit tiles (or
+    are made exits by the story), it is not hidden behind earlier rows, and a
+    move inside the map lands on open ground."""
+    for row in ROWS:
+        for mapno in maps_of_row(row):
+            late = late_cells(mapno)
+            cells = row.cells()
+            if cells is None:
+                # a catch-all row: some exit of the map must be left to it
+                if not any(E.find(ROWS, mapno, c) is row for c in map_cells(maps, mapno)):
+                    fault('%s: no exit cell of map %d is left to this row' % (row, mapno))
+                continue
+            for c in cells:
+                t = tile(maps, mapno, c)
+                if not is_exit(t) and not is_exit(late.get(c, 0)):
+                    fault('%s: cell %s holds tile %d, not an exit, so the row never fires' % (row, c, t))
+                if E.find(ROWS, mapno, c) is not row:
+                    fault('%s: cell %s is taken by an earlier row' % (row, c))
+            d = row.destination()
+            if d is not None:
+                t = tile(maps, mapno, d)
+                if not walkable(t) and not is_exit(late.get(d, 0)):
+                    fault('%s: lands on %s, which holds blocking tile %d' % (row, d, t))
+
+
+def is_cover(t):
+    return 60 <= t <= 69
+
+
+def check_dead_exits(maps):
+    """The other way round: on the maps where an exit without a row does
+    nothing (the overworld, the castle, the ruins, the villain's castle), every
+    exit cell must belong to a row (or, on the overworld, load its map by its
+    tile), or the player steps on stairs that lead nowhere."""
+    field_cells = {c for c, v, target in W.FIELD_EXITS}
+    for mapno in (0, 1, 9, 12):
+        for c in map_cells(maps, mapno):
+            t = tile(maps, mapno, c)
+            if E.find(ROWS, mapno, c) is not None:
+                continue
+            if mapno == 0 and (c in field_cells or t in W.TILE_LOADS or (t == 73 and c in W.TILE73_CELLS)):
+                continue
+            fault('map %d: exit tile %d at %s belongs to no row of the exit table: it leads nowhere' % (mapno, t, c))
+
+
+def check_covers(maps):
+    """The hero goes under a covering cell only by stepping onto it: a place
+    where the game puts him without a step (an entry, a scene, the end of an
+    exit or a warp) must not be one, or he would stand drawn over the roof.
+    Nobody stands under one either."""
+    spots = [(m, 'entry ' + l, c) for m, l, c in W.ENTRIES]
+    spots += [(m, 'scene cell ' + l, c) for m, l, c in W.SCENE_CELLS]
+    spots += [(0, 'arrival from map %d' % m, c) for m, c in W.FIELD_ARRIVALS.items()]
+    spots += [(12, 'warp landing', c) for c in list(W.WARPS.values()) + [W.WARP_OTHER, W.WARP_OTHER_IN_R]]
+    for row in ROWS:
+        if row.destination() is not None:
+            for m in maps_of_row(row):
+                spots.append((m, 'landing of %s' % row, row.destination()))
+    for m, what, c in spots:
+        t = tile(maps, m, c)
+        if is_cover(t):
+            fault('map %d: %s at %s is covering tile %d: the hero would stand drawn over it' % (m, what, c, t))
+    for (m, o, x, y, sets) in W.PEOPLE:
+        t = tile(maps, m, (x, y))
+        if is_cover(t):
+            fault('map %d: person %d stands under covering tile %d at (%d, %d)' % (m, o, t, x, y))
+
+
 def check_cells(maps):
     for mapno, label, c in W.ENTRIES:
         if not walkable(tile(maps, mapno, c)):
@@ -171,16 +251,7 @@ def check_cells(maps):
     for mapno, label, c in W.SCENE_CELLS:
         if not walkable(tile(maps, mapno, c)):
             fault('map %d: scene cell %s at %s is not walkable (tile %d)' % (mapno, label, c, tile(maps, mapno, c)))
-    for mapno, groups in W.INNER_EXITS.items():
-        for cells, dest in groups:
-            for c in cells:
-                t = tile(maps, mapno, c)
-                if not is_exit(t):
-                    fault('map %d: exit cell %s holds tile %d, not an exit' % (mapno, c, t))
-                late = [d for cs, _ in W.LATE_EXITS.get(mapno, []) for d in cs]
-                if (isinstance(dest, tuple) and dest not in late and not walkable(tile(maps, mapno, dest))
-                        and not is_exit(tile(maps, mapno, dest))):
-                    fault('map %d: exit %s lands on %s, which is blocked' % (mapno, c, dest))
+    check_rows(maps)
     for mapno, c in W.TOWN_DOORS_CLOSABLE.items():
         if tile(maps, mapno, c) != 88:
             fault('map %d: the door at %s should be an open door (88) that the story closes' % (mapno, c))
@@ -257,15 +328,78 @@ def check_cells(maps):
         fault('overworld: the town of map 3 must lie east of the castle and west of the village of map 4')
 
 
+def row_reached(row, mapno, cells, exits):
+    if row.cells() is None:
+        return any(E.find(ROWS, mapno, c) is row for c in exits)
+    return any(c in exits or c in cells for c in row.cells())
+
+
+ALL_PEOPLE = ('all', 'both', 'early', 'late', 'hero', 'guardian')
+GUARDIANS = {9: (1, 2, 3), 12: (2, 4, 5, 6, 7)}
+
+
+def entry_cell(target, previous):
+    """Where LoadMap puts the hero on map `target` coming from map `previous`."""
+    if target == 0:
+        return W.FIELD_ARRIVALS.get(previous)
+    entry = {(m, l): c for m, l, c in W.ENTRIES}
+    if target in (10, 11):
+        return entry[(10, 'from the village' if previous == 5 else 'from the overworld')]
+    return entry.get((target, 'default'))
+
+
+def loads_from(maps, mapno, c):
+    """The map that stepping on exit cell c of map mapno loads, or None."""
+    if mapno == 0:
+        t = tile(maps, 0, c)
+        if t == 73:
+            return W.TILE73_CELLS.get(c)
+        if t in W.TILE_LOADS:
+            return W.TILE_LOADS[t]
+    row = E.find(ROWS, mapno, c)
+    return row.loads() if row is not None else None
+
+
+def same_place(a, b):
+    return a == b or {a, b} in ({6, 7}, {10, 11})
+
+
+def check_ways_back(maps):
+    """Every row in both directions: from where a row puts the hero, the way
+    back to the row's own cells exists (inside the map, or through the map it
+    loads and back)."""
+    for row in ROWS:
+        for mapno in maps_of_row(row)[:1]:
+            people = {c: o for o, c in people_of(mapno, ALL_PEOPLE)}
+            guardians = GUARDIANS.get(mapno, ())
+            d = row.destination()
+            if d is not None:
+                cells, exits, _, _ = walk(maps, mapno, d, people, guardians)
+                if not row_reached(row, mapno, cells, exits):
+                    fault('%s: no way back to it from %s, where it puts the hero' % (row, d))
+                continue
+            target = row.loads()
+            previous = row.dx if row.kind == 'LoadAs' else mapno
+            start = entry_cell(target, previous)
+            if start is None:
+                fault('%s: map %d has no entry for a hero coming from map %d' % (row, target, previous))
+                continue
+            tpeople = {c: o for o, c in people_of(target, ALL_PEOPLE)} if target != 0 else {}
+            _, exits, _, _ = walk(maps, target, start, tpeople, GUARDIANS.get(target, ()))
+            if not any(same_place(loads_from(maps, target, c), mapno) for c in exits):
+                fault('%s: from map %d (entered at %s) no exit leads back to map %d' % (row, target, start, mapno))
+
+
 def check_reach(maps):
-    def need(mapno, start, sets, guardians=(), label='', want_exits=True, want_people=True, want_chests=True):
+    def need(mapno, start, sets, guardians=(), label='', want_exits=True, want_people=True, want_chests=True,
+             rescued=True):
         people = dict((c, o) for o, c in people_of(mapno, sets))
-        cells, exits, talked, chests = walk(maps, mapno, start, people, guardians)
+        cells, exits, talked, chests = walk(maps, mapno, start, people, guardians, rescued)
         where = 'map %d from %s%s' % (mapno, start, label)
         if want_exits:
-            for cells_, dest in W.INNER_EXITS.get(mapno, []):
-                if not any(c in exits for c in cells_):
-                    fault('%s: cannot reach the exit %s' % (where, cells_[0]))
+            for row in ROWS:
+                if row.map == E.table_map(mapno) and not row_reached(row, mapno, cells, exits):
+                    fault('%s: cannot reach %s' % (where, row))
         if want_people:
             for o, c in people_of(mapno, sets):
                 if o not in talked and (mapno, o) not in W.UNREACHED_PEOPLE:
@@ -274,38 +408,56 @@ def check_reach(maps):
             for m, x, y in W.CHESTS:
                 if m == mapno and (x, y) not in chests:
                     fault('%s: cannot reach the chest at (%d, %d)' % (where, x, y))
-        return cells, exits
+        return cells, exits, talked
     entry = {(m, l): c for m, l, c in W.ENTRIES}
     for sets in (('early', 'both'), ('late', 'both')):
         need(1, entry[(1, 'default')], sets, label=' (%s)' % sets[0])
     for m in (2, 3, 4, 5):
-        start = entry[(m, 'default')]
-        _, ex = need(m, start, ('all', 'hero'), want_exits=False)
-        for cells_, dest in W.INNER_EXITS[m]:
-            if not any(c in ex for c in cells_):
-                fault('map %d: cannot reach the exit %s' % (m, cells_[0]))
-        if not any(c not in inner_exits(m) for c in ex):
-            fault('map %d: no way out of the town from its entry' % m)
+        need(m, entry[(m, 'default')], ('all', 'hero'))
     need(5, entry[(5, 'default')], ('all', 'princess'), label=' (princess)', want_exits=False)
     for m in (6, 7):
         start = entry[(m, 'default')]
-        _, ex = need(6, start, ('all',), want_exits=False)
+        _, ex, _ = need(6, start, ('all',), want_exits=False)
         for c in ((34, 36), (3, 1)):
             if c not in ex:
                 fault('cave from %s: cannot reach the exit %s' % (start, c))
     need(8, entry[(8, 'default')], ())
     need(9, entry[(9, 'default')], ('guardian',), guardians=(1, 2, 3))
     for label in ('from the overworld', 'from the village'):
-        _, ex = need(10, entry[(10, label)], ('all', 'hero'), label=' ' + label,
-                     want_people=(label == 'from the overworld'))
-        if not any(c not in inner_exits(10) for c in ex):
-            fault('forest %s: no way back to the overworld' % label)
-    need(12, entry[(12, 'default')], ('all', 'guardian'), guardians=(2, 4, 5, 6, 7))
+        need(10, entry[(10, label)], ('all', 'hero'), label=' ' + label,
+             want_people=(label == 'from the overworld'))
+    # The villain's castle, stage by stage. Before the rescue the hero must get
+    # past the loop's guardians and the dragonet to the princess's cell.
+    rescue = [r for r in ROWS if r.kind == 'Rescue']
+    cells, ex, talked = need(12, entry[(12, 'default')], ('all', 'guardian'), guardians=GUARDIANS[12],
+                             label=' (before the rescue)', rescued=False,
+                             want_exits=False, want_people=False, want_chests=False)
+    for r in rescue:
+        if not row_reached(r, 12, cells, ex):
+            fault('villain\'s castle before the rescue: cannot reach the princess\'s cell (%s)' % r)
+    for o in (4, 5, 6, 7):
+        if o not in talked:
+            fault('villain\'s castle before the rescue: cannot reach guardian %d' % o)
+    # The guardians on the way hold it: without the loop's two, or without the
+    # dragonet, the princess's cell stays out of reach.
+    for held, what in ((W.LOOP_GUARDIANS, 'the loop\'s guardians'), ((7,), 'the dragonet')):
+        cells, ex, _ = need(12, entry[(12, 'default')], ('all', 'guardian'),
+                            guardians=[o for o in GUARDIANS[12] if o not in held], rescued=False,
+                            want_exits=False, want_people=False, want_chests=False)
+        if any(row_reached(r, 12, cells, ex) for r in rescue):
+            fault('villain\'s castle: the princess\'s cell can be reached without beating %s' % what)
+    # After it: everything, the villain and his throne room included.
+    need(12, entry[(12, 'default')], ('all', 'guardian'), guardians=GUARDIANS[12], label=' (after the rescue)')
     princess_start = W.cell((8, 53), (4, 3))
-    _, ex = need(12, princess_start, ('all', 'guardian', 'princess'), guardians=(2, 4, 5, 6, 7),
-                 label=' (the princess)', want_exits=False, want_chests=False, want_people=False)
+    _, ex, talked = need(12, princess_start, ('all', 'guardian', 'princess'), guardians=GUARDIANS[12],
+                         label=' (the princess)', want_exits=False, want_chests=False, want_people=False,
+                         rescued=False)
     if not any(c in ex for c in [(7, 44), (8, 44), (9, 44)]):
         fault('villain\'s castle: the princess cannot find the way out from her cell')
+    for o in (10, 2, 1):
+        if o not in talked:
+            fault('villain\'s castle: the princess cannot reach person %d' % o)
+    check_ways_back(maps)
     # overworld
     west = W.FIELD_ARRIVALS[1]
     cells, ex, _, _ = walk(maps, 0, west, {})
@@ -338,6 +490,8 @@ def main():
     if not FAULTS:
         check_values(maps)
         check_cells(maps)
+        check_covers(maps)
+        check_dead_exits(maps)
         check_reach(maps)
     if FAULTS:
         print('check_maps: %d fault(s):' % len(FAULTS))

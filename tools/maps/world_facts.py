@@ -74,38 +74,11 @@ TILE_LOADS = {74: 4, 78: 12, 79: 10, 83: 1}
 # Tile 73 loads a map only at these overworld cells; elsewhere it must not occur.
 TILE73_CELLS = {(13, 4): 2, (67, 5): 3, (55, 33): 5}
 
-# Exits inside a map: (map, cells, destination cell or None for leaving).
-def _r(x1, x2, y):
-    return [(x, y) for x in range(x1, x2 + 1)]
-
-INNER_EXITS = {
-    1: [(_r(7, 9, 45), None), (_r(7, 9, 30), (26, 16)), (_r(25, 27, 17), (8, 31)),
-        (_r(7, 9, 17), (26, 44)), (_r(25, 27, 45), (8, 18)), ([(26, 7)], (26, 41)),
-        ([(26, 41)], (26, 7)), ([(26, 21)], (8, 9)), ([(8, 9)], (26, 21)),
-        (_r(25, 27, 2), (40, 17)), (_r(39, 41, 18), (26, 3))],
-    2: [([(4, 5)], (4, 44)), ([(4, 45)], (4, 6)), ([(4, 14)], (13, 44)), ([(13, 45)], (4, 15)),
-        ([(12, 14)], (24, 44)), ([(24, 45)], (12, 15)), ([(13, 5)], (31, 44)), ([(31, 45)], (13, 6))],
-    3: [([(31, 5)], (4, 44)), ([(4, 45)], (31, 6)), ([(31, 14)], (13, 44)), ([(13, 45)], (31, 15)),
-        ([(22, 5)], (24, 44)), ([(24, 45)], (22, 6)), ([(22, 14)], (31, 44)), ([(31, 45)], (22, 15))],
-    4: [([(31, 32)], (4, 44)), ([(4, 45)], (31, 33)), ([(20, 32)], (13, 44)), ([(13, 45)], (20, 33)),
-        ([(23, 32)], (24, 44)), ([(24, 45)], (23, 33)), ([(26, 24)], (31, 44)), ([(31, 45)], (26, 25))],
-    5: [([(12, 29)], (4, 44)), ([(4, 45)], (12, 30)), ([(14, 29)], (13, 44)), ([(13, 45)], (14, 30)),
-        ([(4, 29)], (24, 44)), ([(24, 45)], (4, 30)), ([(15, 22)], (31, 44)), ([(31, 45)], (15, 23))],
-    6: [([(34, 36)], None)],
-    7: [([(3, 1)], None)],
-    8: [([(54, 11)], None)],        # our own choice: map 8 leaves to the overworld
-    9: [([(4, 45)], None), ([(15, 2)], (19, 31)), ([(19, 31)], (15, 2)), ([(31, 4)], (40, 43)),
-        ([(40, 43)], (31, 4)), ([(22, 4)], (31, 43)), ([(31, 43)], (22, 4)), ([(40, 4)], (22, 43)),
-        ([(22, 43)], (40, 4))],
-    10: [([(36, 4)], 'village')],          # any other exit leaves for the overworld
-    12: [(_r(7, 9, 44), None), (_r(7, 9, 38), (31, 53)), (_r(30, 32, 54), (8, 39)),
-         ([(29, 39)], (8, 32)), ([(8, 32)], (29, 39)), (_r(7, 9, 26), (31, 26)),
-         (_r(30, 32, 27), (8, 27)), ([(8, 7)], (4, 47)),
-         (_r(7, 9, 13), (4, 62)), (_r(3, 5, 63), (8, 14)), (_r(12, 14, 44), (13, 62)),  # the rescue; afterwards to (13, 62)
-         (_r(12, 14, 63), (13, 45))],
-}
-# Exits that only exist after a change: map 12 (4,47) -> (8,7) once flag 23 is set.
-LATE_EXITS = {12: [([(4, 47)], (8, 7))]}
+# The exits inside every map come from the game's own exit table
+# (field/exit_rows.inc, read by exit_table.py); only the cells that the story
+# turns into exits later are written down here: (cell, tile, the guardian
+# whose defeat writes it).
+LATE_TILES = {12: [((4, 47), 84, 2)]}   # the duel opens the villain's passage (flag 23)
 
 # Town rooms: fixed cameras, arrival cells inside.
 TOWN_DOORS_CLOSABLE = {2: (13, 5), 3: (22, 14)}
@@ -176,6 +149,9 @@ FOREST_CORNERS = [(29, 11), (33, 11), (33, 24), (29, 24)]
 FOREST_COLUMNS = [-1, 8, 17, 26]       # view x of the four columns
 # Map 12: loop corridor checked at row 11 for x 30..32 (mode 2).
 LOOP_CELLS = [(30, 11), (31, 11), (32, 11)]
+# Until both guardians of the loop (objects 5 and 6) fall, walking up onto a
+# loop cell sends the hero back down the corridor.
+LOOP_GUARDIANS = (5, 6)
 SCENE_TILE_58 = (8, 7)
 # Castle: the gate cells the ending turns into 5, 15, 25.
 GATE_CELLS = [(7, 45), (8, 45), (9, 45)]

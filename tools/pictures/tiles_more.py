@@ -1386,15 +1386,32 @@ def beamroof(t, P):
 
 @brush
 def overhang(t, P, ramp_="cave"):
+    """A rock arch over a passage, seen from above: a slab of rock lighter
+    than the walls, whose courses run on across neighbouring arch cells, with
+    its underside in shadow and a fringe of small stalactites along the lower
+    edge, so the way is seen to go on under it."""
     r = ramp(P, ramp_)
     from tiles_brush import rockface
     rockface(t, P, ramp_=ramp_, seed=9)
     t.wrap = False
     for y in range(SIZE):
         for x in range(SIZE):
-            e = min(x, y, 31 - x, 31 - y)
-            if e < 4:
-                t.set(x, y, shade(t.get(x, y), 0.45 + e * 0.13))
+            c = t.get(x, y)
+            if y < 3:
+                c = shade(c, 0.7 + y * 0.12)       # the arch's upper rim
+            elif y < 24:
+                c = mix(c, r[3], 0.08)              # its sunlit top, a little lighter than the walls
+            else:
+                c = shade(c, 0.55 - (y - 24) * 0.06)  # the underside, darkening into the passage
+            t.set(x, y, c)
+    # stalactites hanging from the rim
+    for x in range(0, SIZE, 4):
+        length = 2 + noise(x, 3, 9) % 4
+        for dy in range(length):
+            for dx in (0, 1) if dy < length - 1 else (0,):
+                t.set(x + 1 + dx, 24 + dy, r[1] if dx == 0 else r[0])
+    t.hline(0, 31, 0, P["ink"])
+    t.hline(0, 31, 31, P["ink"])
 
 
 # ------------------------------------------------------- overworld symbols
