@@ -339,7 +339,7 @@ uint32_t QbColor(int n) {
   return kColors[n & 15];
 }
 
-bool DecodePngRgba(const uint8_t* data, size_t size, int w, int h, std::vector<uint32_t>& argb, std::string* why) {
+bool DecodePngInto(const uint8_t* data, size_t size, int w, int h, uint32_t* out, std::string* why) {
   auto fail = [&](const std::string& text) {
     if (why) *why = text;
     return false;
@@ -360,11 +360,20 @@ bool DecodePngRgba(const uint8_t* data, size_t size, int w, int h, std::vector<u
   // writes the pixels straight into their final place.
   static_assert(std::endian::native == std::endian::little);
   img.format = PNG_FORMAT_BGRA;
-  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
-  if (!png_image_finish_read(&img, nullptr, out.data(), 0, nullptr)) {
+  if (!png_image_finish_read(&img, nullptr, out, 0, nullptr)) {
     png_image_free(&img);
     return fail("is a damaged PNG picture");
   }
+  return true;
+}
+
+bool DecodePngRgba(const uint8_t* data, size_t size, int w, int h, std::vector<uint32_t>& argb, std::string* why) {
+  if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+    if (why) *why = "has no size the game can use";
+    return false;
+  }
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  if (!DecodePngInto(data, size, w, h, out.data(), why)) return false;
   argb = std::move(out);
   return true;
 }
@@ -427,6 +436,42 @@ void MakeFormB(int w, int h, const std::vector<uint32_t>& argb, Surface& pic, Su
 void MakeOpaque(int w, int h, const std::vector<uint32_t>& argb, Surface& pic) {
   pic.Resize(w, h, 0);
   for (size_t i = 0; i < argb.size() && i < pic.px.size(); ++i) pic.px[i] = argb[i] & 0xFFFFFF;
+}
+
+void FormAInPlace(Surface& pic, Surface& mask) {
+  mask.w = pic.w;
+  mask.h = pic.h;
+  mask.px.resize(pic.px.size());
+  uint32_t* __restrict p = pic.px.data();
+  uint32_t* __restrict m = mask.px.data();
+  for (size_t i = 0, n = pic.px.size(); i < n; ++i) {
+    const bool ink = (p[i] >> 24) >= 128;
+    m[i] = ink ? 0x000000u : 0xFFFFFFu;
+    p[i] = ink ? p[i] & 0xFFFFFFu : 0x000000u;
+  }
+  pic.Touch();
+  mask.Touch();
+}
+
+void FormBInPlace(Surface& pic, Surface& mask) {
+  mask.w = pic.w;
+  mask.h = pic.h;
+  mask.px.resize(pic.px.size());
+  uint32_t* __restrict p = pic.px.data();
+  uint32_t* __restrict m = mask.px.data();
+  for (size_t i = 0, n = pic.px.size(); i < n; ++i) {
+    const bool ink = (p[i] >> 24) >= 128;
+    m[i] = ink ? 0xFFFFFFu : 0x000000u;
+    p[i] = ink ? p[i] & 0xFFFFFFu : 0xFFFFFFu;
+  }
+  pic.Touch();
+  mask.Touch();
+}
+
+void OpaqueInPlace(Surface& pic) {
+  uint32_t* __restrict p = pic.px.data();
+  for (size_t i = 0, n = pic.px.size(); i < n; ++i) p[i] &= 0xFFFFFFu;
+  pic.Touch();
 }
 
 }  // namespace zv

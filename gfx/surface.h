@@ -78,6 +78,9 @@ constexpr size_t kMaxPictureFileBytes = 4u << 20;
 // picture", "is 12 x 4 pixels, not 32 x 32", ...); argb is then untouched.
 bool DecodePngRgba(const uint8_t* data, size_t size, int w, int h, std::vector<uint32_t>& argb,
                    std::string* why = nullptr);
+// The same, straight into w x h pixels the caller holds (nothing else is
+// allocated); on failure `out` may hold part of a picture.
+bool DecodePngInto(const uint8_t* data, size_t size, int w, int h, uint32_t* out, std::string* why = nullptr);
 // A PNG file of any size up to kMaxPictureSide on a side. Returns false on any
 // error and leaves the outputs untouched.
 bool LoadPngRgba(const std::string& path, int& w, int& h, std::vector<uint32_t>& argb);
@@ -89,5 +92,10 @@ bool SavePng(const std::string& path, const Surface& s);
 void MakeFormA(int w, int h, const std::vector<uint32_t>& argb, Surface& pic, Surface& mask);
 void MakeFormB(int w, int h, const std::vector<uint32_t>& argb, Surface& pic, Surface& mask);
 void MakeOpaque(int w, int h, const std::vector<uint32_t>& argb, Surface& pic);
+// The same forms made in place, in one pass, from a picture whose pixels
+// still hold their alpha (as DecodePngInto leaves them).
+void FormAInPlace(Surface& pic, Surface& mask);
+void FormBInPlace(Surface& pic, Surface& mask);
+void OpaqueInPlace(Surface& pic);
 
 }  // namespace zv

@@ -81,6 +81,13 @@ class Platform {
   virtual void Poll(std::vector<InputEvent>& out) = 0;
   // Called between polls of a wait; may sleep up to 1 ms.
   virtual void Idle() = 0;
+  // Called between polls of a wait that has `ms` real milliseconds left (at
+  // least 1): may sleep that long, but returns as soon as input arrives. A
+  // back end that cannot wait for input sleeps as Idle() does.
+  virtual void IdleFor(int ms) {
+    (void)ms;
+    Idle();
+  }
   // Offers the current picture; the back end composes it when it wants a frame.
   virtual void Present(const FrameSource& frame) = 0;
   // The picture the window shows, unscaled: the client area with the menu bar

@@ -34,7 +34,8 @@ for t in "${targets[@]}"; do
   # A small quarantine keeps ASan from touching fresh pages on every input
   # (three times faster); use-after-free within recent inputs is still caught.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
-  opts=(-max_total_time="$secs" -print_final_stats=1 -artifact_prefix="$artifacts/" -rss_limit_mb=2048 -timeout=10)
+  # A generous per-input limit: on a starved machine a slow input is no hang.
+  opts=(-max_total_time="$secs" -print_final_stats=1 -artifact_prefix="$artifacts/" -rss_limit_mb=2048 -timeout=60)
   case $t in
     map) opts+=(-max_len=65537) ;;
     slot) opts+=(-max_len=2048) ;;

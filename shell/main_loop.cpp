@@ -1,4 +1,5 @@
 // Start-up, the main loop with its 20 ms frame, waiting and event pumping.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -142,16 +143,29 @@ uint32_t GameMillis(Game& g) {
   return g.gameClock;
 }
 
+// How long a wait may sleep in one go, in real milliseconds, when `left`
+// game milliseconds remain: no longer than the wait, and no longer than the
+// one-second timer that restarts finished music. Input wakes it earlier.
+static int IdleSpan(Game& g, int left) {
+  if (FastForwarding(g)) left = (left + ShellState::kFastForward - 1) / ShellState::kFastForward;
+  if (g.timerStarted) {
+    const uint32_t sinceTick = g.platform->Millis() - g.lastTimerTick;
+    left = std::min(left, sinceTick >= 1000 ? 1 : static_cast<int>(1000 - sinceTick));
+  }
+  return std::max(left, 1);
+}
+
 void WaitMs(Game& g, int ms) {
   uint32_t start = GameMillis(g);
   for (;;) {
     PumpEvents(g);
     // Unsigned subtraction gives the true distance across a counter wrap.
-    if (ms < 0 || static_cast<int32_t>(GameMillis(g) - start) > ms) {
+    const int32_t gone = static_cast<int32_t>(GameMillis(g) - start);
+    if (ms < 0 || gone > ms) {
       ++g.keyLooks;  // the caller looks at the keys now
       return;
     }
-    g.platform->Idle();
+    g.platform->IdleFor(IdleSpan(g, ms - gone + 1));
   }
 }
 

@@ -1,4 +1,5 @@
 // Loading every picture set from the data folder at start-up.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -12,14 +13,18 @@ namespace zv {
 
 bool BuildPicture(const uint8_t* data, size_t size, int w, int h, PictureForm form, Surface& pic, Surface* mask,
                   std::string* why) {
-  std::vector<uint32_t> argb;
-  bool ok = DecodePngRgba(data, size, w, h, argb, why);
-  if (!ok) argb.assign(static_cast<size_t>(w) * h, form == PictureForm::Frame ? 0xFF0000AAu : 0u);
+  // The pixels are decoded into the picture itself and its mask is made from
+  // them in one pass: no second copy of the picture is ever held.
+  pic.w = std::max(w, 0);
+  pic.h = std::max(h, 0);
+  pic.px.resize(static_cast<size_t>(pic.w) * pic.h);
+  bool ok = DecodePngInto(data, size, w, h, pic.px.data(), why);
+  if (!ok) std::fill(pic.px.begin(), pic.px.end(), form == PictureForm::Frame ? 0xFF0000AAu : 0u);
   switch (form) {
     case PictureForm::Opaque:
-    case PictureForm::Frame: MakeOpaque(w, h, argb, pic); break;
-    case PictureForm::A: MakeFormA(w, h, argb, pic, *mask); break;
-    case PictureForm::B: MakeFormB(w, h, argb, pic, *mask); break;
+    case PictureForm::Frame: OpaqueInPlace(pic); break;
+    case PictureForm::A: FormAInPlace(pic, *mask); break;
+    case PictureForm::B: FormBInPlace(pic, *mask); break;
   }
   return ok;
 }

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,6 +152,40 @@ TEST(PictureBytes, OnlyAWholePngOfTheExactSizeIsAccepted) {
     } else {
       EXPECT_EQ(why, c.why) << c.name;
       EXPECT_EQ(argb, std::vector<uint32_t>{7}) << c.name << ": the output must stay untouched";
+    }
+  }
+}
+
+// Alpha from 128 up belongs to the sprite; each form makes its picture and
+// mask from that, whatever the surfaces held before.
+TEST(PictureBytes, EachFormSplitsInkFromBackgroundAtHalfAlpha) {
+  const uint32_t argb[4] = {0x00FF0000, 0x7F00FF00, 0x800000FF, 0xFF123456};
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  img.width = 4;
+  img.height = 1;
+  img.format = PNG_FORMAT_BGRA;
+  png_alloc_size_t size = 0;
+  ASSERT_TRUE(png_image_write_to_memory(&img, nullptr, &size, 0, argb, 0, nullptr));
+  std::vector<uint8_t> png(size);
+  ASSERT_TRUE(png_image_write_to_memory(&img, png.data(), &size, 0, argb, 0, nullptr));
+  struct Case { PictureForm form; std::vector<uint32_t> pic, mask; };
+  const Case cases[] = {
+      {PictureForm::A, {0x000000, 0x000000, 0x0000FF, 0x123456}, {0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000}},
+      {PictureForm::B, {0xFFFFFF, 0xFFFFFF, 0x0000FF, 0x123456}, {0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF}},
+      {PictureForm::Opaque, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456}, {}},
+  };
+  for (const Case& c : cases) {
+    Surface pic(3, 3, 0xABCDEF), mask(4, 1, 0x777777);
+    const uint64_t before = pic.version;
+    ASSERT_TRUE(BuildPicture(png.data(), png.size(), 4, 1, c.form, pic, &mask)) << int(c.form);
+    ASSERT_EQ(pic.w, 4);
+    ASSERT_EQ(pic.h, 1);
+    EXPECT_EQ(pic.px, c.pic) << int(c.form);
+    EXPECT_NE(pic.version, before) << "a new picture must count as changed";
+    if (!c.mask.empty()) {
+      ASSERT_EQ(mask.w, 4);
+      EXPECT_EQ(mask.px, c.mask) << int(c.form);
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <fluidsynth.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/sdl_audio.h"
@@ -62,6 +65,14 @@ struct SdlAudio::Impl {
   size_t effectPos = 0;
   std::atomic<uint64_t> mixedFrames{0};
   std::function<void()> pacer;
+  // The SoundFont loads on a thread of its own while the game starts; what
+  // the game asks of the music meanwhile is kept and done once it is ready.
+  std::thread loader;
+  bool loading = false;
+  std::condition_variable loadedCv;
+  std::string wantPath;
+  bool wantPlay = false;
+  int wantFrom = -1;
   // Guards everything the mixer thread reads: the synthesizer, the player
   // and the effect.
   std::mutex mu;
@@ -83,6 +94,48 @@ struct SdlAudio::Impl {
       delete_fluid_player(player);
       player = nullptr;
     }
+  }
+
+  void Load(const std::string& sf) {
+    fluid_settings_t* set = new_fluid_settings();
+    fluid_synth_t* syn = nullptr;
+    std::string failed;
+    if (set) {
+      fluid_settings_setnum(set, "synth.sample-rate", kRate);
+      fluid_settings_setnum(set, "synth.gain", 0.6);
+      fluid_settings_setint(set, "synth.reverb.active", 1);
+      fluid_settings_setint(set, "synth.chorus.active", 0);
+      syn = new_fluid_synth(set);
+    }
+    if (!syn || fluid_synth_sfload(syn, sf.c_str(), 1) == FLUID_FAILED) {
+      if (syn) delete_fluid_synth(syn);
+      syn = nullptr;
+      failed = "the SoundFont " + sf + " could not be loaded; music is silent";
+    }
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      settings = set;
+      synth = syn;
+      loading = false;
+      if (synth && !wantPath.empty()) {
+        path = wantPath;
+        player = new_fluid_player(synth);
+        if (player && fluid_player_add(player, path.c_str()) != FLUID_OK) {
+          delete_fluid_player(player);
+          player = nullptr;
+        }
+        if (!player) path.clear();
+        if (player && wantPlay) {
+          if (wantFrom > 0) fluid_player_seek(player, wantFrom * MidiDivision(path) / 500);
+          fluid_player_play(player);
+        }
+      }
+      wantPath.clear();
+      wantPlay = false;
+      wantFrom = -1;
+    }
+    loadedCv.notify_all();
+    if (!failed.empty()) std::fprintf(stderr, "zorvane: %s\n", failed.c_str());
   }
 
   static void Callback(void* user, Uint8* stream, int len) {
@@ -116,6 +169,7 @@ struct SdlAudio::Impl {
 SdlAudio::SdlAudio() : impl_(new Impl) {}
 
 SdlAudio::~SdlAudio() {
+  if (impl_->loader.joinable()) impl_->loader.join();
   if (impl_->dev) SDL_CloseAudioDevice(impl_->dev);
   if (impl_->player) delete_fluid_player(impl_->player);
   if (impl_->synth) delete_fluid_synth(impl_->synth);
@@ -143,27 +197,37 @@ bool SdlAudio::Open(const std::string& soundfontOption, std::string& note) {
   if (sf.empty()) {
     note = "no General MIDI SoundFont found (install timgm6mb-soundfont or use --soundfont); music is silent";
   } else {
-    impl_->settings = new_fluid_settings();
-    fluid_settings_setnum(impl_->settings, "synth.sample-rate", kRate);
-    fluid_settings_setnum(impl_->settings, "synth.gain", 0.6);
-    fluid_settings_setint(impl_->settings, "synth.reverb.active", 1);
-    fluid_settings_setint(impl_->settings, "synth.chorus.active", 0);
-    impl_->synth = new_fluid_synth(impl_->settings);
-    if (!impl_->synth || fluid_synth_sfload(impl_->synth, sf.c_str(), 1) == FLUID_FAILED) {
-      if (impl_->synth) delete_fluid_synth(impl_->synth);
-      impl_->synth = nullptr;
-      note = "the SoundFont " + sf + " could not be loaded; music is silent";
+    // Effects play from the first moment; music once the SoundFont is in.
+    impl_->loading = true;
+    try {
+      impl_->loader = std::thread([impl = impl_.get(), sf, gate = beforeSoundFontLoad] {
+        if (gate) gate();
+        impl->Load(sf);
+      });
+    } catch (const std::system_error&) {
+      impl_->Load(sf);
     }
   }
   SDL_PauseAudioDevice(impl_->dev, 0);
   return true;
 }
 
+void SdlAudio::WaitUntilLoaded() {
+  std::unique_lock<std::mutex> lock(impl_->mu);
+  impl_->loadedCv.wait(lock, [this] { return !impl_->loading; });
+}
+
 void SdlAudio::OpenMidi(const std::string& path) {
-  if (!impl_->synth) return;
   std::ifstream probe(path, std::ios::binary);
   if (!probe) return;  // a missing file only means silence
   std::lock_guard<std::mutex> lock(impl_->mu);
+  if (impl_->loading) {
+    impl_->wantPath = path;
+    impl_->wantPlay = false;
+    impl_->wantFrom = -1;
+    return;
+  }
+  if (!impl_->synth) return;
   if (impl_->player) delete_fluid_player(impl_->player);
   impl_->player = new_fluid_player(impl_->synth);
   if (impl_->player && fluid_player_add(impl_->player, path.c_str()) != FLUID_OK) {
@@ -174,8 +238,13 @@ void SdlAudio::OpenMidi(const std::string& path) {
 }
 
 void SdlAudio::CloseMidi() {
-  if (!impl_->synth) return;
   std::lock_guard<std::mutex> lock(impl_->mu);
+  if (impl_->loading) {
+    impl_->wantPath.clear();
+    impl_->wantPlay = false;
+    return;
+  }
+  if (!impl_->synth) return;
   if (impl_->player) {
     fluid_player_stop(impl_->player);
     delete_fluid_player(impl_->player);
@@ -187,29 +256,45 @@ void SdlAudio::CloseMidi() {
 }
 
 void SdlAudio::PlayMidi(int fromMs) {
-  if (!impl_->player) return;
   std::lock_guard<std::mutex> lock(impl_->mu);
+  if (impl_->loading) {
+    if (!impl_->wantPath.empty()) {
+      impl_->wantPlay = true;
+      if (fromMs >= 0) impl_->wantFrom = fromMs;
+    }
+    return;
+  }
+  if (!impl_->player) return;
   if (fromMs >= 0) fluid_player_seek(impl_->player, fromMs * MidiDivision(impl_->path) / 500);
   if (fluid_player_get_status(impl_->player) != FLUID_PLAYER_PLAYING) fluid_player_play(impl_->player);
 }
 
 void SdlAudio::StopMidi() {
-  if (!impl_->player) return;
   std::lock_guard<std::mutex> lock(impl_->mu);
+  if (impl_->loading) {
+    impl_->wantPlay = false;
+    return;
+  }
+  if (!impl_->player) return;
   fluid_player_stop(impl_->player);
   fluid_synth_all_notes_off(impl_->synth, -1);
 }
 
 void SdlAudio::SeekMidiToStart() {
-  if (!impl_->player) return;
   std::lock_guard<std::mutex> lock(impl_->mu);
+  if (impl_->loading) {
+    impl_->wantFrom = 0;
+    return;
+  }
+  if (!impl_->player) return;
   if (impl_->Finished()) impl_->Reload();
   else fluid_player_seek(impl_->player, 0);
 }
 
 std::string SdlAudio::MidiMode() {
-  if (!impl_->player) return "";
   std::lock_guard<std::mutex> lock(impl_->mu);
+  if (impl_->loading) return impl_->wantPath.empty() ? "" : impl_->wantPlay ? "playing" : "stopped";
+  if (!impl_->player) return "";
   bool finished = impl_->Finished();
   return finished ? "stopped" : "playing";
 }

@@ -14,7 +14,11 @@ class SdlAudio : public Audio {
   ~SdlAudio() override;
   // Opens the device and the synthesizer. Returns false without a device;
   // `note` then (or when only the SoundFont is missing) says what is silent.
+  // The SoundFont loads in the background: music asked for meanwhile starts
+  // once it is in, and a SoundFont that fails to load is told then.
   bool Open(const std::string& soundfontOption, std::string& note);
+  // Blocks until the SoundFont has loaded (or failed to).
+  void WaitUntilLoaded();
 
   void OpenMidi(const std::string& path) override;
   void CloseMidi() override;
@@ -32,6 +36,9 @@ class SdlAudio : public Audio {
   // empty function to let it run freely again).
   void SetPacer(std::function<void()> pacer);
   static constexpr int kRate = 44100;
+  // Runs on the loading thread before the SoundFont is read (a test holds
+  // the loading back with it to see what the game may ask meanwhile).
+  std::function<void()> beforeSoundFontLoad;
 
  private:
   struct Impl;

@@ -130,6 +130,19 @@ class SdlPlatform : public Platform {
 
   void Idle() override { SDL_Delay(1); }
 
+  // Sleeps until input arrives or the wait is over, so a game standing still
+  // wakes only when it has something to do. A picture held back for the
+  // display's pace is due sooner; a held pad repeats on a timer of its own.
+  void IdleFor(int ms) override {
+    if (heldBack_) {
+      const uint32_t since = SDL_GetTicks() - lastPresent_;
+      ms = std::min(ms, since >= static_cast<uint32_t>(presentInterval_)
+                            ? 1 : presentInterval_ - static_cast<int>(since));
+    }
+    if (pads_.Count() > 0) ms = std::min(ms, kPadPollMs);
+    SDL_WaitEventTimeout(nullptr, std::max(ms, 1));
+  }
+
   void Poll(std::vector<InputEvent>& out) override {
     SDL_Event e;
     while (SDL_PollEvent(&e))
@@ -150,9 +163,13 @@ class SdlPlatform : public Platform {
       }
     }
     bool pictureNew = frame.pictureStamp != shownPicture_ || frame.pictureStamp == 0;
+    heldBack_ = false;
     if (!pictureNew && !forcePresent_ && !repaint_) return;
     uint32_t now = SDL_GetTicks();
-    if (now - lastPresent_ < static_cast<uint32_t>(presentInterval_) && !repaint_) return;
+    if (now - lastPresent_ < static_cast<uint32_t>(presentInterval_) && !repaint_) {
+      heldBack_ = true;
+      return;
+    }
     lastPresent_ = now;
     shownPicture_ = frame.pictureStamp;
     Render(pictureNew);
@@ -628,6 +645,8 @@ class SdlPlatform : public Platform {
   bool repaint_ = true;       // the window lost or changed its picture
   bool forcedGpu_ = false;
   uint32_t lastPresent_ = 0;
+  bool heldBack_ = false;  // a new picture waits for the display's pace
+  static constexpr int kPadPollMs = 8;
   int presentInterval_ = 16;
   uint64_t shownPicture_ = 0, menuStamp_ = 0;
   std::string title_;

@@ -221,6 +221,9 @@ class SoundClockPlatform : public Platform {
       audio_.reset();
       return;
     }
+    // Music is measured from the moment it is asked for, so the SoundFont
+    // must be in first.
+    audio_->WaitUntilLoaded();
     audio_->SetPacer([this] {
       std::unique_lock<std::mutex> lock(m_);
       cv_.wait(lock, [this] { return tickets_ > 0 || free_; });

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "audio/audio.h"
 #include "game.h"
@@ -137,6 +140,51 @@ TEST_F(SdlAudioTest, MusicSwitchedOffIsSilentUntilANewPieceAfterSwitchingOn) {
 }
 
 // Every piece of the game, started the way the game starts it, is heard at once.
+// The SoundFont loads while the game starts: what the game asks of the music
+// meanwhile is done once it is in, and effects play from the first moment.
+TEST(SdlAudioStart, MusicAskedForWhileTheSoundFontLoadsPlaysOnceItIsIn) {
+  ScratchFolder dir{"audio-start"};
+  WriteChord(dir.File("bg01.mid"), 20000);
+  WriteChord(dir.File("bg02.mid"), 20000);
+  const std::string raw = dir.File("out.raw");
+  ScopedEnv env({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.c_str()}, {"SDL_DISKAUDIODELAY", "0"}});
+  std::mutex m;
+  std::condition_variable cv;
+  bool release = false;
+  uint64_t loadedAt = 0;
+  {
+    SdlAudio a;
+    a.beforeSoundFontLoad = [&] {
+      std::unique_lock<std::mutex> lock(m);
+      cv.wait(lock, [&] { return release; });
+    };
+    std::string note;
+    ASSERT_TRUE(a.Open("/usr/share/sounds/sf2/TimGM6mb.sf2", note)) << note;
+    EXPECT_EQ(a.MidiMode(), "");
+    a.OpenMidi(dir.File("bg01.mid"));
+    EXPECT_EQ(a.MidiMode(), "stopped");
+    a.PlayMidi(0);
+    EXPECT_EQ(a.MidiMode(), "playing") << "the loop check would start it again and again";
+    a.StopMidi();
+    EXPECT_EQ(a.MidiMode(), "stopped");
+    a.OpenMidi(dir.File("bg02.mid"));  // the last piece asked for is the one that plays
+    a.PlayMidi(0);
+    {
+      std::lock_guard<std::mutex> lock(m);
+      release = true;
+    }
+    cv.notify_all();
+    a.WaitUntilLoaded();
+    loadedAt = a.MixedFrames();
+    EXPECT_EQ(a.MidiMode(), "playing");
+    while (a.MixedFrames() < loadedAt + FramesOf(400)) std::this_thread::yield();
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Recording r = ReadRecording(raw);
+  ASSERT_GE(r.Frames(), loadedAt + FramesOf(400));
+  EXPECT_LE(MsOf(r.FirstLoud(loadedAt, kQuiet) - loadedAt), 100) << "the music did not start once loaded";
+}
+
 class SdlMusicFiles : public SdlAudioTest {
  protected:
   SdlMusicFiles() : SdlAudioTest(ZV_TEST_DATA_DIR) {}

@@ -191,6 +191,40 @@ TEST_F(SdlWindowTest, KeysMapToTheirFlagsAndRepeatWhileHeld) {
   for (int16_t f : game->KeyFlags) EXPECT_EQ(f, 0);
 }
 
+// Forwards everything to a back end and counts the game's looks for input.
+class CountingPlatform : public Platform {
+ public:
+  explicit CountingPlatform(Platform& p) : p_(p) {}
+  uint32_t Millis() override { return p_.Millis(); }
+  void Poll(std::vector<InputEvent>& out) override {
+    ++polls;
+    p_.Poll(out);
+  }
+  void Idle() override { p_.Idle(); }
+  void IdleFor(int ms) override { p_.IdleFor(ms); }
+  void Present(const FrameSource& f) override { p_.Present(f); }
+  void SetFullscreen(bool on) override { p_.SetFullscreen(on); }
+  Audio& GetAudio() override { return p_.GetAudio(); }
+  int polls = 0;
+
+ private:
+  Platform& p_;
+};
+
+// A game standing still sleeps through its waits and wakes for input or at
+// the end, instead of looking every millisecond.
+TEST_F(SdlWindowTest, AWaitSleepsUntilItIsOver) {
+  CountingPlatform counting(*platform);
+  game->platform = &counting;
+  const uint32_t start = SDL_GetTicks();
+  WaitMs(*game, 300);
+  const uint32_t took = SDL_GetTicks() - start;
+  game->platform = platform.get();
+  EXPECT_GT(took, 300u) << "the wait ended early";
+  // The wait's end and the one-second music check are all it wakes for.
+  EXPECT_LE(counting.polls, 10) << "a 300 ms wait looked for input " << counting.polls << " times";
+}
+
 TEST_F(SdlWindowTest, F2SwitchesToFullScreenAndBack) {
   int w0, h0;
   SDL_GetWindowSize(window, &w0, &h0);
