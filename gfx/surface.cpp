@@ -396,19 +396,34 @@ bool LoadPngRgba(const std::string& path, int& w, int& h, std::vector<uint32_t>&
   return true;
 }
 
-bool SavePng(const std::string& path, const Surface& s) {
+namespace {
+// The picture as 8-bit RGB rows, described for libpng's simple writer.
+png_image RgbImage(const Surface& s, std::vector<uint8_t>& buf) {
   png_image img{};
   img.version = PNG_IMAGE_VERSION;
   img.width = static_cast<png_uint_32>(s.w);
   img.height = static_cast<png_uint_32>(s.h);
   img.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> buf(static_cast<size_t>(s.w) * s.h * 3);
+  buf.resize(static_cast<size_t>(s.w) * s.h * 3);
   for (size_t i = 0; i < s.px.size(); ++i) {
     buf[i * 3] = (s.px[i] >> 16) & 255;
     buf[i * 3 + 1] = (s.px[i] >> 8) & 255;
     buf[i * 3 + 2] = s.px[i] & 255;
   }
+  return img;
+}
+}  // namespace
+
+bool SavePng(const std::string& path, const Surface& s) {
+  std::vector<uint8_t> buf;
+  png_image img = RgbImage(s, buf);
   return png_image_write_to_file(&img, path.c_str(), 0, buf.data(), 0, nullptr) != 0;
+}
+
+bool WritePng(FILE* f, const Surface& s) {
+  std::vector<uint8_t> buf;
+  png_image img = RgbImage(s, buf);
+  return png_image_write_to_stdio(&img, f, 0, buf.data(), 0, nullptr) != 0;
 }
 
 void MakeFormA(int w, int h, const std::vector<uint32_t>& argb, Surface& pic, Surface& mask) {
@@ -438,7 +453,10 @@ void MakeOpaque(int w, int h, const std::vector<uint32_t>& argb, Surface& pic) {
   for (size_t i = 0; i < argb.size() && i < pic.px.size(); ++i) pic.px[i] = argb[i] & 0xFFFFFF;
 }
 
-void FormAInPlace(Surface& pic, Surface& mask) {
+namespace {
+// Keeps the sprite's colours where alpha is 128 or more and puts `back`
+// elsewhere; the mask gets `maskInk` on the sprite and `maskBack` elsewhere.
+void SplitInPlace(Surface& pic, Surface& mask, uint32_t back, uint32_t maskInk, uint32_t maskBack) {
   mask.w = pic.w;
   mask.h = pic.h;
   mask.px.resize(pic.px.size());
@@ -446,27 +464,17 @@ void FormAInPlace(Surface& pic, Surface& mask) {
   uint32_t* __restrict m = mask.px.data();
   for (size_t i = 0, n = pic.px.size(); i < n; ++i) {
     const bool ink = (p[i] >> 24) >= 128;
-    m[i] = ink ? 0x000000u : 0xFFFFFFu;
-    p[i] = ink ? p[i] & 0xFFFFFFu : 0x000000u;
+    m[i] = ink ? maskInk : maskBack;
+    p[i] = ink ? p[i] & 0xFFFFFFu : back;
   }
   pic.Touch();
   mask.Touch();
 }
+}  // namespace
 
-void FormBInPlace(Surface& pic, Surface& mask) {
-  mask.w = pic.w;
-  mask.h = pic.h;
-  mask.px.resize(pic.px.size());
-  uint32_t* __restrict p = pic.px.data();
-  uint32_t* __restrict m = mask.px.data();
-  for (size_t i = 0, n = pic.px.size(); i < n; ++i) {
-    const bool ink = (p[i] >> 24) >= 128;
-    m[i] = ink ? 0xFFFFFFu : 0x000000u;
-    p[i] = ink ? p[i] & 0xFFFFFFu : 0xFFFFFFu;
-  }
-  pic.Touch();
-  mask.Touch();
-}
+void FormAInPlace(Surface& pic, Surface& mask) { SplitInPlace(pic, mask, 0x000000, 0x000000, 0xFFFFFF); }
+
+void FormBInPlace(Surface& pic, Surface& mask) { SplitInPlace(pic, mask, 0xFFFFFF, 0xFFFFFF, 0x000000); }
 
 void OpaqueInPlace(Surface& pic) {
   uint32_t* __restrict p = pic.px.data();

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ bool DecodePngInto(const uint8_t* data, size_t size, int w, int h, uint32_t* out
 // error and leaves the outputs untouched.
 bool LoadPngRgba(const std::string& path, int& w, int& h, std::vector<uint32_t>& argb);
 bool SavePng(const std::string& path, const Surface& s);
+// The same into an open file (the caller closes it).
+bool WritePng(FILE* f, const Surface& s);
 
 // Masks made from a picture's alpha (alpha >= 128 belongs to the sprite).
 // Form A: picture is the sprite on black, mask black on the sprite and white elsewhere.

@@ -83,21 +83,6 @@ std::string ScreenshotDir() {
   return pictures + "/zorvane";
 }
 
-static bool WritePng(FILE* f, const Surface& s) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  img.width = static_cast<png_uint_32>(s.w);
-  img.height = static_cast<png_uint_32>(s.h);
-  img.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> buf(static_cast<size_t>(s.w) * s.h * 3);
-  for (size_t i = 0; i < s.px.size(); ++i) {
-    buf[i * 3] = (s.px[i] >> 16) & 255;
-    buf[i * 3 + 1] = (s.px[i] >> 8) & 255;
-    buf[i * 3 + 2] = s.px[i] & 255;
-  }
-  return png_image_write_to_stdio(&img, f, 0, buf.data(), 0, nullptr) != 0;
-}
-
 std::string SaveScreenshot(const Surface& picture, const std::string& dir, std::string& error) {
   if (picture.w <= 0 || picture.h <= 0) {
     error = "there is no picture to save yet";

@@ -200,9 +200,12 @@ TEST_F(SdlMusicFiles, EveryPieceIsHeardWithin50Milliseconds) {
     WaitMs(game, 5000);  // the reverb dies away
   }
   Recording r = Finish();
-  for (auto [n, start] : starts) {
+  for (size_t i = 0; i < starts.size(); ++i) {
+    auto [n, start] = starts[i];
     ASSERT_GE(r.Frames(), start + FramesOf(300));
-    EXPECT_LE(r.Peak(start - FramesOf(500), start), kQuiet) << "music " << n << ": the one before still sounds";
+    // Before the first piece there is only the recording's own marker.
+    if (i > 0)
+      EXPECT_LE(r.Peak(start - FramesOf(500), start), kQuiet) << "music " << n << ": the one before still sounds";
     double onsetMs = MsOf(r.FirstLoud(start, kQuiet) - start);
     EXPECT_LE(onsetMs, 50) << "music " << n << " (" << BgmFile(n) << ") starts late";
     std::printf("[ onset ] music %2d %s: %.1f ms\n", n, BgmFile(n).c_str(), onsetMs);
