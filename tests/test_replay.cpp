@@ -69,6 +69,7 @@ RunResult Replay(const Recording& rec, const std::string& name, std::string* fin
   EXPECT_EQ(PrepareReplaySaves(rec, d.t.dir), "");
   InputTape tape(d.t.platform, InputTape::Mode::Replay, false);
   tape.SetReplay(rec);
+  d.t.platform.SetDeadline(rec.endMillis + 600000);  // a replay that does not stop is stopped here
   Game& g = d.t.game;
   g.platform = &tape;
   StartOptions opt;
@@ -87,6 +88,8 @@ struct BotRun {
   std::string heroName;
   int seed;
 };
+
+void PrintTo(const BotRun& r, std::ostream* os) { *os << r.name; }
 
 class RecordedBotRun : public testing::TestWithParam<BotRun> {};
 
@@ -316,6 +319,31 @@ TEST(Replay, SavesStartFromTheRecordingsSlotsInAnEmptyFolderOnly) {
   const std::string again = PrepareReplaySaves(r, saves);
   EXPECT_NE(again.find("already holds data03.zv1"), std::string::npos) << again;
   EXPECT_EQ(fs::file_size(saves + "/data03.zv1"), 842u);
+}
+
+// The state for a bug report: the fields a reader looks for, by name.
+TEST(Replay, StateJsonNamesPartyItemsPlaceAndSettings) {
+  TestGame t("replay-json");
+  t.StartUp();
+  Game& g = t.game;
+  g.HeroName = "ゼ\"ク";
+  g.Level = 7;
+  g.Gold = 1234;
+  g.MapNumber = 3;
+  g.ViewX = 10;
+  g.ViewY = 20;
+  g.HeroPxX = 160;
+  g.HeroPxY = 96;
+  g.StoryFlags[16] = 2;
+  g.Settings[2] = 4;
+  const std::string j = GameStateJson(g);
+  for (const std::string& part :
+       {std::string("\"name\": \"ゼ\\\"ク\""), std::string("\"level\": 7"), std::string("\"gold\": 1234"),
+        std::string("\"number\": 3"), std::string("\"cellX\": 16"), std::string("\"cellY\": 24"),
+        std::string("\"settings\": [0,0,4,1,0,0]"), std::string("\"storyFlags\": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2,"),
+        "{\"id\": 13, \"name\": \"" + g.ItemNames[13] + "\", \"count\": 3}"})
+    EXPECT_NE(j.find(part), std::string::npos) << part << "\n" << j;
+  EXPECT_FALSE(g.ItemNames[13].empty());
 }
 
 }  // namespace
