@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -168,6 +169,11 @@ int main(int argc, char** argv) {
   if (mode == zv::InputTape::Mode::Replay) tape.SetReplay(recording);
   if (cl.untilMs >= 0) tape.SetDeadline(static_cast<uint32_t>(cl.untilMs));
   tape.ApplyToStart(cl.start);
+  if (taped) {
+    // Ctrl+C or a polite kill ends a recording or a replay like the close box.
+    std::signal(SIGINT, [](int) { zv::InputTape::CloseSoon(); });
+    std::signal(SIGTERM, [](int) { zv::InputTape::CloseSoon(); });
+  }
   auto game = std::make_unique<zv::Game>(taped ? static_cast<zv::Platform&>(tape) : *platform, dataDir);
   game->tellOnStderr = true;
   game->saveDir = places.saveDir;

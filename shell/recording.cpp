@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,6 +18,8 @@
 namespace zv {
 
 namespace {
+
+volatile std::sig_atomic_t closeSoon = 0;
 
 constexpr char kMagic[8] = {'Z', 'V', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
@@ -293,6 +296,8 @@ std::string PrepareReplaySaves(const Recording& r, const std::string& dir) {
   return "";
 }
 
+void InputTape::CloseSoon() { closeSoon = 1; }
+
 InputTape::InputTape(Platform& inner, Mode mode, bool ownClock) : inner_(inner), mode_(mode), ownClock_(ownClock) {}
 
 InputTape::~InputTape() {
@@ -396,6 +401,11 @@ void InputTape::Poll(std::vector<InputEvent>& out) {
   ++pumps_;
   std::vector<InputEvent> live;
   inner_.Poll(live);
+  if (closeSoon) {
+    // Handled like the close box from the window: recorded, and it ends a replay.
+    closeSoon = 0;
+    live.push_back({EventType::Close, 0});
+  }
   for (const InputEvent& e : live) {
     const bool key = e.type == EventType::KeyDown || e.type == EventType::KeyUp;
     if (ownClock_ && mode_ != Mode::Pass && key && e.code == VK_TAB) {

@@ -105,6 +105,11 @@ class InputTape : public Platform {
   // where its recording did.
   bool Finish(std::string& error);
 
+  // Asks every tape to close the game at its next pump, as the close box
+  // would: safe to call from a signal handler, so Ctrl+C ends a recording
+  // with its end mark instead of cutting it short.
+  static void CloseSoon();
+
   const Recording& recording() const { return rec_; }
   uint32_t pumps() const { return pumps_; }
 

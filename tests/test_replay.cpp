@@ -176,6 +176,35 @@ TEST(Replay, ARunOnTheTapesOwnClockPlaysBackHeadless) {
   ExpectSameRun(original, Replay(rec, "replay-own-clock-back"));
 }
 
+// Ctrl+C while recording: the game closes at the next pump as from the close
+// box, and the recording gets its end mark and plays back.
+TEST(Replay, AnInterruptEndsTheRecordingWithItsEndMark) {
+  Recording rec;
+  {
+    LinkedData d("replay-interrupt");
+    InputTape tape(d.t.platform, InputTape::Mode::Record, false);
+    d.t.game.platform = &tape;
+    bool interrupted = false;
+    d.t.platform.onPoll = [&](HeadlessPlatform& p) {
+      if (!interrupted && p.Millis() >= 4000) InputTape::CloseSoon();
+      interrupted = p.Millis() >= 4000;
+    };
+    d.t.platform.SetDeadline(60000);
+    StartOptions opt;
+    tape.ApplyToStart(opt);
+    GameMain(d.t.game, opt);
+    std::string error;
+    ASSERT_TRUE(tape.Finish(error)) << error;
+    EXPECT_LE(tape.Millis(), 4001u);
+    const std::vector<uint8_t> bytes = RecordingBytes(tape.recording());
+    ASSERT_TRUE(ParseRecordingBytes(bytes.data(), bytes.size(), rec, error)) << error;
+  }
+  ASSERT_EQ(rec.events.size(), 1u);
+  EXPECT_EQ(rec.events[0].e.type, EventType::Close);
+  EXPECT_EQ(rec.events[0].pump, rec.endPump);
+  Replay(rec, "replay-interrupt-back");
+}
+
 // A short recording to take apart: a few inputs, a saved slot, settings.
 Recording SmallRecording() {
   Recording r;
