@@ -26,9 +26,37 @@ def slot(name_sjis, flags=None, block=None, techniques=(), items=()):
     return bytes(out)
 
 
+def varint(v):
+    out = bytearray()
+    while v >= 0x80:
+        out.append((v & 0x7F) | 0x80)
+        v >>= 7
+    out.append(v)
+    return bytes(out)
+
+
+def recording(events, end_pump, end_ms, slots=None, settings=(0, 0, 2, 1, 0, 0), seed=1, debug=0,
+              start_map=-1, start_flags=b''):
+    """A recording in the game's layout: header, inputs (kind, pumps since
+    the last, code) and the end mark."""
+    version = b'ZORVANE Ver1.1 (Linux)'
+    out = bytearray(b'ZVREPLAY') + struct.pack('<HB', 1, len(version)) + version
+    out += struct.pack('<I6hBhH', seed, *settings, debug, start_map, len(start_flags)) + start_flags
+    slots = slots or {}
+    for n in range(9):
+        b = slots.get(n)
+        out += struct.pack('<I', 0xFFFFFFFF) if b is None else struct.pack('<I', len(b)) + b
+    last = 0
+    for pump, kind, code in events:
+        out += bytes([kind]) + varint(pump - last) + (b'' if kind == 4 else bytes([code]))
+        last = pump
+    out += b'\x00' + varint(end_pump - last) + struct.pack('<I', end_ms)
+    return bytes(out)
+
+
 def main():
     data, out = sys.argv[1], sys.argv[2]
-    for target in ('slot', 'settings', 'map', 'picture'):
+    for target in ('slot', 'settings', 'map', 'picture', 'recording'):
         os.makedirs(os.path.join(out, target), exist_ok=True)
 
     def put(target, name, b):
@@ -52,6 +80,15 @@ def main():
     put('settings', 'default.dat', struct.pack('<6h', 0, 0, 2, 1, 0, 0))
     put('settings', 'quiet_fast.dat', struct.pack('<6h', 1, 1, 4, 0, 0, 0))
     put('settings', 'short.dat', struct.pack('<5h', 0, 0, 2, 1, 0))
+
+    # Keys: 37-40 arrows, 88 X, 90 Z, 9 Tab, 27 Escape, 113 F2; menu commands 0-21.
+    put('recording', 'empty_run.zvr', recording([], 500, 10500))
+    put('recording', 'title_keys.zvr',
+        recording([(300, 1, 90), (302, 2, 90), (900, 1, 40), (930, 2, 40), (1000, 3, 4), (1400, 1, 27)],
+                  1400, 30000, settings=(1, 0, 0, 1, 0, 0), seed=20240, debug=1))
+    put('recording', 'with_slot.zvr',
+        recording([(50, 1, 39), (450, 2, 39), (451, 4, 0)], 451, 9000,
+                  slots={0: slot(hero, block=start)}, start_map=2, start_flags=b'16=2,31=1'))
 
     for name in sorted(os.listdir(data)):
         if name.endswith('.map'):

@@ -24,6 +24,12 @@ std::string UsageText() {
          "  --seed N           fix the random numbers (for reproducing a run)\n"
          "  --map N            development: start on map N instead of the title\n"
          "  --flags LIST       development: story flags to set, as n=v,n=v\n"
+         "  --record FILE      write every input of this run to FILE, for --replay\n"
+         "  --replay FILE      play a recording back (saves go to a scratch folder, or --save-dir)\n"
+         "  --headless         no window: run as fast as possible (with --replay or --until-ms)\n"
+         "  --until-ms N       stop after N milliseconds of game time\n"
+         "  --frame-out FILE   at the end, write the last frame as PNG\n"
+         "  --state-out FILE   at the end, write the game's state as JSON\n"
          "Keys: arrows move, Z confirms, X cancels, F2 switches full screen, Escape quits,\n"
          "      F12 saves a screenshot, Tab held plays four times faster.\n";
 }
@@ -86,12 +92,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         c.start.startFlags = v;
       }
-    } else if (a.starts_with("-")) {
+    } else if (a == "--record") { if (value(v)) c.record = v; }
+    else if (a == "--replay") { if (value(v)) c.replay = v; }
+    else if (a == "--headless") c.headless = true;
+    else if (a == "--until-ms") {
+      if (value(v) && !ToInt(v, 1, 2147483647, c.untilMs))
+        c.error = "--until-ms needs a whole number of milliseconds above 0, not '" + v + "'";
+    } else if (a == "--frame-out") { if (value(v)) c.frameOut = v; }
+    else if (a == "--state-out") { if (value(v)) c.stateOut = v; }
+    else if (a.starts_with("-")) {
       c.error = "unknown option '" + a + "' (try --help)";
     } else {
       c.error = "unexpected argument '" + a + "' (options start with --; try --help)";
     }
   }
+  if (!c.error.empty()) return c;
+  if (!c.record.empty() && !c.replay.empty()) c.error = "--record and --replay cannot be used together";
+  else if (c.headless && c.replay.empty() && c.untilMs < 0)
+    c.error = "--headless needs --replay FILE or --until-ms N to know when to stop";
   return c;
 }
 
@@ -102,6 +120,18 @@ std::string CheckCommandLineFiles(const CommandLine& c) {
   if (!c.soundfont.empty()) {
     if (::stat(c.soundfont.c_str(), &st) != 0) return "the SoundFont '" + c.soundfont + "' given with --soundfont does not exist";
     if (!S_ISREG(st.st_mode)) return "the SoundFont '" + c.soundfont + "' given with --soundfont is not a file";
+  }
+  // Output files are checked now, not after a long run.
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--record", &c.record}, {"--frame-out", &c.frameOut}, {"--state-out", &c.stateOut}};
+  for (const auto& [option, file] : outputs) {
+    if (file->empty()) continue;
+    std::string dir = file->substr(0, file->find_last_of('/') == std::string::npos ? 0 : file->find_last_of('/') + 1);
+    if (dir.empty()) dir = ".";
+    if (file->back() == '/' || (::stat(file->c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+      return std::string("'") + *file + "' given with " + option + " is a folder, not a file";
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      return std::string("the folder '") + dir + "' of the file given with " + option + " does not exist";
   }
   return "";
 }

@@ -14,6 +14,10 @@ struct CommandLine {
   std::string soundfont;
   int scale = 0;
   std::string renderer = "auto";  // auto, software or gpu
+  std::string record, replay;     // recording written, or played back
+  bool headless = false;          // no window: the virtual clock as fast as it goes
+  int untilMs = -1;               // stop at this virtual time (-1: no limit)
+  std::string frameOut, stateOut; // written when the run ends
   bool help = false, version = false;
   std::string error;      // set when an argument is wrong
 };

@@ -3,15 +3,19 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "game.h"
+#include "platform/headless/headless.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/cli.h"
 #include "shell/data_files.h"
+#include "shell/recording.h"
+#include "shell/state_json.h"
 #include "shell/save_places.h"
 #include "shell/window_settings.h"
 #include "shell/shell.h"
@@ -30,6 +34,28 @@ std::string DefaultDataDir() {
   std::filesystem::path installed = (exeDir / ZV_DATA_FROM_BIN).lexically_normal();
   if (std::filesystem::is_directory(installed)) return installed.string();
   return (exeDir / "d").string();
+}
+
+// A folder of its own under $TMPDIR (or /tmp), removed with all it holds.
+struct ScratchFolder {
+  std::string base, path;
+  ScratchFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    base = tmp && *tmp ? tmp : "/tmp";
+    std::string pattern = base + "/zorvane-run-XXXXXX";
+    if (::mkdtemp(pattern.data())) path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace
@@ -69,31 +95,107 @@ int main(int argc, char** argv) {
                  "game first, or point --data-dir at its data folder)\n", dataDir.c_str());
     return 1;
   }
-  const zv::SavePlaces places =
-      zv::FindSavePlaces(cl.saveDir, dataDir, [](const char* name) -> const char* { return std::getenv(name); });
-  if (!places.error.empty()) {
-    std::fprintf(stderr, "zorvane: %s\n", places.error.c_str());
-    return 1;
+  // A replay, or a run without a window, keeps its saves out of the player's
+  // folders: in --save-dir when one is given, else in a scratch folder that
+  // goes away with the run.
+  zv::Recording recording;
+  if (!cl.replay.empty()) {
+    std::string error;
+    if (!zv::ReadRecordingFile(cl.replay, recording, error)) {
+      std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+      return 1;
+    }
   }
-  if (!places.note.empty()) std::fprintf(stderr, "zorvane: %s\n", places.note.c_str());
-  zv::SdlOptions so;
-  so.noAudio = cl.start.noAudio;
-  so.soundfont = cl.soundfont;
-  // The scale given now, or the one the window was left at.
-  so.scale = cl.scale > 0 ? cl.scale : zv::ReadWindowSettings(places.configDir + "/" + zv::kWindowSettingsFile).scale;
-  cl.start.scale = cl.scale;
-  zv::ParsePresentPath(cl.renderer, so.present);
+  const bool ownSaves = !cl.replay.empty() || cl.headless;
+  std::unique_ptr<ScratchFolder> scratch;
+  zv::SavePlaces places;
+  if (ownSaves) {
+    if (cl.saveDir.empty()) {
+      scratch = std::make_unique<ScratchFolder>();
+      if (scratch->path.empty()) {
+        std::fprintf(stderr, "zorvane: no scratch folder for the run's saves could be made in %s (set TMPDIR)\n",
+                     scratch->base.c_str());
+        return 1;
+      }
+    }
+    places.saveDir = places.configDir = cl.saveDir.empty() ? scratch->path : cl.saveDir;
+    if (!cl.replay.empty()) {
+      if (std::string bad = zv::PrepareReplaySaves(recording, places.saveDir); !bad.empty()) {
+        std::fprintf(stderr, "zorvane: %s\n", bad.c_str());
+        return 1;
+      }
+    } else {
+      std::error_code ec;
+      std::filesystem::create_directories(places.saveDir, ec);
+    }
+  } else {
+    places = zv::FindSavePlaces(cl.saveDir, dataDir, [](const char* name) -> const char* { return std::getenv(name); });
+    if (!places.error.empty()) {
+      std::fprintf(stderr, "zorvane: %s\n", places.error.c_str());
+      return 1;
+    }
+    if (!places.note.empty()) std::fprintf(stderr, "zorvane: %s\n", places.note.c_str());
+  }
   std::string error;
-  std::unique_ptr<zv::Platform> platform = zv::CreateSdlPlatform(so, error);
-  if (!platform) {
+  std::unique_ptr<zv::Platform> platform;
+  if (cl.headless) {
+    platform = std::make_unique<zv::HeadlessPlatform>();
+  } else {
+    zv::SdlOptions so;
+    so.noAudio = cl.start.noAudio;
+    so.soundfont = cl.soundfont;
+    // The scale given now, or the one the window was left at.
+    so.scale = cl.scale > 0 ? cl.scale : zv::ReadWindowSettings(places.configDir + "/" + zv::kWindowSettingsFile).scale;
+    zv::ParsePresentPath(cl.renderer, so.present);
+    platform = zv::CreateSdlPlatform(so, error);
+    if (!platform) {
+      std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  cl.start.scale = cl.scale;
+  // Recording, replaying or stopping at a time: the game's inputs and clock
+  // pass through the tape. Without a window the headless clock is already
+  // virtual; in a window the tape keeps its own, paced by real time.
+  const auto mode = !cl.record.empty() ? zv::InputTape::Mode::Record
+                    : !cl.replay.empty() ? zv::InputTape::Mode::Replay
+                                         : zv::InputTape::Mode::Pass;
+  const bool taped = mode != zv::InputTape::Mode::Pass || cl.untilMs >= 0 || cl.headless;
+  zv::InputTape tape(*platform, mode, !cl.headless);
+  if (mode == zv::InputTape::Mode::Record && !tape.OpenRecordingFile(cl.record, error)) {
     std::fprintf(stderr, "zorvane: %s\n", error.c_str());
     return 1;
   }
-  auto game = std::make_unique<zv::Game>(*platform, dataDir);
+  if (mode == zv::InputTape::Mode::Replay) tape.SetReplay(recording);
+  if (cl.untilMs >= 0) tape.SetDeadline(static_cast<uint32_t>(cl.untilMs));
+  tape.ApplyToStart(cl.start);
+  if (taped) {
+    // Ctrl+C or a polite kill ends a recording or a replay like the close box.
+    std::signal(SIGINT, [](int) { zv::InputTape::CloseSoon(); });
+    std::signal(SIGTERM, [](int) { zv::InputTape::CloseSoon(); });
+  }
+  auto game = std::make_unique<zv::Game>(taped ? static_cast<zv::Platform&>(tape) : *platform, dataDir);
   game->tellOnStderr = true;
   game->saveDir = places.saveDir;
   game->configDir = places.configDir;
   if (!game->font.Open())
     std::fprintf(stderr, "zorvane: no Japanese Gothic font found (install fonts-ipafont-gothic); text will not show\n");
-  return zv::GameMain(*game, cl.start);
+  int status = zv::GameMain(*game, cl.start);
+  if (taped && !tape.Finish(error)) {
+    std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+    status = 1;
+  }
+  if (!cl.frameOut.empty()) {
+    zv::Surface picture;
+    zv::CurrentFrameSource(*game).compose(picture);
+    if (!zv::SavePng(cl.frameOut, picture)) {
+      std::fprintf(stderr, "zorvane: the last frame could not be written to '%s'\n", cl.frameOut.c_str());
+      status = 1;
+    }
+  }
+  if (!cl.stateOut.empty() && !WriteText(cl.stateOut, zv::GameStateJson(*game))) {
+    std::fprintf(stderr, "zorvane: the game state could not be written to '%s'\n", cl.stateOut.c_str());
+    status = 1;
+  }
+  return status;
 }

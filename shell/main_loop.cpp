@@ -79,6 +79,7 @@ void StartUp(Game& g, const StartOptions& opt) {
   // 5, 6. Settings, then the screen mode they ask for.
   LoadSettings(g);
   if (opt.forceScreenMode == 0 || opt.forceScreenMode == 1) g.Settings[3] = static_cast<int16_t>(opt.forceScreenMode);
+  if (opt.settingsRead) opt.settingsRead(g);
   ApplyScreenMode(g, g.Settings[3]);
   g.windowScale = g.platform->WindowScale();
   if (opt.scale > 0) RememberWindow(g);

@@ -1,5 +1,6 @@
 // The main loop, waiting, event pumping, the menu bar, screen modes, quitting.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace zv {
@@ -15,6 +16,10 @@ struct StartOptions {
   int startMap = -1;         // development: start on a map instead of the logo
   std::string startFlags;    // development: "n=v,n=v" story flags
   int scale = 0;             // a window scale asked for at start: kept for the next
+  // Called at start-up once the settings are read, before the screen mode is
+  // applied (recordings note the settings there, replays put theirs in place).
+  using Hook = std::function<void(Game&)>;
+  Hook settingsRead;
 };
 
 // Runs the game until it quits; returns 0.

@@ -37,6 +37,43 @@ check "--data-dir needs a value" --data-dir
 check "the data folder '$scratch/none' given with --data-dir does not exist" --data-dir "$scratch/none"
 check "the data folder $scratch/empty holds none of the game's pictures, maps or music" --data-dir "$scratch/empty"
 check "the SoundFont '$scratch/gm.sf2' given with --soundfont does not exist" --data-dir "$data" --soundfont "$scratch/gm.sf2"
+check "--until-ms needs a whole number of milliseconds above 0, not '0'" --until-ms 0
+check "--until-ms needs a whole number of milliseconds above 0, not 'soon'" --until-ms soon
+check "--headless needs --replay FILE or --until-ms N" --headless
+check "--record and --replay cannot be used together" --record "$scratch/a.zvr" --replay "$scratch/b.zvr"
+check "--replay needs a value" --replay
+check "the folder '$scratch/none/' of the file given with --frame-out does not exist" --data-dir "$data" \
+  --headless --until-ms 100 --frame-out "$scratch/none/last.png"
+check "'$scratch/empty' given with --state-out is a folder, not a file" --data-dir "$data" --headless --until-ms 100 \
+  --state-out "$scratch/empty"
+check "the recording '$scratch/gone.zvr' is missing" --data-dir "$data" --headless --replay "$scratch/gone.zvr"
+printf 'PK\003\004 not a recording' >"$scratch/zip.zvr"
+check "the recording '$scratch/zip.zvr' is not a ZORVANE recording" --data-dir "$data" --headless --replay "$scratch/zip.zvr"
+# A real recording from a short headless run, then cut short or bumped to a
+# newer format: both refused, neither played.
+if (cd "$scratch" && "$game" --data-dir "$data" --headless --until-ms 3000 --record "$scratch/run.zvr" \
+      --state-out "$scratch/run.json" --frame-out "$scratch/run.png" 2>/dev/null); then
+  # The good file plays back to the same state and last frame.
+  if (cd "$scratch" && "$game" --data-dir "$data" --headless --replay "$scratch/run.zvr" \
+        --state-out "$scratch/back.json" --frame-out "$scratch/back.png" 2>/dev/null) &&
+     cmp -s "$scratch/run.json" "$scratch/back.json" && cmp -s "$scratch/run.png" "$scratch/back.png"; then
+    echo "ok:   a headless recording plays back to the same state and frame"
+  else
+    echo "FAIL: a headless recording did not play back to the same state and frame"
+    fails=$((fails + 1))
+  fi
+  head -c -3 "$scratch/run.zvr" >"$scratch/cut.zvr"
+  check "the recording '$scratch/cut.zvr' is cut short" --data-dir "$data" --headless --replay "$scratch/cut.zvr"
+  { head -c 8 "$scratch/run.zvr"; printf '\011\000'; tail -c +11 "$scratch/run.zvr"; } >"$scratch/new.zvr"
+  check "the recording '$scratch/new.zvr' was made by a newer version of the game (recording format 9" \
+    --data-dir "$data" --headless --replay "$scratch/new.zvr"
+  mkdir "$scratch/saves" && touch "$scratch/saves/data01.zv1"
+  check "the save folder '$scratch/saves' already holds data01.zv1" --data-dir "$data" --headless \
+    --replay "$scratch/run.zvr" --save-dir "$scratch/saves"
+else
+  echo "FAIL: zorvane --headless --until-ms 3000 --record did not succeed"
+  fails=$((fails + 1))
+fi
 with_env=(-u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$scratch/no-home")
 check "HOME is $scratch/no-home, which is not an existing folder" --data-dir "$data"
 exit $((fails > 0))

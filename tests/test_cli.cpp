@@ -31,6 +31,15 @@ TEST(CommandLine, OptionsAndClearErrors) {
       {{"stray"}, "unexpected argument 'stray'"},
       {{"--flags", "16=2,x"}, "--flags needs items like 16=2"},
       {{"--flags", "251=1"}, "--flags needs items like 16=2"},
+      {{"--headless", "--replay", "run.zvr", "--state-out", "s.json", "--frame-out", "f.png"}, nullptr},
+      {{"--headless", "--until-ms", "5000"}, nullptr},
+      {{"--record", "run.zvr", "--until-ms", "100"}, nullptr},
+      {{"--headless"}, "--headless needs --replay FILE or --until-ms N to know when to stop"},
+      {{"--headless", "--record", "run.zvr"}, "--headless needs --replay FILE or --until-ms N"},
+      {{"--until-ms", "-5"}, "--until-ms needs a whole number of milliseconds above 0, not '-5'"},
+      {{"--until-ms", "9999999999"}, "--until-ms needs a whole number of milliseconds above 0"},
+      {{"--record", "a.zvr", "--replay", "b.zvr"}, "--record and --replay cannot be used together"},
+      {{"--state-out"}, "--state-out needs a value"},
   };
   for (const Case& c : cases) {
     CommandLine cl = ParseCommandLine(c.args);

@@ -1,0 +1,481 @@
+#include "shell/recording.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "field/load_map.h"
+#include "game.h"
+#include "menus/save_slots.h"
+#include "shell/read_file.h"
+
+namespace zv {
+
+namespace {
+
+volatile std::sig_atomic_t closeSoon = 0;
+
+constexpr char kMagic[8] = {'Z', 'V', 'R', 'E', 'P', 'L', 'A', 'Y'};
+constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
+enum : uint8_t { kEnd = 0, kKeyDown = 1, kKeyUp = 2, kMenu = 3, kClose = 4 };
+
+void Put16(std::vector<uint8_t>& b, uint16_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void PutVarint(std::vector<uint8_t>& b, uint32_t v) {
+  while (v >= 0x80) {
+    b.push_back(static_cast<uint8_t>(v | 0x80));
+    v >>= 7;
+  }
+  b.push_back(static_cast<uint8_t>(v));
+}
+
+bool KnownKey(int code) {
+  switch (code) {
+    case VK_TAB: case VK_ESCAPE: case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+    case VK_X: case VK_Z: case VK_F2: case VK_F12:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Reads the bytes front to back; the first shortfall or bad value stops it
+// with a message, and every later read gives 0.
+struct Reader {
+  const uint8_t* p;
+  size_t size, at = 0;
+  std::string error;
+  bool Need(size_t n) {
+    if (!error.empty()) return false;
+    if (size - at < n) {
+      error = "is cut short: it ends at byte " + std::to_string(size) + " before its end mark";
+      return false;
+    }
+    return true;
+  }
+  void Bad(const std::string& what) {
+    if (error.empty()) error = "is damaged: " + what + " at byte " + std::to_string(at);
+  }
+  uint8_t U8() { return Need(1) ? p[at++] : 0; }
+  uint16_t U16() {
+    if (!Need(2)) return 0;
+    uint16_t v = static_cast<uint16_t>(p[at] | p[at + 1] << 8);
+    at += 2;
+    return v;
+  }
+  uint32_t U32() {
+    if (!Need(4)) return 0;
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(p[at + i]) << (8 * i);
+    at += 4;
+    return v;
+  }
+  uint32_t Varint() {
+    uint64_t v = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      uint8_t b = U8();
+      if (!error.empty()) return 0;
+      v |= static_cast<uint64_t>(b & 0x7F) << shift;
+      if (!(b & 0x80)) {
+        if (v > 0xFFFFFFFFu) break;
+        return static_cast<uint32_t>(v);
+      }
+    }
+    Bad("a pump count out of range");
+    return 0;
+  }
+  std::string Text(size_t n) {
+    if (!Need(n)) return "";
+    std::string s(reinterpret_cast<const char*>(p + at), n);
+    at += n;
+    return s;
+  }
+};
+
+}  // namespace
+
+std::vector<uint8_t> RecordingHeaderBytes(const Recording& r) {
+  std::vector<uint8_t> b(kMagic, kMagic + 8);
+  Put16(b, kRecordingFormat);
+  const std::string version = r.gameVersion.substr(0, 255);
+  b.push_back(static_cast<uint8_t>(version.size()));
+  b.insert(b.end(), version.begin(), version.end());
+  Put32(b, r.seed);
+  for (int16_t s : r.settings) Put16(b, static_cast<uint16_t>(s));
+  b.push_back(r.debugMenu ? 1 : 0);
+  Put16(b, static_cast<uint16_t>(r.startMap));
+  const std::string flags = r.startFlags.substr(0, 0xFFFF);
+  Put16(b, static_cast<uint16_t>(flags.size()));
+  b.insert(b.end(), flags.begin(), flags.end());
+  for (const auto& slot : r.slots) {
+    if (!slot) {
+      Put32(b, kNoSlot);
+      continue;
+    }
+    Put32(b, static_cast<uint32_t>(slot->size()));
+    b.insert(b.end(), slot->begin(), slot->end());
+  }
+  return b;
+}
+
+std::vector<uint8_t> RecordedEventBytes(uint32_t pumpsSince, const InputEvent& e) {
+  std::vector<uint8_t> b;
+  switch (e.type) {
+    case EventType::KeyDown: b.push_back(kKeyDown); break;
+    case EventType::KeyUp: b.push_back(kKeyUp); break;
+    case EventType::Menu: b.push_back(kMenu); break;
+    case EventType::Close: b.push_back(kClose); break;
+  }
+  PutVarint(b, pumpsSince);
+  if (e.type != EventType::Close) b.push_back(static_cast<uint8_t>(e.code));
+  return b;
+}
+
+std::vector<uint8_t> RecordingEndBytes(uint32_t pumpsSince, uint32_t endMillis) {
+  std::vector<uint8_t> b{kEnd};
+  PutVarint(b, pumpsSince);
+  Put32(b, endMillis);
+  return b;
+}
+
+std::vector<uint8_t> RecordingBytes(const Recording& r) {
+  std::vector<uint8_t> b = RecordingHeaderBytes(r);
+  uint32_t last = 0;
+  for (const RecordedEvent& e : r.events) {
+    std::vector<uint8_t> eb = RecordedEventBytes(e.pump - last, e.e);
+    b.insert(b.end(), eb.begin(), eb.end());
+    last = e.pump;
+  }
+  std::vector<uint8_t> end = RecordingEndBytes(r.endPump - last, r.endMillis);
+  b.insert(b.end(), end.begin(), end.end());
+  return b;
+}
+
+bool ParseRecordingBytes(const uint8_t* data, size_t size, Recording& out, std::string& error) {
+  Reader in{data, size, 0, {}};
+  Recording r;
+  if (size < 8 || std::memcmp(data, kMagic, 8) != 0) {
+    error = "is not a ZORVANE recording";
+    return false;
+  }
+  in.at = 8;
+  uint16_t format = in.U16();
+  if (in.error.empty() && format > kRecordingFormat) {
+    error = "was made by a newer version of the game (recording format " + std::to_string(format) +
+            "; this one plays format " + std::to_string(kRecordingFormat) + ")";
+    return false;
+  }
+  if (in.error.empty() && format == 0) in.Bad("format version 0");
+  r.gameVersion = in.Text(in.U8());
+  if (in.error.empty() && r.gameVersion != kGameVersion) {
+    error = "was made by " + (r.gameVersion.empty() ? std::string("an unknown game") : r.gameVersion) +
+            ", not by " + kGameVersion + ", and would not play back the same";
+    return false;
+  }
+  r.seed = in.U32();
+  for (int16_t& s : r.settings) s = static_cast<int16_t>(in.U16());
+  const int16_t limits[6] = {1, 1, 4, 1, 0, 0};
+  for (int i = 0; i < 6; ++i)
+    if (in.error.empty() && (r.settings[i] < 0 || r.settings[i] > limits[i])) in.Bad("setting " + std::to_string(i));
+  uint8_t options = in.U8();
+  if (in.error.empty() && options > 1) in.Bad("unknown options");
+  r.debugMenu = options & 1;
+  r.startMap = static_cast<int16_t>(in.U16());
+  if (in.error.empty() && r.startMap != -1 && !MapNumberExists(r.startMap)) in.Bad("a start map that does not exist");
+  r.startFlags = in.Text(in.U16());
+  for (auto& slot : r.slots) {
+    uint32_t n = in.U32();
+    if (!in.error.empty() || n == kNoSlot) continue;
+    if (n > kMaxSlotFileBytes + 1) {
+      in.Bad("a save slot of " + std::to_string(n) + " bytes");
+      break;
+    }
+    if (!in.Need(n)) break;
+    slot.emplace(data + in.at, data + in.at + n);
+    in.at += n;
+  }
+  uint64_t pump = 0;
+  bool ended = false;
+  while (in.error.empty() && !ended) {
+    uint8_t kind = in.U8();
+    uint32_t delta = in.Varint();
+    pump += delta;
+    if (in.error.empty() && pump > 0xFFFFFFFFu) in.Bad("a pump count out of range");
+    if (!in.error.empty()) break;
+    InputEvent e{EventType::Close, 0};
+    switch (kind) {
+      case kEnd:
+        r.endPump = static_cast<uint32_t>(pump);
+        r.endMillis = in.U32();
+        ended = true;
+        continue;
+      case kKeyDown: case kKeyUp:
+        e.type = kind == kKeyDown ? EventType::KeyDown : EventType::KeyUp;
+        e.code = in.U8();
+        if (in.error.empty() && !KnownKey(e.code)) in.Bad("an unknown key");
+        break;
+      case kMenu:
+        e.type = EventType::Menu;
+        e.code = in.U8();
+        if (in.error.empty() && e.code > CMD_SCALE4) in.Bad("an unknown menu command");
+        break;
+      case kClose:
+        break;
+      default:
+        in.at -= 1;
+        in.Bad("an unknown kind of input");
+        continue;
+    }
+    if (in.error.empty()) r.events.push_back({static_cast<uint32_t>(pump), e});
+  }
+  if (in.error.empty() && in.at != size) {
+    in.Bad(std::to_string(size - in.at) + " bytes after the end mark");
+  }
+  if (!in.error.empty()) {
+    error = in.error;
+    return false;
+  }
+  out = std::move(r);
+  return true;
+}
+
+bool ReadRecordingFile(const std::string& path, Recording& out, std::string& error) {
+  std::vector<uint8_t> bytes;
+  ReadStatus s = ReadRegularFile(path, kMaxRecordingBytes, bytes);
+  if (s != ReadStatus::Ok) {
+    error = "the recording '" + path + "' " + ReadStatusText(s);
+    return false;
+  }
+  if (bytes.size() > kMaxRecordingBytes) {
+    error = "the recording '" + path + "' is larger than any recording (over " +
+            std::to_string(kMaxRecordingBytes >> 20) + " MB)";
+    return false;
+  }
+  std::string why;
+  if (!ParseRecordingBytes(bytes.data(), bytes.size(), out, why)) {
+    error = "the recording '" + path + "' " + why;
+    return false;
+  }
+  return true;
+}
+
+std::string PrepareReplaySaves(const Recording& r, const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir)) return "the save folder '" + dir + "' cannot be made";
+  for (int n = 0; n < 9; ++n) {
+    for (const std::string& name : {SlotFileName(n), std::string("opti.dat")}) {
+      if (fs::exists(fs::symlink_status(fs::path(dir) / name)))
+        return "the save folder '" + dir + "' already holds " + name +
+               "; a replay starts from the recording's own saves: give it an empty folder";
+    }
+  }
+  for (int n = 0; n < 9; ++n) {
+    if (!r.slots[n]) continue;
+    const std::string path = (fs::path(dir) / SlotFileName(n)).string();
+    std::FILE* f = std::fopen(path.c_str(), "wbx");
+    bool ok = f != nullptr;
+    if (f) {
+      ok = std::fwrite(r.slots[n]->data(), 1, r.slots[n]->size(), f) == r.slots[n]->size();
+      ok = std::fclose(f) == 0 && ok;
+    }
+    if (!ok) return "the save slot '" + path + "' cannot be written: " + std::strerror(errno);
+  }
+  return "";
+}
+
+void InputTape::CloseSoon() { closeSoon = 1; }
+
+InputTape::InputTape(Platform& inner, Mode mode, bool ownClock) : inner_(inner), mode_(mode), ownClock_(ownClock) {}
+
+InputTape::~InputTape() {
+  if (file_) std::fclose(file_);
+}
+
+bool InputTape::OpenRecordingFile(const std::string& path, std::string& error) {
+  path_ = path;
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) {
+    error = "the recording '" + path + "' cannot be written: " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void InputTape::SetReplay(Recording r) {
+  rec_ = std::move(r);
+  next_ = 0;
+}
+
+void InputTape::ApplyToStart(StartOptions& opt) {
+  if (mode_ == Mode::Record) {
+    // The seed must be known to be written down: take one from the clock now.
+    if (opt.seed < 0)
+      opt.seed = static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count() & 0x7FFFFFFF);
+    rec_.seed = static_cast<uint32_t>(opt.seed);
+    rec_.debugMenu = opt.debugMenu;
+    rec_.startMap = static_cast<int16_t>(opt.startMap);
+    rec_.startFlags = opt.startFlags;
+  } else if (mode_ == Mode::Replay) {
+    opt.seed = static_cast<int>(rec_.seed & 0x7FFFFFFF);
+    opt.debugMenu = rec_.debugMenu;
+    opt.startMap = rec_.startMap;
+    opt.startFlags = rec_.startFlags;
+    opt.forceScreenMode = rec_.settings[3];
+  }
+  if (mode_ != Mode::Pass) {
+    StartOptions::Hook before = opt.settingsRead;
+    opt.settingsRead = [this, before](Game& g) {
+      if (before) before(g);
+      SettingsRead(g);
+    };
+  }
+}
+
+void InputTape::SettingsRead(Game& g) {
+  // Tab changes the pace of the real clock only: the game's own clock must
+  // not depend on it, or the pumps of a replay would not match.
+  g.fastForwardAllowed = false;
+  if (mode_ == Mode::Record) {
+    std::copy(std::begin(g.Settings), std::end(g.Settings), rec_.settings);
+    for (int n = 0; n < 9; ++n) {
+      std::vector<uint8_t> bytes;
+      if (ReadRegularFile(g.SavePath(SlotFileName(n)), kMaxSlotFileBytes, bytes) == ReadStatus::Ok)
+        rec_.slots[n] = std::move(bytes);
+    }
+    Write(RecordingHeaderBytes(rec_));
+    headerWritten_ = true;
+  } else if (mode_ == Mode::Replay) {
+    std::copy(std::begin(rec_.settings), std::end(rec_.settings), g.Settings);
+    for (int i = 0; i < 2; ++i) g.bgmChecked[i] = g.Settings[0] == i;
+    for (int i = 0; i < 2; ++i) g.seChecked[i] = g.Settings[1] == i;
+    for (int i = 0; i < 5; ++i) g.speedChecked[i] = g.Settings[2] == i;
+  }
+}
+
+void InputTape::Write(const std::vector<uint8_t>& bytes) {
+  if (!file_ || writeFailed_) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) writeFailed_ = true;
+}
+
+uint32_t InputTape::Millis() { return ownClock_ ? clock_ : inner_.Millis(); }
+
+void InputTape::Idle() {
+  if (!ownClock_) {
+    inner_.Idle();
+    return;
+  }
+  ++clock_;
+  if (!pacing_) return;
+  // Pace the clock against real time: sleep until the real time of this
+  // tick has come, four times sooner while Tab is held. A machine that falls
+  // far behind drops the lag instead of racing to catch up.
+  using namespace std::chrono;
+  const int64_t nowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+  if (paceRealUs_ < 0) {
+    paceRealUs_ = nowUs;
+    paceClock_ = clock_;
+  }
+  const int64_t dueUs = paceRealUs_ + static_cast<int64_t>(clock_ - paceClock_) * 1000 / (fast_ ? 4 : 1);
+  if (dueUs > nowUs) {
+    std::this_thread::sleep_for(microseconds(dueUs - nowUs));
+  } else if (nowUs - dueUs > 250000) {
+    paceRealUs_ = nowUs;
+    paceClock_ = clock_;
+  }
+}
+
+void InputTape::Poll(std::vector<InputEvent>& out) {
+  ++pumps_;
+  std::vector<InputEvent> live;
+  inner_.Poll(live);
+  if (closeSoon) {
+    // Handled like the close box from the window: recorded, and it ends a replay.
+    closeSoon = 0;
+    live.push_back({EventType::Close, 0});
+  }
+  for (const InputEvent& e : live) {
+    const bool key = e.type == EventType::KeyDown || e.type == EventType::KeyUp;
+    if (ownClock_ && mode_ != Mode::Pass && key && e.code == VK_TAB) {
+      // Re-base the pacing so the new speed counts from now.
+      fast_ = e.type == EventType::KeyDown;
+      paceRealUs_ = -1;
+      continue;
+    }
+    if (mode_ == Mode::Replay) {
+      // Watching a replay: the live keys do not play, but Escape and the
+      // close box stop it and F12 still takes a screenshot.
+      if (e.type == EventType::Close || (e.type == EventType::KeyDown && e.code == VK_ESCAPE)) {
+        out.push_back({EventType::Close, 0});
+        stoppedEarly_ = true;
+      }
+      else if (key && e.code == VK_F12)
+        out.push_back(e);
+      continue;
+    }
+    out.push_back(e);
+    // A screenshot changes nothing in the game; it is not played back.
+    if (mode_ == Mode::Record && !(key && e.code == VK_F12)) {
+      Write(RecordedEventBytes(pumps_ - lastEventPump_, e));
+      rec_.events.push_back({pumps_, e});
+      lastEventPump_ = pumps_;
+    }
+  }
+  if (mode_ == Mode::Replay) {
+    while (next_ < rec_.events.size() && rec_.events[next_].pump <= pumps_) out.push_back(rec_.events[next_++].e);
+    if (pumps_ >= rec_.endPump) {
+      endReached_ = true;
+      out.push_back({EventType::Close, 0});
+    }
+  }
+  if (hasDeadline_ && static_cast<int32_t>(Millis() - deadline_) >= 0) {
+    out.push_back({EventType::Close, 0});
+    stoppedEarly_ = true;
+    if (mode_ == Mode::Record) {
+      Write(RecordedEventBytes(pumps_ - lastEventPump_, out.back()));
+      rec_.events.push_back({pumps_, out.back()});
+      lastEventPump_ = pumps_;
+    }
+  }
+}
+
+bool InputTape::Finish(std::string& error) {
+  if (mode_ == Mode::Record) {
+    rec_.endPump = pumps_;
+    rec_.endMillis = Millis();
+    if (!headerWritten_) Write(RecordingHeaderBytes(rec_));
+    Write(RecordingEndBytes(pumps_ - lastEventPump_, rec_.endMillis));
+    if (file_) {
+      if (std::fclose(file_) != 0) writeFailed_ = true;
+      file_ = nullptr;
+    }
+    if (writeFailed_) {
+      error = "the recording '" + path_ + "' could not be written whole (disk full?)";
+      return false;
+    }
+  } else if (mode_ == Mode::Replay) {
+    // Stopped early on purpose (a deadline, the player), nothing to compare.
+    if (stoppedEarly_ && pumps_ <= rec_.endPump) return true;
+    if (pumps_ != rec_.endPump || Millis() != rec_.endMillis) {
+      error = "the replay went out of step with its recording: it ended at pump " + std::to_string(pumps_) + ", " +
+              std::to_string(Millis()) + " ms, the recording at pump " + std::to_string(rec_.endPump) + ", " +
+              std::to_string(rec_.endMillis) + " ms (a different build or data folder?)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace zv
