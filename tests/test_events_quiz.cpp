@@ -11,6 +11,7 @@
 #include <set>
 
 #include "audio/audio.h"
+#include "battle/battle.h"
 #include "battle/battle_machine.h"
 #include "data/new_game.h"
 #include "data/tables.h"
@@ -268,6 +269,57 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
   }
   EXPECT_TRUE(tpItems.count(16)) << "the TP drink gives TP";
 
+  // What wearing each piece of equipment does, tried piece by piece: the
+  // gold and experience of the same won battle, HP and TP while walking in a
+  // town, and how many enemies come out on rough ground.
+  struct Wearing {
+    int gold = 0, exp = 0;
+    bool hpOnTheWay = false, tpOnTheWay = false;
+    int battles = 0;
+  };
+  auto wear = [&](int id) {
+    Wearing w;
+    NewGame(g, 0);
+    g.Level = 20;
+    g.Strength = g.Defense = g.Agility = 60;
+    g.MaxHp = g.Hp = 500;
+    if (g.ItemData[id][kItemKind] == kItemKindWeapon) g.WeaponId = static_cast<int16_t>(id);
+    else g.ArmorId = static_cast<int16_t>(id);
+    t.Load(0);
+    g.Exp = 500;
+    RunBattle(g, 1, 0);
+    w.gold = g.Gold - 30;
+    w.exp = 500 - g.Exp;
+    t.OpenGround(2);
+    g.Hp = 1;
+    g.Tp = 0;
+    g.MaxTp = 50;
+    for (int i = 0; i < 20; ++i) t.Step({i % 2 == 0 ? 3 : 7});
+    w.hpOnTheWay = g.Hp > 1;
+    w.tpOnTheWay = g.Tp > 0;
+    t.Load(0);
+    t.OpenGround(0, 34);
+    g.rng.seed(7);
+    g.StepCounter = 0;
+    const size_t before = t.said.size();
+    for (int i = 0; i < 60; ++i) t.Step({i % 2 == 0 ? 3 : 7});
+    for (size_t i = before; i < t.said.size(); ++i) w.battles += t.said[i].find("Wが現れた！！") != std::string::npos;
+    return w;
+  };
+  std::map<int, Wearing> wearing;
+  for (int id = 1; id < kItemRows; ++id)
+    if (g.ItemData[id][kItemKind] == kItemKindWeapon || g.ItemData[id][kItemKind] == kItemKindArmor)
+      wearing[id] = wear(id);
+  const Wearing plain = wearing.at(7);  // the armour a new hero wears
+  ASSERT_GT(plain.gold, 0);
+  ASSERT_GT(plain.exp, 0);
+  ASSERT_GT(plain.battles, 0) << "rough ground brings enemies out";
+  auto anyPiece = [&](int kind, const std::function<bool(const Wearing&)>& does) {
+    for (auto& [id, w] : wearing)
+      if (g.ItemData[id][kItemKind] == kind && does(w)) return true;
+    return false;
+  };
+
   // Where each enemy turns up at random: the cave, and every zone colour of the overworld.
   auto meets = [&](int map, int x, int y) {
     std::set<int> seen;
@@ -361,6 +413,21 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
       {47, [&](const std::string&) { return tpItems == std::set<int>{16, 17}; }},
       {52, [&](const std::string& s) { return swordOf(1, s); }},
       {54, [&](const std::string& s) { return highest(s); }},
+      {34, [&](const std::string& s) {
+         const bool hp = shows(s, "ＨＰ");
+         return anyPiece(kItemKindArmor, [&](const Wearing& w) { return hp ? w.hpOnTheWay : w.tpOnTheWay; });
+       }},
+      {35, [&](const std::string&) {
+         return anyPiece(kItemKindArmor, [](const Wearing& w) { return w.battles == 0; });
+       }},
+      {37, [&](const std::string& s) { return wearing.at(shows(s, item(26)) ? 26 : 8).battles < plain.battles; }},
+      {39, [&](const std::string&) {
+         return anyPiece(kItemKindArmor, [&](const Wearing& w) { return w.gold == 2 * plain.gold; });
+       }},
+      {46, [&](const std::string& s) {
+         const int kind = shows(s, "剣") ? kItemKindWeapon : kItemKindArmor;
+         return anyPiece(kind, [&](const Wearing& w) { return w.exp == 2 * plain.exp; });
+       }},
       {56, [&](const std::string& s) { return onlyBelow(shows(s, g.EnemyNames[5]) ? 5 : 6); }},
       {57, [&](const std::string& s) { return number(s, "最大ＨＰは") == startMaxHp; }},
       {59, [&](const std::string& s) { return TechniqueLearnedAt(2, number(s, "レベル")) == 8; }},
@@ -374,7 +441,7 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
       drawn.insert(s.text);
       EXPECT_EQ(s.answer, holds(s.text) ? 0 : 1) << "question " << q << ": " << s.text;
     }
-    if (q != 7 && q != 22 && q != 28 && q != 33 && q != 40 && q != 47)
+    if (q != 7 && q != 22 && q != 28 && q != 33 && q != 35 && q != 39 && q != 40 && q != 47)
       EXPECT_GT(drawn.size(), 1u) << "question " << q << " never drew its other option";
   }
 }
