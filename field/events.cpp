@@ -246,7 +246,7 @@ std::string TownLine(Game& g, int map, int object) {
         case 10:
           if (g.StoryFlags[28] > 0) return "お城に、Bゲームモードを変えてくれる人Wがいるらしいよ。";
           return ByEra(g, "洞窟の魔物は、とても強いらしい。レベルを上げてから行った方がいいぞ。",
-                       "洞窟を抜けて東へ行くと、Bウェスタンの町Wがあるよ。",
+                       "洞窟を抜けてB東Wへ行くと、ウェスタンの町があるよ。",
                        "Bネバレイスの村Wの村長は、物知りな人らしいよ。",
                        "Bネバレイスの村Wの村長は、物知りな人らしいよ。");
         case 11:
@@ -268,7 +268,7 @@ std::string TownLine(Game& g, int map, int object) {
                        "あら、かわいい旅人さん。どこかで見たような・・・？");
         case 8:
           return "s情報屋s&おや、お嬢さん。・・・今日は店じまいですよ。";
-        case 9: return "ここから北東の森の奥に、きれいな泉があるって話だ。";
+        case 9: return "ここからB東Wへ行くと、木々に囲まれたきれいな泉があるって話だ。";
         case 10:
           return ByEra(g, "わたしは商人。Bネバレイスの村Wとも取引をしておるが、あそこの村長は気難しい方でな。",
                        "わたしは商人。Bネバレイスの村Wとも取引をしておるが、あそこの村長は気難しい方でな。",
@@ -276,8 +276,11 @@ std::string TownLine(Game& g, int map, int object) {
                        "商売の話なら、いつでも歓迎ですよ。");
         case 11: return "B南東Wの地下遺跡には、昔、竜が住んでおったそうじゃ。今もおるかは知らんがの。";
         case 12:
-          if (g.MinaFlag() != 0) return "おれはトレジャーハンター。B地下遺跡Wのお宝は、誰かに先を越されちまったぜ。";
-          return "うちの人が、Bリュージョンの村Wへ帰る途中、森で迷ってしまったらしいの。あの森は迷いの森だから・・・";
+          // The treasure hunter passes through in the princess's game; in the
+          // prince's, the lost man's wife waits here for news of him.
+          if (g.MinaFlag() != 0)
+            return "sウェイラs&おれはトレジャーハンターのBウェイラW。B地下遺跡Wのお宝は、誰かに先を越されちまったぜ。";
+          return "sシャムs&私はBシャムW。うちの人が、Bリュージョンの村Wへ帰る途中、森で迷ってしまったらしいの。";
         default: break;
       }
       break;
@@ -286,7 +289,7 @@ std::string TownLine(Game& g, int map, int object) {
         case 4:
           return "B" + g.ItemNames[4] + "Wを持てば、剣術使いはB" + g.TechniqueNames[4] + "Wという技が使えるそうじゃ。";
         case 5: return "毒消し草は、いつも持っておいた方がいいぞ。";
-        case 6: return "ネバレイスの城は、この村のB北Wだ。近づく者は、誰もいないよ。";
+        case 6: return "ネバレイスの城は、この村のB北東Wだ。近づく者は、誰もいないよ。";
         case 8:
           return ByEra(g, "ウォルゼンの者か・・・。この村の者は、ウォルゼンをあまり良く思っておらん。気を悪くせんでくれ。",
                        "ウォルゼンの者か・・・。この村の者は、ウォルゼンをあまり良く思っておらん。気を悪くせんでくれ。",
@@ -307,10 +310,11 @@ std::string TownLine(Game& g, int map, int object) {
         case 9: return "この村には、体を鍛えてくれる者たちがおる。金はかかるが、確実に強くなれるぞ。";
         case 16:
           if (g.Specialty == 1 && g.WeaponId == 6)
-            return "おっ、その剣はB" + g.ItemNames[6] + "Wじゃないか！でも、その剣じゃ剣技は使えないぜ。";
-          return "おれはトレジャーハンター。B" + g.ItemNames[6] + "Wというすごい剣が、ネバレイス城に眠ってるって噂だぜ。";
-        case 17: return "sノラs&森で何日も迷っておったが、やっと帰ってこられたわい。やはり、わが家が一番じゃ。";
-        case 18: return "うちの人ったら、森で迷子になってたのよ。まったく、困った人。";
+            return "sウェイラs&おっ、その剣はB" + g.ItemNames[6] + "Wじゃないか！でも、その剣じゃ剣技は使えないぜ。";
+          return "sウェイラs&おれはトレジャーハンターのBウェイラW。B" + g.ItemNames[6] +
+                 "Wというすごい剣が、ネバレイス城に眠ってるって噂だぜ。";
+        case 17: return "sノラs&森で何日も迷っておったが、やっと帰ってこられたわい。シャムにも、心配をかけてしもうた。";
+        case 18: return "sシャムs&私はBシャムW、ノラの家内よ。うちの人ったら、森で迷子になってたのよ。まったく、困った人。";
         default: break;
       }
       break;
@@ -513,7 +517,7 @@ void Informant(Game& g) {
   }
   // A topic already paid for is told again for nothing.
   if (g.StoryFlags[55] == 1 && g.StoryFlags[56] >= 1 && g.StoryFlags[56] <= 3) {
-    Say(g, "s情報屋s&この前の話ですね。もう一度だけ言いますよ。");
+    Say(g, "s情報屋s&この前の話ですね。お代はいただいてますから、何度でもお話ししますよ。");
     InformantHint(g, g.StoryFlags[56]);
     Say(g, "s情報屋s&くれぐれも気をつけて下さい。");
     return;
@@ -562,14 +566,22 @@ void VillageChief(Game& g, int object) {
     chief.facing = 0;
     ComposeFieldView(g);
   }
-  Say(g, me + "バンブレーガという男を知りませんか？ミナを・・・ウォルゼンの王女をさらった奴です。");
+  // The villain's castle can be reached without the chief's help: a hero who
+  // has already brought the princess home asks about the villain himself.
+  const bool rescued = g.StoryFlags[31] != 0;
+  if (rescued)
+    Say(g, me + "バンブレーガという男を知りませんか？ウォルゼンの王女をさらった奴です。@" + me +
+               "王女は取り戻しましたが、奴はまだ城にいる。");
+  else
+    Say(g, me + "バンブレーガという男を知りませんか？ミナを・・・ウォルゼンの王女をさらった奴です。");
   Say(g, "s村長s&・・・バンブレーガ、じゃと？@s村長s&そうか・・・あやつが、とうとう動き出したか。");
   Say(g, "s村長s&あやつは、この村の生まれでな。若い頃は、Bウォルゼン城Wに仕えておった。");
   Say(g, me + "ウォルゼン城に？・・・そんな話、聞いたこともない。");
   Say(g, "s村長s&無理もない。昔、ウォルゼンとネバレイスは争っておってな。@s村長s&ネバレイスの国は、その戦で滅んだのじゃ。");
   Say(g, "s村長s&あやつは、祖国を滅ぼした国に仕えて、何かを探しておったのかもしれん。@s村長s&城を追われて村に戻った時には、もう別人のようじゃった。");
   Say(g, "s村長s&あやつは、闇の力でB召還獣Wを呼び出す術を身につけておる。@s村長s&お主が倒したライオネッドも、その一匹じゃろう。");
-  Say(g, me + "昔のことなんか、どうでもいい。ミナの居場所さえわかれば、それでいいんだ。");
+  if (rescued) Say(g, me + "昔のことなんか、どうでもいい。奴を止められれば、それでいいんだ。");
+  else Say(g, me + "昔のことなんか、どうでもいい。ミナの居場所さえわかれば、それでいいんだ。");
   ScriptedWalk(g, 5, [&] { return g.HeroPxY > 160; });
   Say(g, "s村長s&待つのじゃ！まだ、終わっとらん！");
   ScriptedWalk(g, 1, [&] { return g.HeroPxY < 160; });
@@ -713,7 +725,9 @@ void LastCastleEvent(Game& g, int object) {
       RunBattle(g, 21, 8);
       break;
     case 4:
+      // The door that blocks the way to the inner halls speaks up.
       Say(g, "扉に、大きな口が開いた！！");
+      Say(g, "s" + g.EnemyNames[17] + "s&ココヲ通リタケレバ、オレヲ倒シテイケ！！");
       RunBattle(g, 17, 7);
       break;
     case 5:

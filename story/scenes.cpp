@@ -585,7 +585,9 @@ void FinalDuelScene(Game& g) {
 namespace {
 
 // The princess runs up from the gate, out of breath, and lets him have it.
-void Reunion(Game& g) {
+// What she went through depends on who beat the villain: she did, in her own
+// game; otherwise the prince won and went home without looking for her.
+void Reunion(Game& g, bool princessWon) {
   const std::string& name = g.HeroName;
   g.MinaFlag() = 0;
   g.StoryFlags[36] = 1;
@@ -613,13 +615,21 @@ void Reunion(Game& g) {
   g.SceneActorRow = 4;  // furious
   ComposeFieldView(g);
   Say(g, "sミナs&ムササビに追いかけられたり、");
-  Say(g, "sミナs&森の中で迷子になったり、");
-  Say(g, "sミナs&ドラゴンに食べられそうになったり、");
-  Say(g, "sミナs&しゃべるドアに通せんぼされたり、");
-  Say(g, "sミナs&変な床でぐるぐる回されたり、");
-  Say(g, "sミナs&・・・もう、さんざんだったんだから！");
-  Say(g, "sミナs&おまけにバンブレーガも、あの悪魔も、ぜ～んぶ私ひとりでやっつけたのよ！");
-  Say(g, "sミナs&それなのに、あんたは私を置いて、さっさと帰っちゃうなんて！！");
+  if (princessWon) {
+    Say(g, "sミナs&森の中で迷子になったり、");
+    Say(g, "sミナs&ドラゴンに食べられそうになったり、");
+    Say(g, "sミナs&変な女に、牢へ連れ戻されそうになったり、");
+    Say(g, "sミナs&変な床でぐるぐる回されたり、");
+    Say(g, "sミナs&・・・もう、さんざんだったんだから！");
+    Say(g, "sミナs&おまけにバンブレーガも、あの悪魔も、ぜ～んぶ私ひとりでやっつけたのよ！");
+    Say(g, "sミナs&それなのに、あんたは私を置いて、さっさと帰っちゃうなんて！！");
+  } else {
+    Say(g, "sミナs&変な床でぐるぐる回されたり、");
+    Say(g, "sミナs&暗い洞窟を、ひとりぼっちで歩いたり、");
+    Say(g, "sミナs&・・・もう、さんざんだったんだから！");
+    Say(g, "sミナs&あんたがバンブレーガをやっつけたのは、牢の中で聞いたわよ。");
+    Say(g, "sミナs&なのに、私を助けにも来ないで、さっさと帰っちゃうなんて！！");
+  }
   HeroSays(g, "s&い、いや、それは・・・その・・・。");
   Say(g, "sミナs&問答無用！！");
   HeroSays(g, "s&ぎゃあ～～～～～～～～～L");
@@ -634,7 +644,7 @@ void Reunion(Game& g) {
   g.SceneActorRow = 1;
   ComposeFieldView(g);
   WaitMs(g, 300);
-  Say(g, "sミナs&あんたとは、絶好よ！");
+  Say(g, "sミナs&あんたとは、絶交よ！");
   g.MinaFlag() = 0;
   g.StoryFlags[35] = 1;
   PlayBgm(g, 13);
@@ -839,7 +849,7 @@ void FinalVictoryScene(Game& g) {
   g.Tile(8, 45) = 15;
   g.Tile(9, 45) = 25;
   Rebuild(g);
-  if (princessPlayed || !rescued) Reunion(g);
+  if (princessPlayed || !rescued) Reunion(g, princessPlayed);
   Farewell(g, princessPlayed);
 
   if (princessPlayed) {

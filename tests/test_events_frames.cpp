@@ -102,3 +102,61 @@ TEST(EventFrames, TrainerOfferWithItsChoice) {
 }
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// Whether the message window has ink on its last rows left of the ▼ mark:
+// a fifth line of text would be cut off there.
+bool SpillsOver(const Game& g) {
+  const Surface& s = g.MESW.pic;
+  for (int y = s.h - 4; y < s.h; ++y)
+    for (int x = 0; x < 190; ++x)
+      if (s.At(x, y) != g.MESW.frame.At(x, y)) return true;
+  return false;
+}
+
+// The lines that name people and follow the story, each seen whole in its
+// window (frames: talk_<case>_<page>.png).
+TEST(EventFrames, StoryLinesFitTheirWindow) {
+  struct Scene {
+    const char* name;
+    int map, object, room;
+    std::vector<std::pair<int, int>> flags;
+  };
+  const std::vector<Scene> scenes = {
+      {"hunter", 5, 16, 0, {{16, 2}}},
+      {"hunter_westan", 3, 12, 0, {{0, 1}, {16, 2}, {31, 1}}},
+      {"wife_westan", 3, 12, 0, {{16, 2}}},
+      {"wife_home", 5, 18, 0, {{0, 1}, {16, 2}, {31, 1}}},
+      {"nora_home", 5, 17, 0, {{0, 1}, {16, 2}, {31, 1}}},
+      {"chief_rescued", 4, 12, 4, {{16, 2}, {31, 1}}},
+      {"door", 12, 4, 0, {{16, 2}}},
+  };
+  for (const Scene& c : scenes) {
+    SCOPED_TRACE(c.name);
+    test::EventTest t(std::string("frame-") + c.name);
+    Game& g = t.game;
+    for (auto [n, v] : c.flags) g.StoryFlags[n] = static_cast<int16_t>(v);
+    t.Load(c.map);
+    if (c.room) t.Room(c.room);
+    else t.SetCamera(-99, -99, 100, 100);
+    int page = 0;
+    uint64_t last = 0;
+    t.watch = [&](HeadlessPlatform& p) {
+      if (g.Waiting.kind != WaitKind::Message || !g.Waiting.keyWait || g.InBattle == -1) return;
+      // One frame per page: a page ends at every wait for a key.
+      uint64_t key = 1469598103934665603ull;
+      for (uint32_t px : g.MESW.pic.px) key = (key ^ px) * 1099511628211ull;
+      if (key == last) return;
+      last = key;
+      EXPECT_FALSE(SpillsOver(g)) << g.Waiting.text;
+      if (page < 12) p.SaveFrame(std::string("talk_") + c.name + "_" + std::to_string(page++) + ".png");
+    };
+    t.Talk(c.object);
+    EXPECT_GT(page, 0);
+  }
+}
+
+}  // namespace
+}  // namespace zv

@@ -25,6 +25,7 @@ struct TalkCase {
   int goldAfter = -1;                      // -1: unchanged
   int level = 1;
   int room = 0;                            // a town's shared room, 0 for open ground
+  std::vector<std::string> never = {};     // lines that must not be shown
 };
 
 void PrintTo(const TalkCase& c, std::ostream* os) { *os << c.name; }
@@ -99,6 +100,30 @@ std::vector<TalkCase> Cases() {
       {"BeatenBeastLiesStill", 6, 1, {{16, 2}}, {}, {"BライオネッドWの亡骸だ。もう、ぴくりとも動かない・・・"}},
       {"LostVillagerExplainsTheMaze", 10, 2, {{16, 2}}, {},
        {"sノラs&正しい道を知っておる者がおれば・・・。@sノラs&Bウェスタンの町Wの情報屋なら、何か知っておるかもしれん。"}},
+      // Lines that follow the story: who is met where, and what is known by then.
+      {"TreasureHunterGivesHisName", 5, 16, {{16, 2}}, {},
+       {"sウェイラs&おれはトレジャーハンターのBウェイラW。BデスブレイドWというすごい剣が、ネバレイス城に眠ってるって噂だぜ。"}},
+      {"TreasureHunterMeetsThePrincessInWestan", 3, 12, {{0, 1}, {16, 2}, {31, 1}}, {},
+       {"sウェイラs&おれはトレジャーハンターのBウェイラW。B地下遺跡Wのお宝は、誰かに先を越されちまったぜ。"}},
+      {"LostMansWifeGivesHerName", 3, 12, {{16, 2}}, {},
+       {"sシャムs&私はBシャムW。うちの人が、Bリュージョンの村Wへ帰る途中、森で迷ってしまったらしいの。"}},
+      {"LostMansWifeAtHomeWithHim", 5, 18, {{0, 1}, {16, 2}, {31, 1}}, {},
+       {"sシャムs&私はBシャムW、ノラの家内よ。うちの人ったら、森で迷子になってたのよ。まったく、困った人。"}},
+      {"ChiefHearsOfTheAbduction", 4, 12, {{16, 2}}, {},
+       {"s" + kHero + "s&バンブレーガという男を知りませんか？ミナを・・・ウォルゼンの王女をさらった奴です。",
+        "s" + kHero + "s&昔のことなんか、どうでもいい。ミナの居場所さえわかれば、それでいいんだ。"},
+       {{32, 2}}, {{21, 1}}, 30, -1, 1, 4,
+       {"s" + kHero + "s&昔のことなんか、どうでもいい。奴を止められれば、それでいいんだ。"}},
+      {"ChiefHearsThePrincessIsBackAlready", 4, 12, {{16, 2}, {31, 1}}, {},
+       {"s" + kHero + "s&バンブレーガという男を知りませんか？ウォルゼンの王女をさらった奴です。@s" + kHero +
+            "s&王女は取り戻しましたが、奴はまだ城にいる。",
+        "s" + kHero + "s&昔のことなんか、どうでもいい。奴を止められれば、それでいいんだ。"},
+       {{32, 2}}, {{21, 1}}, 30, -1, 1, 4,
+       {"s" + kHero + "s&昔のことなんか、どうでもいい。ミナの居場所さえわかれば、それでいいんだ。"}},
+      {"ChiefAfterTheRescue", 4, 12, {{16, 2}, {32, 2}, {31, 1}}, {},
+       {"s村長s&王女を取り戻したか。じゃが、あやつはまだ城におる。@s村長s&" + kHero +
+        "よ、どうか、あやつの目を覚まさせてやってくれ。"},
+       {{32, 2}}, {{21, 0}}, 30, -1, 1, 4},
       {"TrainerDeclined", 5, 11, {{16, 2}}, {{17, {1}}},
        {"B150WＧで、あなたのB守備力WをB1Wつ上げましょう。どうです？K", "そうですか。なら仕方ありませんね。"}, {}, {}, 150},
   };
@@ -121,6 +146,7 @@ TEST_P(TalkTable, LinesFlagsAndItems) {
   t.Talk(c.object);
 
   EXPECT_TRUE(t.SaidInOrder(c.lines)) << ::testing::PrintToString(t.said);
+  for (const std::string& line : c.never) EXPECT_FALSE(t.Said(line)) << line;
   for (auto [n, v] : c.after) EXPECT_EQ(g.StoryFlags[n], v) << "story flag " << n;
   for (auto [item, n] : c.items) EXPECT_EQ(g.InventoryCounts[item], n) << "item " << item;
   EXPECT_EQ(g.Gold, c.goldAfter < 0 ? c.gold : c.goldAfter);
@@ -215,6 +241,15 @@ TEST(Events, PaidTopicIsToldAgainForNothing) {
       once.push_back(t.said[i]);
   // The hint lines come again, in the same order.
   EXPECT_TRUE(EventTest::SaidInOrderOf(again, once)) << ::testing::PrintToString(again);
+  // He keeps his word on every later visit: the same free telling, and his
+  // opening line promises no more than that.
+  const size_t second = t.said.size();
+  t.Talk(8);
+  std::vector<std::string> third(t.said.begin() + static_cast<long>(second), t.said.end());
+  EXPECT_EQ(third, again);
+  EXPECT_EQ(g.Gold, 200);
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(again.front().find("だけ"), std::string::npos) << again.front();
   EXPECT_EQ(t.Flag(55), 1);
   EXPECT_EQ(t.Flag(56), 2);
 }
@@ -371,6 +406,8 @@ TEST(Events, GuardiansChallengeTheHero) {
       {6, 1, {}, {"sルイディアs&青い体毛の魔物！おまえのことか！覚悟しろ！！", "sライオネッドs&スギャアアアアア！！！！"}},
       {9, 2, {{16, 2}}, {"sドラゴンs&ギャアアアアオオオオンン！！！！！！！！！！"}},
       {12, 7, {{16, 2}}, {"sドラゴネッドs&ズギャアアア！！！！"}},
+      // The door speaks up when it first bars the way.
+      {12, 4, {{16, 2}}, {"扉に、大きな口が開いた！！", "sガードドアs&ココヲ通リタケレバ、オレヲ倒シテイケ！！"}},
       {12, 2, {{16, 2}}, {"sバンブレーガs&返してほしくば、この私を倒してみろ！"}},
   };
   for (const Guard& c : guards) {

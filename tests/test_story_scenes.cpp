@@ -345,7 +345,7 @@ TEST(StoryFinalVictory, EverySequenceEndsInTheEnding) {
     t.FrameAt("フン、全然", base + "_hall.png");
     t.FrameAt("ひょっとして", base + "_empty.png");
     t.FrameAt("ムササビ", base + "_reunion.png");
-    t.FrameAt("絶好よ", base + "_punished.png");
+    t.FrameAt("絶交よ", base + "_punished.png");
     t.FrameAt("行かせてしまって", base + "_farewell.png");
     t.FrameAt("連れてってくれない", base + "_road.png");
     t.FrameAt("私は決めたもんねー", base + "_leaves.png");
@@ -375,8 +375,15 @@ TEST(StoryFinalVictory, EverySequenceEndsInTheEnding) {
     }
     EXPECT_EQ(g.StoryFlags[37], c.epilogue && !c.narration ? 1 : 0) << c.name;
     EXPECT_EQ(t.SaidExactly("sミナs&ムササビに追いかけられたり、"), c.reunion) << c.name;
+    // She boasts of beating the villain only when she did; when the prince
+    // won, she reproaches him for leaving her in her cell.
+    EXPECT_EQ(t.SaidExactly("sミナs&おまけにバンブレーガも、あの悪魔も、ぜ～んぶ私ひとりでやっつけたのよ！"),
+              c.reunion && c.mina)
+        << c.name;
+    EXPECT_EQ(t.SaidExactly("sミナs&あんたがバンブレーガをやっつけたのは、牢の中で聞いたわよ。"), c.reunion && !c.mina)
+        << c.name;
     if (c.reunion) {
-      EXPECT_TRUE(t.SaidExactly("sミナs&あんたとは、絶好よ！"));
+      EXPECT_TRUE(t.SaidExactly("sミナs&あんたとは、絶交よ！"));
       EXPECT_TRUE(t.SaidExactly("s" + g.HeroName + "s&ぎゃあ～～～～～～～～～L"));
     }
     if (c.mina) {
