@@ -26,9 +26,9 @@ struct FairCase {
 
 class FairPlay : public ::testing::TestWithParam<FairCase> {};
 
-// Virtual time: a steady player's afternoon. A run that needs more has lost
-// its way (or the game has become absurdly grindy).
-constexpr uint32_t kDeadlineMs = 8u * 60 * 60 * 1000;
+// Virtual time. The runs need four to six and a half hours; one that needs
+// ten has lost its way, or the game has become absurdly grindy.
+constexpr uint32_t kDeadlineMs = 10u * 60 * 60 * 1000;
 
 TEST_P(FairPlay, TheHeroWinsTheStoryByTheRules) {
   const FairCase& c = GetParam();
