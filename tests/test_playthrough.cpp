@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "playthrough_data.h"
 #include "test_playthrough_bot.h"
 #include "test_support.h"
 

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,7 +19,6 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "story/new_game_screens.h"
-#include "test_support.h"
 
 namespace zv::test {
 
@@ -75,20 +73,6 @@ struct Goal {
   std::function<bool(int x, int y)> anyOf;
 };
 
-// A scratch data folder with links to everything of the real one but the
-// save slots and the settings file, for a whole run of the game.
-struct PlaythroughData {
-  explicit PlaythroughData(const std::string& name) : t(name) {
-    namespace fs = std::filesystem;
-    for (const auto& e : fs::directory_iterator(ZV_TEST_DATA_DIR)) {
-      std::string file = e.path().filename().string();
-      if (file.ends_with(".zv1") || file == "opti.dat") continue;
-      std::error_code ec;
-      fs::create_symlink(e.path(), fs::path(t.dir) / file, ec);
-    }
-  }
-  TestGame t;
-};
 
 struct Milestone {
   int state;

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "fair_bot.h"
+#include "playthrough_data.h"
 #include "test_support.h"
 
 namespace zv {
