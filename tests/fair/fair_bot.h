@@ -581,7 +581,10 @@ class FairBot : public PlayBot {
     shopDone_[0] = shopDone_[1] = innDone_ = false;
     if (g.MapNumber == 0) {
       const int home = HomeTown();
-      const bool tired = g.Hp * 10 < g.MaxHp * 6 || (HealReserve() > 0 && g.Tp < HealReserve());
+      // Tired, or back out of the villain's castle to save before the demon
+      // (a save wants HP to spare).
+      const bool tired = g.Hp * 10 < g.MaxHp * 6 || (HealReserve() > 0 && g.Tp < HealReserve()) ||
+                         (Stage() == 3 && savedStage_ != 3 && g.Hp * 10 < g.MaxHp * 7);
       if (home != 0 && tired && g.Gold >= 3 * (home - 1)) {
         grinding_ = false;
         return {TownGate(home), false, "to the inn of town " + std::to_string(home)};
@@ -598,7 +601,10 @@ class FairBot : public PlayBot {
     // villain's castle with the bag running empty and gold to fill it: back
     // out to the inn and the shops (and a save nearer the next guardian).
     const int heals = Count(13) + Count(14) + Count(15);
-    const bool restock = g.MapNumber == 12 && heals < WantHeals() / 3 && g.Gold >= 10 * Price(15);
+    // The villain beaten: out to save before the demon, so that a lost last
+    // fight does not cost the villain's again.
+    const bool restock = g.MapNumber == 12 && ((heals < WantHeals() / 3 && g.Gold >= 10 * Price(15)) ||
+                                               (Stage() == 3 && savedStage_ != 3));
     if (((g.MapNumber == 12 || g.MapNumber == 6 || g.MapNumber == 7) && g.Hp * 4 < g.MaxHp &&
          HealTechnique(false) == 0 && HealItem() == 0) || restock) {
       Goal out{{0, 0}, false, "out of the dungeon to rest"};
