@@ -613,7 +613,9 @@ class FairBot : public PlayBot {
         if (g_.MapNumber == 12) return x >= 7 && x <= 9 && y == 44;
         return t >= 70 && t < 90 && HopAt(x, y) == nullptr;
       };
-      return out;
+      // Beyond the last guardian the way out is the story's own: on to the
+      // princess, whose rescue takes the hero home.
+      if (Route(out, true) != 0) return out;
     }
     return PlayBot::NextGoal();
   }
