@@ -6,9 +6,11 @@
 // writes it to build/fair_play_<specialty>.txt when ZV_FAIR_REPORT is set).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <string>
 
 #include "fair_bot.h"
 #include "playthrough_data.h"
@@ -24,6 +26,8 @@ struct FairCase {
   int specialtyRow;  // 0 剣術, 1 魔法, 2 気功
   uint32_t seed;
 };
+
+void PrintTo(const FairCase& c, std::ostream* os) { *os << c.name; }
 
 class FairPlay : public ::testing::TestWithParam<FairCase> {};
 
