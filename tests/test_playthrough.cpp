@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "playthrough_data.h"
 #include "test_playthrough_bot.h"
 #include "test_support.h"
 
@@ -18,22 +19,7 @@ namespace zv {
 namespace {
 
 using test::PlayBot;
-using test::TestGame;
-
-// A scratch data folder with links to everything of the real one but the
-// save slots and the settings file.
-struct LinkedData {
-  explicit LinkedData(const std::string& name) : t(name) {
-    namespace fs = std::filesystem;
-    for (const auto& e : fs::directory_iterator(ZV_TEST_DATA_DIR)) {
-      std::string file = e.path().filename().string();
-      if (file.ends_with(".zv1") || file == "opti.dat") continue;
-      std::error_code ec;
-      fs::create_symlink(e.path(), fs::path(t.dir) / file, ec);
-    }
-  }
-  TestGame t;
-};
+using LinkedData = test::PlaythroughData;
 
 constexpr uint32_t kDeadlineMs = 90 * 60 * 1000;  // virtual time; the run needs far less
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,12 +62,17 @@ inline const std::vector<Hop>& InnerHops() {
 
 // Where the story wants the hero now: walk onto `target` (an exit, a cell)
 // or, with `bump`, walk up to it and push against it (a person, a chest).
+// With `anyOf` the nearest cell it accepts is the target instead.
 struct Goal {
+  Goal() = default;
+  Goal(BotCell target, bool bump, std::string why) : target(target), bump(bump), why(std::move(why)) {}
   BotCell target;
   bool bump = false;
   std::string why;
   bool valid = true;
+  std::function<bool(int x, int y)> anyOf;
 };
+
 
 struct Milestone {
   int state;
@@ -80,7 +86,7 @@ class PlayBot {
   explicit PlayBot(HeadlessPlatform& p, Game& g) : p_(p), g_(g) {
     p.onPoll = [this](HeadlessPlatform&) { Poll(); };
   }
-  ~PlayBot() { p_.onPoll = nullptr; }
+  virtual ~PlayBot() { p_.onPoll = nullptr; }
 
   // The hero's name typed on the grid, and the specialty row (0 剣術, 1 魔法, 2 気功).
   std::string name = "ゼクト";
@@ -132,7 +138,7 @@ class PlayBot {
     return s;
   }
 
- private:
+ protected:
   static const char* KindName(WaitKind k) {
     switch (k) {
       case WaitKind::None: return "None";
@@ -176,13 +182,17 @@ class PlayBot {
   }
   int HealSlot() const { return ItemSlot({15, 14, 13, 23}); }
 
-  void Poll() {
+  // The developer toggles that keep the run short and the same every time
+  // (every enemy starts with 1 HP; a beaten hero gets up again on the spot),
+  // and the fastest messages.
+  virtual void SetUp() {
+    for (int c : {CMD_DEBUG3, CMD_DEBUG4, CMD_SPEED0}) p_.Push({EventType::Menu, c});
+  }
+
+  virtual void Poll() {
     Game& g = g_;
     if (!setUp_) {
-      // The developer toggles that keep the run short and the same every time
-      // (every enemy starts with 1 HP; a beaten hero gets up again on the
-      // spot), and the fastest messages.
-      for (int c : {CMD_DEBUG3, CMD_DEBUG4, CMD_SPEED0}) p_.Push({EventType::Menu, c});
+      SetUp();
       setUp_ = true;
     }
     if (milestones.empty() || milestones.back().state != g.GameState) {
@@ -235,7 +245,7 @@ class PlayBot {
         return;
       }
       case WaitKind::ItemList: {
-        int want = w.menuId == 0 ? HealSlot() : -1;
+        int want = ItemListSlot(w);
         if (want < 0) Key(VK_X);
         else if (g.ItemListTop + w.row < want) Key(VK_DOWN);
         else if (g.ItemListTop + w.row > want) Key(VK_UP);
@@ -252,7 +262,18 @@ class PlayBot {
     }
   }
 
-  int ChoiceRow(int menu) {
+  // The slot to pick in an item list, or -1 to close it.
+  virtual int ItemListSlot(const WaitInfo& w) { return w.menuId == 0 ? HealSlot() : -1; }
+
+  // Which row of the stat screen gets the n-th point: they go round
+  // strength, defence, agility.
+  virtual int StatRow(int n) { return n % 3; }
+
+  // Something to do on the field instead of the next step (a menu to open);
+  // true when it pressed a key.
+  virtual bool FieldAction() { return false; }
+
+  virtual int ChoiceRow(int menu) {
     Game& g = g_;
     switch (menu) {
       case 35:  // 攻撃 / 特殊技 / 道具 / 逃げる
@@ -267,7 +288,7 @@ class PlayBot {
     }
   }
 
-  void Screen(const WaitInfo& w) {
+  virtual void Screen(const WaitInfo& w) {
     if (w.text == "title") {
       if (sawEnding) {
         finished = true;
@@ -298,8 +319,7 @@ class PlayBot {
       return Key(VK_Z);
     }
     if (w.text == "AllocateStatPoints") {
-      // Points go round strength, defence, agility.
-      int want = statPoints % 3;
+      int want = StatRow(statPoints);
       if (w.row != want) return Key(VK_DOWN);
       ++statPoints;
       return Key(VK_Z);
@@ -308,7 +328,7 @@ class PlayBot {
 
   // ------------------------------------------------------------------ field
 
-  Goal NextGoal() {
+  virtual Goal NextGoal() {
     Game& g = g_;
     BotCell h = Hero();
     const bool tired = g.Hp * 2 < g.MaxHp && g.Gold >= 3;
@@ -383,7 +403,7 @@ class PlayBot {
         BotCell n{c.x + d[0], c.y + d[1]};
         if (n.x < 0 || n.y < 0 || n.x > 255 || n.y > 255) continue;
         int move = c == from ? d[2] : first[c.y * 256 + c.x];
-        if (n == goal.target) {
+        if (goal.anyOf ? goal.anyOf(n.x, n.y) : n == goal.target) {
           int t = g.Tile(n.x, n.y);
           if (goal.bump || t < 90 || t == 92 || t == 93) return move;
           continue;
@@ -410,6 +430,7 @@ class PlayBot {
 
   void Walk() {
     Game& g = g_;
+    if (FieldAction()) return;
     BotCell h = Hero();
     const std::array<int, 5> key{g.MapNumber, h.x, h.y, g.ViewX * 1000 + g.ViewY, epoch_};
     if (key != lastKey_) {
