@@ -1,5 +1,6 @@
 // The battle scene: enemy placement, drawing, the hit shake and the effect
-// animations. Frames are saved to /tmp/battle_*.png for looking at.
+// animations. Frames are saved as battle_*.png for looking at (only when
+// asked for, into the build tree).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -34,7 +35,7 @@ int Differing(const Surface& a, const Surface& b) {
   return n;
 }
 
-std::string Frame(const std::string& name) { return "/tmp/battle_" + name + ".png"; }
+std::string Frame(const std::string& name) { return "battle_" + name + ".png"; }
 
 TEST(BattleScene, PlacementStandsCentresOrLowersEachEnemy) {
   TestGame t("scene-place");

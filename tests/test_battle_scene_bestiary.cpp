@@ -139,7 +139,7 @@ TEST(Bestiary, UnknownEnemiesShowAQuestionMarkAndNoNumbers) {
     EXPECT_EQ(p.display.At(0, 0), QbColor(15));
     EXPECT_EQ(p.mesw.px, ExpectedText(g, i + 1, false, false).px);
   }
-  t.platform.SaveFrame("/tmp/battle_bestiary_unknown.png");
+  t.platform.SaveFrame("battle_bestiary_unknown.png");
 }
 
 TEST(Bestiary, BeatenEnemiesShowPictureAndNumbersAlsoInDebugLayout) {
@@ -154,7 +154,7 @@ TEST(Bestiary, BeatenEnemiesShowPictureAndNumbersAlsoInDebugLayout) {
   t.platform.onPoll = [&](HeadlessPlatform& p) {
     if (!looked && b.pages.size() == 2 && g.Waiting.kind == WaitKind::Choice) {
       g.MESW.visible = true;
-      looked = p.SaveFrame("/tmp/battle_bestiary_26.png");
+      looked = p.SaveFrame("battle_bestiary_26.png");
     }
     inner(p);
   };

@@ -1,6 +1,7 @@
 // The effect animations of the techniques: how long each runs, that it
 // draws, which sounds it plays, and that the scene is whole again after it.
-// A frame of each is saved to /tmp/battle_fx<id>_<actor>.png for looking at.
+// A frame of each is saved as battle_fx<id>_<actor>.png for looking at (only
+// when asked for, into the build tree).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -67,7 +68,7 @@ struct Watcher {
       r.minNonBlack = std::min(r.minNonBlack, SceneNonBlack(g.MSCREEN));
       Surface client = p.Capture();
       if (client.Point(20, 400) != 0) r.windowFlashed = true;
-      if (!saved && now >= saveAt && !frameName.empty()) saved = p.SaveFrame("/tmp/battle_fx" + frameName + ".png");
+      if (!saved && now >= saveAt && !frameName.empty()) saved = p.SaveFrame("battle_fx" + frameName + ".png");
     };
     PlayBattleEffect(g, effect, e, actor);
     t.platform.onPoll = nullptr;
