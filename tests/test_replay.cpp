@@ -11,6 +11,7 @@
 
 #include "shell/recording.h"
 #include "shell/state_json.h"
+#include "playthrough_data.h"
 #include "test_playthrough_bot.h"
 #include "test_support.h"
 
@@ -23,17 +24,7 @@ namespace fs = std::filesystem;
 
 // A scratch data folder with links to the real pictures, maps and sounds, so
 // the runs' settings and slots land in the scratch folder.
-struct LinkedData {
-  explicit LinkedData(const std::string& name) : t(name) {
-    for (const auto& e : fs::directory_iterator(ZV_TEST_DATA_DIR)) {
-      std::string file = e.path().filename().string();
-      if (file.ends_with(".zv1") || file == "opti.dat") continue;
-      std::error_code ec;
-      fs::create_symlink(e.path(), fs::path(t.dir) / file, ec);
-    }
-  }
-  TestGame t;
-};
+using LinkedData = test::PlaythroughData;
 
 // What a finished run left: its state, its last picture, the files it wrote.
 struct RunResult {

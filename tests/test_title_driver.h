@@ -8,24 +8,16 @@
 
 #include "gfx/font.h"
 #include "story/new_game_screens.h"
+#include "playthrough_data.h"
 #include "test_support.h"
 
 namespace zv::test {
 
 // A scratch data folder that sees the real pictures, maps and sounds but keeps
-// its own save files, so tests never write into the shared build/d.
-struct LinkedGame {
-  explicit LinkedGame(const std::string& name) : t(name) {
-    namespace fs = std::filesystem;
-    for (const auto& e : fs::directory_iterator(ZV_TEST_DATA_DIR)) {
-      std::string file = e.path().filename().string();
-      if (file.ends_with(".zv1") || file == "opti.dat") continue;
-      std::error_code ec;
-      fs::create_symlink(e.path(), fs::path(t.dir) / file, ec);
-    }
-    t.StartUp();
-  }
-  TestGame t;
+// its own save files (so tests never write into the shared build/d), with the
+// game started.
+struct LinkedGame : PlaythroughData {
+  explicit LinkedGame(const std::string& name) : PlaythroughData(name) { t.StartUp(); }
 };
 
 inline bool KeysPending(const Game& g) {
