@@ -19,6 +19,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_pictures import find_picture, label, picture_table, read_picture  # noqa: E402
 from pngio import write_png  # noqa: E402
+# Where the battle scene puts each enemy's picture.
+from enemies_preview import place as enemy_place  # noqa: E402
 
 # 5 x 7 bitmap font, ASCII capitals, digits and a little punctuation.
 # Each glyph is seven rows of five bits, most significant bit on the left.
@@ -110,20 +112,6 @@ CAST = [
 ]
 ZOOM = 3                # field sprites are shown three times their size
 SCENE = 288             # the battle scene and the bestiary page are square
-FLYING = (3, 5, 7, 8, 9, 10, 11, 18)
-
-
-def enemy_place(e, w, h):
-    """Top-left corner of enemy e's picture in the battle scene."""
-    if e in FLYING:
-        y = 144 - h // 2
-    elif e in (22, 26):
-        y = 290 - h
-    elif e == 14:
-        y = 270 - h
-    else:
-        y = 280 - h
-    return 144 - w // 2, y
 
 
 def bestiary_page(background, e, pic):
