@@ -15,6 +15,7 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/sdl_audio.h"
@@ -87,13 +88,17 @@ struct SdlAudio::Impl {
   }
 
   // A player that has reached its end starts over cleanly only when made anew.
-  void Reload() {
-    delete_fluid_player(player);
+  void Reload() { OpenPiece(path); }
+
+  // A new player for the piece in `file` (none when it cannot be read).
+  void OpenPiece(std::string file) {
+    if (player) delete_fluid_player(player);
     player = new_fluid_player(synth);
-    if (player && fluid_player_add(player, path.c_str()) != FLUID_OK) {
+    if (player && fluid_player_add(player, file.c_str()) != FLUID_OK) {
       delete_fluid_player(player);
       player = nullptr;
     }
+    path = player ? std::move(file) : "";
   }
 
   void Load(const std::string& sf) {
@@ -118,13 +123,7 @@ struct SdlAudio::Impl {
       synth = syn;
       loading = false;
       if (synth && !wantPath.empty()) {
-        path = wantPath;
-        player = new_fluid_player(synth);
-        if (player && fluid_player_add(player, path.c_str()) != FLUID_OK) {
-          delete_fluid_player(player);
-          player = nullptr;
-        }
-        if (!player) path.clear();
+        OpenPiece(wantPath);
         if (player && wantPlay) {
           if (wantFrom > 0) fluid_player_seek(player, wantFrom * MidiDivision(path) / 500);
           fluid_player_play(player);
@@ -228,13 +227,7 @@ void SdlAudio::OpenMidi(const std::string& path) {
     return;
   }
   if (!impl_->synth) return;
-  if (impl_->player) delete_fluid_player(impl_->player);
-  impl_->player = new_fluid_player(impl_->synth);
-  if (impl_->player && fluid_player_add(impl_->player, path.c_str()) != FLUID_OK) {
-    delete_fluid_player(impl_->player);
-    impl_->player = nullptr;
-  }
-  impl_->path = impl_->player ? path : "";
+  impl_->OpenPiece(path);
 }
 
 void SdlAudio::CloseMidi() {
