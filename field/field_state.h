@@ -51,6 +51,9 @@ struct FieldState {
   MapObject ObjectTable[31];
   FieldViewInputs lastFieldView;
   bool fieldViewShown = false;
+  // The version of the map layer's mask as it was last built (whole cells):
+  // while it is unchanged the composition reads one row of each cell row.
+  uint64_t layerMaskVersion = 0;
 
   // 256 x 256 cells, row-major (index y * 256 + x).
   std::vector<uint8_t> TileMap = std::vector<uint8_t>(65536, 0);

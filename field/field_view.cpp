@@ -16,11 +16,31 @@ const Surface& Background(Game& g) {
 
 // The background (an empty one leaves black) with the map layer over it at
 // the scroll offset: one pass over DISPLAY instead of three.
-void DrawBackgroundAndLayer(Game& g) {
+// `also` takes the rows on to another surface as they are made.
+void DrawBackgroundAndLayer(Game& g, const AlsoCopy* also = nullptr) {
   const Surface& bg = Background(g);
+  // A mask as the layer was built is whole cells: 32 alike rows each.
+  bool cells = g.layerMaskVersion != 0 && g.layerMaskVersion == g.MASTER2.version;
   CopyUnderLayer(g.DISPLAY, bg.Empty() ? nullptr : &bg, 0, 0, 0, 288, 288, g.BgOffsetX, g.BgOffsetY, g.MASTER2,
-                 g.MASTER, 0, 0, 352, 352, g.LayerOffsetX, g.LayerOffsetY);
+                 g.MASTER, 0, 0, 352, 352, g.LayerOffsetX, g.LayerOffsetY, cells ? 32 : 0, also);
 }
+
+// Rectangles of DISPLAY drawn over after the composition, to be copied on to
+// the screen.
+struct Drawn {
+  int x[4], y[4], w[4], h[4], n = 0;
+  void Add(int rx, int ry, int rw, int rh) {
+    if (rw < 0) { rx += rw; rw = -rw; }
+    if (rh < 0) { ry += rh; rh = -rh; }
+    if (n < 4) { x[n] = rx; y[n] = ry; w[n] = rw; h[n] = rh; ++n; return; }
+    // More than expected: grow the last one to cover this one too.
+    int x0 = std::min(x[3], rx), y0 = std::min(y[3], ry);
+    w[3] = std::max(x[3] + w[3], rx + rw) - x0;
+    h[3] = std::max(y[3] + h[3], ry + rh) - y0;
+    x[3] = x0;
+    y[3] = y0;
+  }
+};
 
 FieldViewInputs CurrentInputs(Game& g) {
   FieldViewInputs in;
@@ -45,15 +65,17 @@ void Sprite(Game& g, Surface& dst, int sheet, int sx, int sy, int w, int h, int 
   BitBlt(dst, dx, dy, w, h, g.PL[sheet], sx, sy, Rop::SrcInvert);
 }
 
-void SceneActors(Game& g) {
+void SceneActors(Game& g, Drawn& drawn) {
   int x = g.SceneActorX, y = g.SceneActorY;
   switch (g.GameState) {
     case 2:
       Sprite(g, g.DISPLAY, 18, 0, 0, 64, 64, x, y);
+      drawn.Add(x, y, 64, 64);
       break;
     case 3: {
       int sheet = g.StoryFlags[37] == 1 ? 21 : 8;
       Sprite(g, g.DISPLAY, sheet, 32 * g.SceneActorCol, 32 * g.SceneActorRow, 32, 32, x, y);
+      drawn.Add(x, y, 32, 32);
       break;
     }
     case 4:
@@ -63,17 +85,24 @@ void SceneActors(Game& g) {
         int dx = x - (32 - s) / 2 - s, dy = y - (32 - s) / 2 - s;
         StretchBlt(g.DISPLAY, dx, dy, s, s, g.PLM[9], 0, 64, 32, 32, Rop::SrcAnd);
         StretchBlt(g.DISPLAY, dx, dy, s, s, g.PL[9], 0, 64, 32, 32, Rop::SrcInvert);
+        drawn.Add(dx, dy, s, s);
       } else {
         Sprite(g, g.DISPLAY, 9, 0, 32 * g.SceneActorCol, 32, 32, x, y);
-        if (g.Motion[2] != 0) Sprite(g, g.DISPLAY, 8, 96, 0, 32, 32, x + 16, y);
+        drawn.Add(x, y, 32, 32);
+        if (g.Motion[2] != 0) {
+          Sprite(g, g.DISPLAY, 8, 96, 0, 32, 32, x + 16, y);
+          drawn.Add(x + 16, y, 32, 32);
+        }
       }
       break;
     case 5:
       Sprite(g, g.DISPLAY, 8, 32 * g.SceneActorCol, 32 * g.SceneActorRow, 32, 32, x, y);
+      drawn.Add(x, y, 32, 32);
       break;
     case 6:
     case 8:
       Sprite(g, g.DISPLAY, 9, 0, 32 * g.SceneActorCol, 32, 32, x, y);
+      drawn.Add(x, y, 32, 32);
       break;
     default:
       break;
@@ -95,8 +124,13 @@ void PlaceObject(Game& g, int index, int sheet, int x, int y, int facing) {
 }
 
 void BuildMapLayer(Game& g, int16_t& viewX, int16_t& viewY) {
-  g.MASTER2.Fill(0);
-  g.MASTER.Fill(0);
+  // Both layers start black. When the 11 x 11 cells cover them exactly,
+  // each cell is written once instead of clearing everything first.
+  const bool cellsCover = g.MASTER.w == 352 && g.MASTER.h == 352 && g.MASTER2.w == 352 && g.MASTER2.h == 352;
+  if (!cellsCover) {
+    g.MASTER2.Fill(0);
+    g.MASTER.Fill(0);
+  }
   for (int i = 0; i <= 10; ++i) {
     for (int j = 0; j <= 10; ++j) {
       int x = (viewX + j) & 255, y = (viewY + i) & 255;
@@ -104,8 +138,14 @@ void BuildMapLayer(Game& g, int16_t& viewX, int16_t& viewY) {
       int t = g.Tile(x, y);
       if (t == 99) {
         FillBox(g.MASTER2, dx, dy, dx + 31, dy + 31, 0xFFFFFF);
+        if (cellsCover) FillBox(g.MASTER, dx, dy, dx + 31, dy + 31, 0);
       } else {
-        BitBlt(g.MASTER, dx, dy, 32, 32, g.PART, 32 * (t / 10), 32 * (t % 10), Rop::SrcCopy);
+        const int sx = 32 * (t / 10), sy = 32 * (t % 10);
+        if (cellsCover) {
+          FillBox(g.MASTER2, dx, dy, dx + 31, dy + 31, 0);
+          if (sx + 32 > g.PART.w || sy + 32 > g.PART.h) FillBox(g.MASTER, dx, dy, dx + 31, dy + 31, 0);
+        }
+        BitBlt(g.MASTER, dx, dy, 32, 32, g.PART, sx, sy, Rop::SrcCopy);
       }
       int n = g.Object(x, y);
       if (n != 0 && n <= 30) {
@@ -114,6 +154,7 @@ void BuildMapLayer(Game& g, int16_t& viewX, int16_t& viewY) {
       }
     }
   }
+  g.layerMaskVersion = g.MASTER2.version;
   g.DISPLAY.Fill(0);
   DrawBackgroundAndLayer(g);
 }
@@ -122,19 +163,27 @@ void ComposeFieldView(Game& g) {
   // Standing still: the screen already shows this very frame.
   FieldViewInputs in = CurrentInputs(g);
   if (g.fieldViewShown && in == g.lastFieldView) return;
-  DrawBackgroundAndLayer(g);
-  SceneActors(g);
+  // The composed rows go on to the screen as they are made; what is drawn
+  // over them afterwards follows as the few rectangles it covers.
+  const AlsoCopy toScreen{&g.MSCREEN, 0, 0, 288, 288, 8, 8};
+  DrawBackgroundAndLayer(g, &toScreen);
+  Drawn drawn;
+  SceneActors(g, drawn);
   if (!(g.CoverActive == -1 && g.CoverPhase == 2)) {
     int sheet = g.MinaFlag() != 0 ? 8 : 20;
     int h = g.RoughGround == -1 ? 20 : 32;
     Sprite(g, g.DISPLAY, sheet, 32 * g.HeroFrame, 32 * g.HeroFacing, 32, h, g.HeroPxX, g.HeroPxY);
+    drawn.Add(g.HeroPxX, g.HeroPxY, 32, h);
   }
   if (g.CoverActive == -1) {
     int t = g.CoverTile;
     BitBlt(g.DISPLAY, g.CoverPxX, g.CoverPxY, 32, 32, g.PART, 32 * (t / 10), 32 * (t % 10), Rop::SrcCopy);
+    drawn.Add(g.CoverPxX, g.CoverPxY, 32, 32);
   }
   DrawBox(g.DISPLAY, 0, 0, 287, 287, 0xFFFFFF);
-  CopyRect(g.MSCREEN, 8, 8, 288, 288, g.DISPLAY, 0, 0);
+  for (int i = 0; i < drawn.n; ++i)
+    CopyRect(g.MSCREEN, 8 + drawn.x[i], 8 + drawn.y[i], drawn.w[i], drawn.h[i], g.DISPLAY, drawn.x[i], drawn.y[i]);
+  DrawBox(g.MSCREEN, 8, 8, 295, 295, 0xFFFFFF);
   g.lastFieldView = CurrentInputs(g);
   g.fieldViewShown = true;
 }

@@ -99,7 +99,6 @@ ZV_WIDE_VECTORS void RowFillMaskXorOnly(uint32_t* __restrict d, uint32_t c, cons
 ZV_WIDE_VECTORS void RowFillOnly(uint32_t* __restrict d, uint32_t c, int w) {
   for (int x = 0; x < w; ++x) d[x] = c;
 }
-
 uint32_t RowOp(uint32_t* d, const uint32_t* s, int w, Rop rop) {
   switch (rop) {
     case Rop::SrcCopy: return RowCopy(d, s, w);
@@ -143,6 +142,18 @@ void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int 
         changed |= d ^ n;
         d = n;
       }
+  } else if (w < 8) {
+    // A narrow strip (a column, a cell edge): too short for the row kernels
+    // to pay for their call on every row.
+    for (int y = 0; y < h; ++y) {
+      uint32_t* d = &dst.px[static_cast<size_t>(dy + y) * dst.w + dx];
+      const uint32_t* sv = &src.px[static_cast<size_t>(sy + y) * src.w + sx];
+      for (int x = 0; x < w; ++x) {
+        uint32_t n = Apply(d[x], sv[x], rop);
+        changed |= d[x] ^ n;
+        d[x] = n;
+      }
+    }
   } else {
     for (int y = 0; y < h; ++y)
       changed |= RowOp(&dst.px[static_cast<size_t>(dy + y) * dst.w + dx],
@@ -164,7 +175,7 @@ void CopyRect(Surface& dst, int dx, int dy, int w, int h, const Surface& src, in
 
 void CopyUnderLayer(Surface& dst, const Surface* bg, uint32_t fill, int bdx, int bdy, int bw, int bh, int bsx,
                     int bsy, const Surface& mask, const Surface& pic, int ldx, int ldy, int lw, int lh, int lsx,
-                    int lsy) {
+                    int lsy, int maskBand, const AlsoCopy* also) {
   // The background: a copy clipped as BitBlt clips it, or a box of one colour.
   int bx0, by0, bx1, by1, bOffX = 0, bOffY = 0;
   bool haveBg;
@@ -189,20 +200,39 @@ void CopyUnderLayer(Surface& dst, const Surface* bg, uint32_t fill, int bdx, int
     else if (bw > 0 && bh > 0) FillBox(dst, bdx, bdy, bdx + bw - 1, bdy + bh - 1, fill);
     BitBlt(dst, ldx, ldy, lw, lh, mask, lsx, lsy, Rop::SrcAnd);
     BitBlt(dst, ldx, ldy, lw, lh, pic, lsx, lsy, Rop::SrcInvert);
+    if (also && also->to) CopyRect(*also->to, also->toX, also->toY, also->w, also->h, dst, also->x, also->y);
     return;
   }
+  // The rows of dst that go on to `also`, clipped as CopyRect clips them.
+  int ax = 0, ay = 0, aw = 0, ah = 0, atx = 0, aty = 0;
+  bool copyOn = false;
+  if (also && also->to && also->to != &dst) {
+    ax = also->x; ay = also->y; aw = also->w; ah = also->h; atx = also->toX; aty = also->toY;
+    copyOn = ClipBlt(*also->to, atx, aty, aw, ah, dst, ax, ay);
+  } else if (also && also->to) {
+    also = nullptr;  // onto itself: nothing to copy
+  }
+  auto copyRow = [&](int y) {
+    if (copyOn && y >= ay && y < ay + ah)
+      RowCopyOnly(&also->to->px[static_cast<size_t>(y - ay + aty) * also->to->w + atx],
+                  &dst.px[static_cast<size_t>(y) * dst.w + ax], aw);
+  };
   fill &= 0xFFFFFF;
   int lx0 = mdx, ly0 = mdy, lx1 = mdx + mw, ly1 = mdy + mh, lOffX = msx - mdx, lOffY = msy - mdy;
   if (!haveBg) { bx0 = by0 = bx1 = by1 = 0; }
   if (!haveM) { lx0 = ly0 = lx1 = ly1 = 0; }
   bool wrote = false;
-  for (int y = std::min(by0, ly0); y < std::max(by1, ly1); ++y) {
+  const int y0 = std::min(by0, ly0), y1 = std::max(by1, ly1);
+  for (int y = y0; y < y1; ++y) {
     bool inB = y >= by0 && y < by1, inL = y >= ly0 && y < ly1;
-    if (!inB && !inL) continue;
+    if (!inB && !inL) { copyRow(y); continue; }
     wrote = true;
     uint32_t* d = &dst.px[static_cast<size_t>(y) * dst.w];
     const uint32_t* b = inB && bg ? &bg->px[static_cast<size_t>(y + bOffY) * bg->w + bOffX] : nullptr;
-    const uint32_t* m = inL ? &mask.px[static_cast<size_t>(y + lOffY) * mask.w + lOffX] : nullptr;
+    // Within a band of alike rows any row of it is the mask row; the first
+    // stays in cache for the whole band.
+    const int my = maskBand > 1 ? (y + lOffY) - (y + lOffY) % maskBand : y + lOffY;
+    const uint32_t* m = inL ? &mask.px[static_cast<size_t>(my) * mask.w + lOffX] : nullptr;
     const uint32_t* p = inL ? &pic.px[static_cast<size_t>(y + lOffY) * pic.w + lOffX] : nullptr;
     // Background alone, then layer alone, then both, over disjoint spans.
     auto background = [&](int x0, int x1) {
@@ -228,9 +258,15 @@ void CopyUnderLayer(Surface& dst, const Surface* bg, uint32_t fill, int bdx, int
         else RowFillMaskXorOnly(d + x0, fill, m + x0, p + x0, x1 - x0);
       }
     }
+    copyRow(y);
   }
+  // Rows of the copy that this pass did not draw are copied as they are.
+  if (copyOn)
+    for (int y = ay; y < ay + ah; ++y)
+      if (y < y0 || y >= y1) copyRow(y);
   // A composed frame is new by nature; its pixels are not compared.
   if (wrote) dst.Touch();
+  if (copyOn) also->to->Touch();
 }
 
 void StretchBlt(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy,
@@ -242,6 +278,11 @@ void StretchBlt(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src
   if (dh < 0) { dy += dh; dh = -dh; }
   if (sw < 0) { sx += sw; sw = -sw; }
   if (sh < 0) { sy += sh; sh = -sh; }
+  if (!flipX && !flipY && dw == sw && dh == sh && &dst != &src) {
+    // Not stretched at all: the same pixels as a plain copy, row by row.
+    BitBlt(dst, dx, dy, dw, dh, src, sx, sy, rop);
+    return;
+  }
   int x0 = std::max(0, dx), x1 = std::min(dst.w, dx + dw);
   int y0 = std::max(0, dy), y1 = std::min(dst.h, dy + dh);
   if (x0 >= x1 || y0 >= y1) return;
@@ -256,21 +297,31 @@ void StretchBlt(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src
     columns[static_cast<size_t>(x - x0)] = sxx < 0 || sxx >= src.w ? -1 : sxx;
   }
   uint32_t changed = 0;
-  for (int y = y0; y < y1; ++y) {
-    int iy = y - dy;
-    int ty = static_cast<int>((static_cast<int64_t>(iy) * sh) / dh);
-    if (flipY) ty = sh - 1 - ty;
-    int syy = sy + ty;
-    if (syy < 0 || syy >= src.h) continue;
-    uint32_t* d = &dst.px[static_cast<size_t>(y) * dst.w];
-    const uint32_t* srow = &src.px[static_cast<size_t>(syy) * src.w];
-    for (int x = x0; x < x1; ++x) {
-      int sxx = columns[static_cast<size_t>(x - x0)];
-      if (sxx < 0) continue;
-      uint32_t n = Apply(d[x], srow[sxx], rop);
-      changed |= d[x] ^ n;
-      d[x] = n;
+  // One loop per operation, so that none of them decides it per pixel.
+  auto rows = [&](auto op) {
+    for (int y = y0; y < y1; ++y) {
+      int iy = y - dy;
+      int ty = static_cast<int>((static_cast<int64_t>(iy) * sh) / dh);
+      if (flipY) ty = sh - 1 - ty;
+      int syy = sy + ty;
+      if (syy < 0 || syy >= src.h) continue;
+      uint32_t* d = &dst.px[static_cast<size_t>(y) * dst.w];
+      const uint32_t* srow = &src.px[static_cast<size_t>(syy) * src.w];
+      const int* col = columns.data() - x0;
+      for (int x = x0; x < x1; ++x) {
+        int sxx = col[x];
+        if (sxx < 0) continue;
+        uint32_t n = op(d[x], srow[sxx]);
+        changed |= d[x] ^ n;
+        d[x] = n;
+      }
     }
+  };
+  switch (rop) {
+    case Rop::SrcCopy: rows([](uint32_t, uint32_t v) { return v & 0xFFFFFFu; }); break;
+    case Rop::SrcAnd: rows([](uint32_t d, uint32_t v) { return d & v & 0xFFFFFFu; }); break;
+    case Rop::SrcPaint: rows([](uint32_t d, uint32_t v) { return (d | v) & 0xFFFFFFu; }); break;
+    case Rop::SrcInvert: rows([](uint32_t d, uint32_t v) { return (d ^ v) & 0xFFFFFFu; }); break;
   }
   if (changed) dst.Touch();
 }
@@ -294,6 +345,20 @@ void DrawLine(Surface& s, int x1, int y1, int x2, int y2, uint32_t c) {
     int a = std::max(std::min(x1, x2), 0), b = std::min(std::max(x1, x2), s.w - 1);
     if (y1 < 0 || y1 >= s.h || a > b) return;
     if (RowFill(&s.px[static_cast<size_t>(y1) * s.w + a], c & 0xFFFFFF, b - a + 1) != 0) s.Touch();
+    return;
+  }
+  if (x1 == x2) {
+    // A column: the same pixels, one per row.
+    int a = std::max(std::min(y1, y2), 0), b = std::min(std::max(y1, y2), s.h - 1);
+    if (x1 < 0 || x1 >= s.w || a > b) return;
+    const uint32_t n = c & 0xFFFFFF;
+    uint32_t changed = 0;
+    for (int y = a; y <= b; ++y) {
+      uint32_t& p = s.px[static_cast<size_t>(y) * s.w + x1];
+      changed |= p ^ n;
+      p = n;
+    }
+    if (changed) s.Touch();
     return;
   }
   int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);

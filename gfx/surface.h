@@ -50,9 +50,20 @@ void CopyRect(Surface& dst, int dx, int dy, int w, int h, const Surface& src, in
 // (bw x bh from bg at (bsx, bsy), or a box of colour `fill` when bg is null)
 // at (bdx, bdy); then a form A layer at (ldx, ldy), lw x lh from (lsx, lsy):
 // `mask` with SrcAnd and `pic` with SrcInvert.
+//
+// `maskBand`, when above 1, is what the caller knows of the mask: its rows
+// are alike in bands of that many rows from its top (a mask of whole cells),
+// so one row of each band is read for all of it.
+// `also`, when given, receives a copy of the rectangle (x, y, w, h) of dst at
+// (toX, toY), the same as a CopyRect after the pass, but made row by row
+// while each row is still at hand.
+struct AlsoCopy {
+  Surface* to = nullptr;
+  int x = 0, y = 0, w = 0, h = 0, toX = 0, toY = 0;
+};
 void CopyUnderLayer(Surface& dst, const Surface* bg, uint32_t fill, int bdx, int bdy, int bw, int bh, int bsx,
                     int bsy, const Surface& mask, const Surface& pic, int ldx, int ldy, int lw, int lh, int lsx,
-                    int lsy);
+                    int lsy, int maskBand = 0, const AlsoCopy* also = nullptr);
 // Nearest-neighbour stretched copy. A negative destination width (or height)
 // draws the source mirrored, covering dx+dw .. dx-1 like the classic API.
 void StretchBlt(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy,

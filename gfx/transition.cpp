@@ -35,8 +35,10 @@ void RevealPlayArea(Game& g) {
     for (int y = 8; y <= 295; y += s) {
       BitBlt(g.MSCREEN, 8, y, 288, 1, g.DISPLAY, 0, y - 8, Rop::SrcCopy);
       BitBlt(g.MSCREEN, y, 8, 1, 288, g.DISPLAY, y - 8, 0, Rop::SrcCopy);
-      Frame(g);
     }
+    // The frame goes over the strips; drawn once before the picture is
+    // shown it leaves the same pixels as after every strip.
+    Frame(g);
     WaitMs(g, 50);
   }
 }
@@ -46,8 +48,8 @@ void RevealEndingPicture(Game& g) {
     for (int y = 0; y <= 288; y += s) {
       BitBlt(g.MSCREEN, 96, y + 46, 288, 1, g.DISPLAY, 0, y, Rop::SrcCopy);
       BitBlt(g.MSCREEN, y + 96, 46, 1, 288, g.DISPLAY, y, 0, Rop::SrcCopy);
-      DrawBox(g.MSCREEN, 96, 46, 383, 333, QbColor(15));
     }
+    DrawBox(g.MSCREEN, 96, 46, 383, 333, QbColor(15));
     WaitMs(g, 50);
   }
 }

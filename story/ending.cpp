@@ -190,14 +190,33 @@ void PlayPage(Game& g, int page) {
   const bool pair = mina || g.StoryFlags[31] != 0;  // she walks with him once rescued
   const int last = pair ? -80 : -40;
   int x = 473;
+  // Once the page has slid in it stays as it is: it is kept, and each frame
+  // only the rows the walkers were drawn on last time are put back from it.
+  Surface still;
+  int walkTop = 0, walkBottom = 0;
+  uint64_t shown = 0;
   for (int pass = 0; x > last; ++pass) {
     const int slide = std::min(1000, pass * 25);
-    g.MSCREEN.Fill(0);
-    DrawPage(g, page, slide);
+    if (slide < 1000 || still.Empty()) {
+      g.MSCREEN.Fill(0);
+      DrawPage(g, page, slide);
+      if (slide == 1000) still = g.MSCREEN;
+    } else if (g.MSCREEN.version != shown) {
+      CopyRect(g.MSCREEN, 0, 0, still.w, still.h, still, 0, 0);  // something else drew meanwhile
+    } else {
+      CopyRect(g.MSCREEN, 0, walkTop, still.w, walkBottom - walkTop, still, 0, walkTop);
+    }
     const int frame = (pass / 5) % 4 == 1 ? 1 : (pass / 5) % 4 == 3 ? 2 : 0;
     SpriteOnScreen(g, leadSheet, frame, 2, x, kBandTop);
+    walkTop = kBandTop;
+    walkBottom = kBandTop + 32;
     if (pair) SpriteOnScreen(g, followSheet, frame, 2, x + 40, kBandTop);
-    if (withFriend) SpriteOnScreen(g, 21, 2, 2, x + 20, kBandTop - 40 - (pass / 8) % 4);
+    if (withFriend) {
+      const int y = kBandTop - 40 - (pass / 8) % 4;
+      SpriteOnScreen(g, 21, 2, 2, x + 20, y);
+      walkTop = std::min(walkTop, y);
+    }
+    shown = g.MSCREEN.version;
     x -= 2;
     WaitMs(g, 20);
   }

@@ -148,8 +148,16 @@ TEST(FieldComposition, OnePassEqualsThreeCopiesOnRealMaps) {
   Game& g = t.game;
   ASSERT_EQ(LoadPictures(g), 0) << "the real pictures are needed here";
   std::mt19937 rng(7);
-  for (int map : {0, 1, 2, 6, 7, 9, 10, 12}) {
-    LoadMap(g, map);
+  // -1: map 2 with a pattern of see-through cells that differs from cell
+  // row to cell row, where the background shows through the layer.
+  for (int map : {0, 1, 2, 6, 7, 9, 10, 12, -1}) {
+    LoadMap(g, map < 0 ? 2 : map);
+    if (map < 0) {
+      for (int i = 0; i <= 10; ++i)
+        for (int j = 0; j <= 10; ++j)
+          if ((3 * i + 5 * j) % 4 == 0) g.Tile(g.ViewX + j, g.ViewY + i) = 99;
+      BuildMapLayer(g, g.ViewX, g.ViewY);
+    }
     for (int bgIndex = 0; bgIndex < 7; ++bgIndex) {
       const Surface* bg = g.HAIK[bgIndex].Empty() ? nullptr : &g.HAIK[bgIndex];
       for (auto [lx, ly] : {std::pair{32, 32}, {36, 32}, {28, 32}, {32, 4}, {32, 60}, {0, 64}}) {
@@ -158,13 +166,83 @@ TEST(FieldComposition, OnePassEqualsThreeCopiesOnRealMaps) {
           Surface one(dw, dh), three;
           for (auto& p : one.px) p = rng() & 0xFFFFFF;
           three = one;
+          Surface banded = one, screen(473, 387), expected;
+          for (auto& p : screen.px) p = rng() & 0xFFFFFF;
+          expected = screen;
           CopyUnderLayer(one, bg, 0, 0, 0, 288, 288, bsx, bsy, g.MASTER2, g.MASTER, 0, 0, 352, 352, lx, ly);
           ThreePasses(three, bg, 288, 288, bsx, bsy, g.MASTER2, g.MASTER, lx, ly);
           ASSERT_EQ(one.px, three.px) << "map " << map << ", background " << bgIndex << ", layer offset " << lx
                                       << "," << ly << ", back buffer " << dw << "x" << dh;
+          // The map's mask is whole cells: reading one row per cell row, and
+          // handing the rows on to the screen as they are made, changes
+          // nothing either.
+          const AlsoCopy also{&screen, 0, 0, 288, 288, 8, 8};
+          CopyUnderLayer(banded, bg, 0, 0, 0, 288, 288, bsx, bsy, g.MASTER2, g.MASTER, 0, 0, 352, 352, lx, ly, 32,
+                         &also);
+          CopyRect(expected, 8, 8, 288, 288, three, 0, 0);
+          ASSERT_EQ(banded.px, three.px) << "cell rows: map " << map << ", background " << bgIndex
+                                         << ", layer offset " << lx << "," << ly;
+          ASSERT_EQ(screen.px, expected.px) << "rows handed on: map " << map << ", background " << bgIndex
+                                            << ", layer offset " << lx << "," << ly;
         }
       }
     }
+  }
+}
+
+// The screen gets the composed rows while they are made and then only what
+// was drawn over them: whatever stands where, the play area on the screen is
+// the back buffer as it was finally drawn, frame and all.
+TEST(FieldComposition, TheScreenShowsTheWholeBackBuffer) {
+  TestGame t("onscreen", /*realData=*/true);
+  Game& g = t.game;
+  ASSERT_EQ(LoadPictures(g), 0);
+  LoadMap(g, 2);
+  struct Case {
+    const char* what;
+    int16_t state, actorX, actorY, actorRow, actorCol, motion2, motion3, heroX, heroY, cover, rough;
+  };
+  const Case cases[] = {
+      {"hero in the middle", StateField, 0, 0, 0, 0, 0, 0, 128, 128, 0, 0},
+      {"hero half out at the top left", StateField, 0, 0, 0, 0, 0, 0, -12, -20, 0, 0},
+      {"hero half out at the bottom right", StateField, 0, 0, 0, 0, 0, 0, 270, 275, 0, -1},
+      {"hero under a roof", StateField, 0, 0, 0, 0, 0, 0, 96, 96, -1, 0},
+      {"big actor", 2, 40, 200, 0, 0, 0, 0, 128, 128, 0, 0},
+      {"actor by the edge", 3, 270, -10, 1, 2, 0, 0, 128, 128, 0, 0},
+      {"villain and princess", 4, 64, 64, 0, 1, 1, 0, 200, 200, 0, 0},
+      {"villain shrinking", 4, 100, 100, 12, 0, 0, 1, 32, 32, 0, 0},
+      {"actor walking", 5, 160, 30, 2, 1, 0, 0, 10, 250, 0, 0},
+      {"actor and hero apart", 8, 0, 256, 0, 3, 0, 0, 256, 0, 0, 0},
+  };
+  std::mt19937 rng(11);
+  for (const Case& c : cases) {
+    g.GameState = c.state;
+    g.SceneActorX = c.actorX;
+    g.SceneActorY = c.actorY;
+    g.SceneActorRow = c.actorRow;
+    g.SceneActorCol = c.actorCol;
+    g.Motion[2] = c.motion2;
+    g.Motion[3] = c.motion3;
+    g.HeroPxX = c.heroX;
+    g.HeroPxY = c.heroY;
+    g.CoverActive = c.cover;
+    g.CoverPhase = 1;
+    g.CoverTile = 67;
+    g.CoverPxX = 96;
+    g.CoverPxY = 96;
+    g.RoughGround = c.rough;
+    g.LayerOffsetX = static_cast<int16_t>(20 + rng() % 25);
+    for (auto& p : g.MSCREEN.px) p = rng() & 0xFFFFFF;
+    g.MSCREEN.Touch();
+    ComposeFieldView(g);
+    int wrong = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < 288; ++y)
+      for (int x = 0; x < 288; ++x)
+        if (g.MSCREEN.At(8 + x, 8 + y) != g.DISPLAY.At(x, y) && wrong++ == 0) {
+          firstX = x;
+          firstY = y;
+        }
+    EXPECT_EQ(wrong, 0) << c.what << ": first at (" << firstX << ", " << firstY << ")";
   }
 }
 

@@ -109,6 +109,47 @@ TEST(StoryEnding, ScenesRollTheEndAndBackToTheTitle) {
   }
 }
 
+// While the cast walks across a page that has slid in, the page stays as it
+// was drawn: two frames far apart differ only where the walkers are now or
+// were then, so nobody leaves a trail behind.
+TEST(StoryEnding, WalkersLeaveTheStillPageAsItWas) {
+  EndingTest t("ending_walk");
+  Game& g = t.game;
+  g.StoryFlags[35] = 1;
+  g.StoryFlags[31] = 1;  // she walks beside him
+  g.StoryFlags[51] = 6;  // and the friend above them on page 7
+  g.GameState = StateEnding;
+  std::vector<std::vector<uint32_t>> frames;  // one per pass of page 7
+  uint64_t seen = 0;
+  auto base = t.platform.onPoll;
+  t.platform.onPoll = [&](HeadlessPlatform& p) {
+    base(p);
+    if (g.Waiting.kind == WaitKind::Scene && g.Waiting.text == "roll page 7" && g.MSCREEN.version != seen) {
+      frames.push_back(g.MSCREEN.px);
+      seen = g.MSCREEN.version;
+    }
+  };
+  t.Run(EndingScene, 6 * 60000);
+  // The walkers start at x 473 and move 2 to the left each pass; together
+  // they cover 72 columns from there.
+  ASSERT_GE(frames.size(), 200u);
+  const int w = g.MSCREEN.w;
+  for (auto [early, late] : {std::pair{40, 150}, {60, 199}}) {
+    const int x0 = 473 - 2 * early, x1 = 473 - 2 * late;
+    int differing = 0, firstX = -1, firstY = -1;
+    for (size_t i = 0; i < frames[early].size(); ++i) {
+      const int x = static_cast<int>(i) % w;
+      if ((x >= x0 && x < x0 + 72) || (x >= x1 && x < x1 + 72)) continue;
+      if (frames[early][i] != frames[late][i] && differing++ == 0) {
+        firstX = x;
+        firstY = static_cast<int>(i) / w;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "passes " << early << " and " << late << " differ away from the walkers, first at ("
+                            << firstX << ", " << firstY << ")";
+  }
+}
+
 TEST(StoryEnding, RollPagesNameTheCastInTheirPlaces) {
   test::TestGame t("roll");
   Game& g = t.game;
