@@ -155,7 +155,11 @@ void BuildMapLayer(Game& g, int16_t& viewX, int16_t& viewY) {
     }
   }
   g.layerMaskVersion = g.MASTER2.version;
-  g.DISPLAY.Fill(0);
+  // The frame starts black; where the layer covers all of it, composing it
+  // writes every pixel anyway.
+  const bool layerCovers = cellsCover && g.DISPLAY.w <= 288 && g.DISPLAY.h <= 288 && g.LayerOffsetX >= 0 &&
+                           g.LayerOffsetX <= 64 && g.LayerOffsetY >= 0 && g.LayerOffsetY <= 64;
+  if (!layerCovers) g.DISPLAY.Fill(0);
   DrawBackgroundAndLayer(g);
 }
 

@@ -190,6 +190,51 @@ TEST(FieldComposition, OnePassEqualsThreeCopiesOnRealMaps) {
   }
 }
 
+// Building the map layer leaves in DISPLAY the background with the layer
+// over it on black, whatever DISPLAY held before and wherever the layer sits
+// (also where it leaves part of the frame uncovered).
+TEST(FieldComposition, BuildingTheLayerComposesOnBlack) {
+  TestGame t("build", /*realData=*/true);
+  Game& g = t.game;
+  ASSERT_EQ(LoadPictures(g), 0);
+  LoadMap(g, 2);
+  std::mt19937 rng(5);
+  for (auto [lx, ly] : {std::pair{32, 32}, {0, 64}, {64, 0}, {70, 32}, {32, 80}, {-4, 32}}) {
+    g.LayerOffsetX = static_cast<int16_t>(lx);
+    g.LayerOffsetY = static_cast<int16_t>(ly);
+    // A background picture that ends a hundred columns in.
+    g.BgPictureOfMap[2] = 1;
+    const Surface& bg = g.HAIK[1];
+    ASSERT_FALSE(bg.Empty());
+    g.BgOffsetX = static_cast<int16_t>(std::max(0, bg.w - 100));
+    for (auto& p : g.DISPLAY.px) p = rng() & 0xFFFFFF;
+    g.DISPLAY.Touch();
+    BuildMapLayer(g, g.ViewX, g.ViewY);
+    Surface expected(288, 288, 0);
+    ThreePasses(expected, bg.Empty() ? nullptr : &bg, 288, 288, g.BgOffsetX, g.BgOffsetY, g.MASTER2, g.MASTER, lx, ly);
+    EXPECT_EQ(g.DISPLAY.px, expected.px) << "layer at " << lx << "," << ly;
+  }
+  // Built again with see-through cells where tiles were: those cells are
+  // white in the mask and black in the picture (unless someone stands
+  // there), the others black in the mask.
+  for (int i = 0; i <= 10; ++i)
+    for (int j = 0; j <= 10; ++j)
+      if ((i + 2 * j) % 3 == 0) g.Tile(g.ViewX + j, g.ViewY + i) = 99;
+  BuildMapLayer(g, g.ViewX, g.ViewY);
+  for (int i = 0; i <= 10; ++i)
+    for (int j = 0; j <= 10; ++j) {
+      const bool see = g.Tile(g.ViewX + j, g.ViewY + i) == 99, person = g.Object(g.ViewX + j, g.ViewY + i) != 0;
+      int maskWrong = 0, picWrong = 0;
+      for (int y = 32 * i; y < 32 * i + 32; ++y)
+        for (int x = 32 * j; x < 32 * j + 32; ++x) {
+          maskWrong += g.MASTER2.At(x, y) != (see ? 0xFFFFFFu : 0u);
+          picWrong += see && !person && g.MASTER.At(x, y) != 0;
+        }
+      EXPECT_EQ(maskWrong, 0) << "mask of cell " << j << "," << i;
+      EXPECT_EQ(picWrong, 0) << "picture of see-through cell " << j << "," << i;
+    }
+}
+
 // The screen gets the composed rows while they are made and then only what
 // was drawn over them: whatever stands where, the play area on the screen is
 // the back buffer as it was finally drawn, frame and all.
