@@ -57,6 +57,24 @@ void BM_FieldFrameMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldFrameMemcpy);
 
+// The composition pass alone, into the back buffer only, or also handed on
+// to the screen row by row: what writing the frame twice costs.
+void BM_FieldLayerPass(benchmark::State& state) {
+  RealField f(2);
+  Game& g = f.g;
+  const AlsoCopy toScreen{&g.MSCREEN, 0, 0, 288, 288, 8, 8};
+  int step = 0;
+  for (auto _ : state) {
+    const int lx = 32 + 4 * (step++ & 7) - 16;
+    CopyUnderLayer(g.DISPLAY, nullptr, 0, 0, 0, 288, 288, 0, 0, g.MASTER2, g.MASTER, 0, 0, 352, 352, lx, 32, 32,
+                   state.range(0) != 0 ? &toScreen : nullptr);
+    benchmark::DoNotOptimize(g.DISPLAY.px.data());
+    benchmark::DoNotOptimize(g.MSCREEN.px.data());
+  }
+  state.SetBytesProcessed(state.iterations() * 288 * 288 * 4);
+}
+BENCHMARK(BM_FieldLayerPass)->Arg(0)->Arg(1)->ArgName("screen_too");
+
 // Standing still: the frame is already on the screen.
 void BM_FieldFrameStanding(benchmark::State& state) {
   RealField f(0);
