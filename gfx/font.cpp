@@ -276,6 +276,12 @@ int Font::DrawChar(Surface& s, char32_t ch, int size, uint32_t color, int x, int
   return x + g.advance;
 }
 
+int Font::InkBottom(char32_t ch, int size) {
+  const SizeInfo& si = GetSize(size);
+  const Glyph& g = GetGlyph(ch, size);
+  return g.h == 0 ? 0 : si.leading + si.ascent - g.top + g.h;
+}
+
 int Font::Draw(Surface& s, const std::string& utf8, int size, uint32_t color, int x, int y) {
   for (char32_t c : Utf8ToU32(utf8)) x = DrawChar(s, c, size, color, x, y);
   return x;

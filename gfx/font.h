@@ -43,6 +43,8 @@ class Font {
   int LineHeight(int size);
   // Blank rows between the top of a line and the ink of its tallest glyphs.
   int Leading(int size) { return GetSize(size).leading; }
+  // Rows from the top of a line to just below the ink of one character.
+  int InkBottom(char32_t ch, int size);
   // Draws text with its top-left corner at (x, y); returns the x after it.
   int Draw(Surface& s, const std::string& utf8, int size, uint32_t color, int x, int y);
   int DrawChar(Surface& s, char32_t ch, int size, uint32_t color, int x, int y);

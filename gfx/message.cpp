@@ -42,7 +42,11 @@ void WaitForKey(Game& g, Printer& p, int markX) {
   g.Waiting.keyWait = true;
   for (;;) {
     int saveX = p.x, saveY = p.y;
-    p.PrintAt(markX, 60, U'▼');
+    // The mark's line is row 60, but the font may set ▼ low in its line:
+    // then it is raised until its point ends a row above the window's
+    // three-row bottom border, still clear of the third line's ink.
+    const int y = std::min(60, p.s.h - 4 - p.g.font.InkBottom(U'▼', kSize));
+    p.PrintAt(markX, y, U'▼');
     p.x = saveX;
     p.y = saveY;
     WaitMs(g, 20);

@@ -57,6 +57,11 @@ TEST(ShowMessage, HighlightPagesAndTheEndMark) {
   EXPECT_TRUE(HasColour(ac.pages[0], QbColor(15), 218, 58, 240, 75));  // page mark at (220, 60)
   EXPECT_FALSE(HasColour(ac.pages[1], QbColor(11)));                   // a fresh page in white
   EXPECT_TRUE(HasColour(ac.pages[1], QbColor(15), 198, 58, 218, 75));  // end mark at (200, 60)
+  // Neither mark runs into the window's bottom border (its last three rows)
+  // or touches it.
+  for (const Surface& page : ac.pages)
+    for (int y = page.h - 4; y < page.h; ++y)
+      for (int x = 190; x < 250; ++x) ASSERT_EQ(page.At(x, y), t.game.MESW.frame.At(x, y)) << x << "," << y;
   // The window is cleared when the message is acknowledged.
   EXPECT_EQ(t.game.MESW.pic.px, t.game.MESW.frame.px);
   EXPECT_EQ(t.game.KeyFlags[10], 0);
