@@ -17,9 +17,10 @@ void TechniquePanel(Game& g, int row) {
   if (t < 0 || t >= kTechniqueRows) return;
   Surface& s = g.MESW.pic;
   Cls(g.MESW);
-  DrawText(g, s, "消費ＴＰ", 15, 11, 0, 0);
-  DrawText(g, s, Num(g.TechniqueData[t][kTechCost]), 15, 15, 70, 0);
-  DrawText(g, s, g.TechniqueDescriptions[t], 15, 15, 0, 20);
+  const int x = LineIndent(g);
+  DrawText(g, s, "消費ＴＰ", 15, 11, x, 0);
+  DrawText(g, s, Num(g.TechniqueData[t][kTechCost]), 15, 15, x + 70, 0);
+  DrawText(g, s, g.TechniqueDescriptions[t], 15, 15, x, 20);
 }
 
 void GoodsPanel(Game& g, int row) {
@@ -27,11 +28,12 @@ void GoodsPanel(Game& g, int row) {
   if (item < 0 || item >= kItemRows) return;
   Surface& s = g.MESW.pic;
   Cls(g.MESW);
-  DrawText(g, s, "値段", 15, 11, 0, 0);
-  DrawText(g, s, "所持数", 15, 11, 150, 0);
-  DrawText(g, s, Num(g.ItemData[item][kItemPrice]), 15, 15, 70, 0);
-  DrawText(g, s, Num(g.InventoryCounts[item]), 15, 15, 220, 0);
-  DrawText(g, s, g.ItemDescriptions[item], 15, 15, 0, 20);
+  const int x = LineIndent(g);
+  DrawText(g, s, "値段", 15, 11, x, 0);
+  DrawText(g, s, "所持数", 15, 11, x + 150, 0);
+  DrawText(g, s, Num(g.ItemData[item][kItemPrice]), 15, 15, x + 70, 0);
+  DrawText(g, s, Num(g.InventoryCounts[item]), 15, 15, x + 220, 0);
+  DrawText(g, s, g.ItemDescriptions[item], 15, 15, x, 20);
 }
 
 void SidePanel(Game& g, int id, int row) {

@@ -10,4 +10,6 @@ void DrawText(Game& g, Surface& s, const std::string& text, int size, int colour
 
 std::string Num(int n) { return std::to_string(n); }
 
+int LineIndent(Game& g) { return g.font.Advance(U' ', 15); }
+
 }  // namespace zv

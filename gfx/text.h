@@ -16,4 +16,9 @@ void DrawText(Game& g, Surface& s, const std::string& text, int size, int colour
 // -3 -> "-3"). Blanks around a number belong to the text next to it.
 std::string Num(int n);
 
+// How far the message window's printed lines start from its left edge (one
+// blank, as every line of a message begins with one): the panels drawn in
+// that window keep the same margin, clear of its border.
+int LineIndent(Game& g);
+
 }  // namespace zv

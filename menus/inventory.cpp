@@ -66,15 +66,16 @@ void InfoPane(Game& g, int mode, int slot) {
   if (slot < 0 || slot >= UsedSlots(g)) return;
   int id = g.InventoryIds[slot];
   if (!ValidItem(id)) return;
-  int labelX = mode == 1 ? 150 : 0;
+  const int x = LineIndent(g);
+  int labelX = x + (mode == 1 ? 150 : 0);
   DrawText(g, s, "所持数", 15, 11, labelX, 0);
   DrawText(g, s, Num(g.InventoryCounts[id]), 15, 15, labelX + 70, 0);
   if (mode == 1) {
     int price = g.ItemData[id][kItemPrice] / 2;
-    DrawText(g, s, "売値", 15, 11, 0, 0);
-    DrawText(g, s, price == 0 ? "不可" : Num(price) + " G", 15, 15, 70, 0);
+    DrawText(g, s, "売値", 15, 11, x, 0);
+    DrawText(g, s, price == 0 ? "不可" : Num(price) + " G", 15, 15, x + 70, 0);
   }
-  DrawText(g, s, g.ItemDescriptions[id], 15, 15, 0, 20);
+  DrawText(g, s, g.ItemDescriptions[id], 15, 15, x, 20);
 }
 
 void DrawList(Game& g, int mode, int row) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "gfx/choose_menu.h"
 #include "gfx/text.h"
 #include "menus/inventory.h"
 #include "test_menus_support.h"
@@ -187,15 +190,16 @@ TEST(ItemList, APositionFromADamagedSaveIsPulledIntoTheList) {
 Surface ExpectedPane(Game& g, int mode, int id) {
   FrameSurface f = g.MESW;
   Cls(f);
-  int x = mode == 1 ? 150 : 0;
+  const int in = LineIndent(g);
+  int x = in + (mode == 1 ? 150 : 0);
   DrawText(g, f.pic, "所持数", 15, 11, x, 0);
   DrawText(g, f.pic, Num(g.InventoryCounts[id]), 15, 15, x + 70, 0);
   if (mode == 1) {
     int price = g.ItemData[id][kItemPrice] / 2;
-    DrawText(g, f.pic, "売値", 15, 11, 0, 0);
-    DrawText(g, f.pic, price == 0 ? "不可" : Num(price) + " G", 15, 15, 70, 0);
+    DrawText(g, f.pic, "売値", 15, 11, in, 0);
+    DrawText(g, f.pic, price == 0 ? "不可" : Num(price) + " G", 15, 15, in + 70, 0);
   }
-  DrawText(g, f.pic, g.ItemDescriptions[id], 15, 15, 0, 20);
+  DrawText(g, f.pic, g.ItemDescriptions[id], 15, 15, in, 20);
   return f.pic;
 }
 
@@ -221,13 +225,54 @@ TEST(ItemList, ThePaneShowsCountSellPriceAndDescription) {
       // The sell text really is what the test expects.
       FrameSurface f = g.MESW;
       Cls(f);
-      DrawText(g, f.pic, "所持数", 15, 11, 150, 0);
-      DrawText(g, f.pic, "7", 15, 15, 220, 0);
-      DrawText(g, f.pic, "売値", 15, 11, 0, 0);
-      DrawText(g, f.pic, c.sell, 15, 15, 70, 0);
-      DrawText(g, f.pic, g.ItemDescriptions[13], 15, 15, 0, 20);
+      const int in = LineIndent(g);
+      DrawText(g, f.pic, "所持数", 15, 11, in + 150, 0);
+      DrawText(g, f.pic, "7", 15, 15, in + 220, 0);
+      DrawText(g, f.pic, "売値", 15, 11, in, 0);
+      DrawText(g, f.pic, c.sell, 15, 15, in + 70, 0);
+      DrawText(g, f.pic, g.ItemDescriptions[13], 15, 15, in, 20);
       EXPECT_TRUE(seen.px == f.pic.px) << c.sell;
     }
+  }
+}
+
+// Every panel drawn in the message window beside a list keeps its text off
+// the window's border: the border and the column inside it stay as the
+// frame picture has them.
+TEST(SidePanels, KeepClearOfTheWindowBorder) {
+  struct Case {
+    const char* what;
+    std::function<void(Game&)> open;
+  };
+  const Case cases[] = {
+      {"techniques", [](Game& g) {
+         g.KnownTechniqueCount = 1;
+         g.KnownTechniques[0] = 1;
+         ChooseMenu(g, 31);
+       }},
+      {"goods", [](Game& g) { ChooseMenu(g, 2); }},
+      {"items", [](Game& g) { ItemList(g, 0); }},
+      {"selling", [](Game& g) { ItemList(g, 1); }},
+  };
+  for (const Case& c : cases) {
+    TestGame t("panel", true);
+    ReadyGame(t);
+    Game& g = t.game;
+    ClearInventory(g);
+    AddItem(g, 13, 7);
+    Surface seen;
+    MenuDriver d(t, {VK_X});
+    d.onLook = [&](Game& g) {
+      if ((g.Waiting.kind == WaitKind::ItemList || g.Waiting.kind == WaitKind::Choice) && seen.Empty())
+        seen = g.MESW.pic;
+    };
+    c.open(g);
+    ASSERT_FALSE(seen.Empty()) << c.what;
+    EXPECT_NE(seen.px, g.MESW.frame.px) << c.what << ": nothing was drawn";
+    int touched = 0;
+    for (int y = 0; y < seen.h; ++y)
+      for (int x = 0; x < 4; ++x) touched += seen.At(x, y) != g.MESW.frame.At(x, y);
+    EXPECT_EQ(touched, 0) << c.what;
   }
 }
 
