@@ -6,7 +6,7 @@ PKGS=(build-essential cmake pkg-config python3
       libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libpng-dev
       librsvg2-bin abcmidi sox
       googletest libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xauth desktop-file-utils appstream xdotool)
+      xvfb xauth desktop-file-utils appstream xdotool xfonts-base)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

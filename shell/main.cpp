@@ -58,6 +58,21 @@ bool WriteText(const std::string& path, const std::string& text) {
   return std::fclose(f) == 0 && ok;
 }
 
+// Says what stops (or hampers) the start on the error output and, for a game
+// that would open a window but was not started from a terminal (from the
+// desktop's menu, say), in a dialog as well, since nobody reads its output.
+struct Teller {
+  bool dialog = false;
+  int Fail(int code, const std::string& text) {
+    Tell(text, true);
+    return code;
+  }
+  void Tell(const std::string& text, bool fatal) {
+    std::fprintf(stderr, "zorvane: %s\n", text.c_str());
+    if (dialog) zv::ShowStartupProblem(text, fatal);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,10 +81,9 @@ int main(int argc, char** argv) {
   signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   zv::CommandLine cl = zv::ParseCommandLine(args);
-  if (!cl.error.empty()) {
-    std::fprintf(stderr, "zorvane: %s\n", cl.error.c_str());
-    return 2;
-  }
+  Teller teller;
+  teller.dialog = !cl.headless && !cl.help && !cl.version && isatty(STDERR_FILENO) == 0;
+  if (!cl.error.empty()) return teller.Fail(2, cl.error);
   if (cl.help) {
     std::fputs(zv::UsageText().c_str(), stdout);
     return 0;
@@ -80,31 +94,21 @@ int main(int argc, char** argv) {
     std::printf("data folder: %s%s\n", dir.c_str(), std::filesystem::is_directory(dir) ? "" : " (missing)");
     return 0;
   }
-  if (std::string bad = zv::CheckCommandLineFiles(cl); !bad.empty()) {
-    std::fprintf(stderr, "zorvane: %s\n", bad.c_str());
-    return 2;
-  }
+  if (std::string bad = zv::CheckCommandLineFiles(cl); !bad.empty()) return teller.Fail(2, bad);
   std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
-  if (!std::filesystem::is_directory(dataDir)) {
-    std::fprintf(stderr, "zorvane: the data folder %s does not exist (build the game first, or use --data-dir)\n",
-                 dataDir.c_str());
-    return 1;
-  }
-  if (zv::DataFolderIsEmpty(dataDir)) {
-    std::fprintf(stderr, "zorvane: the data folder %s holds none of the game's pictures, maps or music (build the "
-                 "game first, or point --data-dir at its data folder)\n", dataDir.c_str());
-    return 1;
-  }
+  if (!std::filesystem::is_directory(dataDir))
+    return teller.Fail(1, "the data folder " + dataDir + " does not exist (build the game first, or use --data-dir)");
+  if (zv::DataFolderIsEmpty(dataDir))
+    return teller.Fail(1, "the data folder " + dataDir +
+                              " holds none of the game's pictures, maps or music (build the game first, or point "
+                              "--data-dir at its data folder)");
   // A replay, or a run without a window, keeps its saves out of the player's
   // folders: in --save-dir when one is given, else in a scratch folder that
   // goes away with the run.
   zv::Recording recording;
   if (!cl.replay.empty()) {
     std::string error;
-    if (!zv::ReadRecordingFile(cl.replay, recording, error)) {
-      std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-      return 1;
-    }
+    if (!zv::ReadRecordingFile(cl.replay, recording, error)) return teller.Fail(1, error);
   }
   const bool ownSaves = !cl.replay.empty() || cl.headless;
   std::unique_ptr<ScratchFolder> scratch;
@@ -112,28 +116,21 @@ int main(int argc, char** argv) {
   if (ownSaves) {
     if (cl.saveDir.empty()) {
       scratch = std::make_unique<ScratchFolder>();
-      if (scratch->path.empty()) {
-        std::fprintf(stderr, "zorvane: no scratch folder for the run's saves could be made in %s (set TMPDIR)\n",
-                     scratch->base.c_str());
-        return 1;
-      }
+      if (scratch->path.empty())
+        return teller.Fail(1, "no scratch folder for the run's saves could be made in " + scratch->base +
+                                  " (set TMPDIR)");
     }
     places.saveDir = places.configDir = cl.saveDir.empty() ? scratch->path : cl.saveDir;
     if (!cl.replay.empty()) {
-      if (std::string bad = zv::PrepareReplaySaves(recording, places.saveDir); !bad.empty()) {
-        std::fprintf(stderr, "zorvane: %s\n", bad.c_str());
-        return 1;
-      }
+      if (std::string bad = zv::PrepareReplaySaves(recording, places.saveDir); !bad.empty())
+        return teller.Fail(1, bad);
     } else {
       std::error_code ec;
       std::filesystem::create_directories(places.saveDir, ec);
     }
   } else {
     places = zv::FindSavePlaces(cl.saveDir, dataDir, [](const char* name) -> const char* { return std::getenv(name); });
-    if (!places.error.empty()) {
-      std::fprintf(stderr, "zorvane: %s\n", places.error.c_str());
-      return 1;
-    }
+    if (!places.error.empty()) return teller.Fail(1, places.error);
     if (!places.note.empty()) std::fprintf(stderr, "zorvane: %s\n", places.note.c_str());
   }
   std::string error;
@@ -148,10 +145,7 @@ int main(int argc, char** argv) {
     so.scale = cl.scale > 0 ? cl.scale : zv::ReadWindowSettings(places.configDir + "/" + zv::kWindowSettingsFile).scale;
     zv::ParsePresentPath(cl.renderer, so.present);
     platform = zv::CreateSdlPlatform(so, error);
-    if (!platform) {
-      std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-      return 1;
-    }
+    if (!platform) return teller.Fail(1, error);
   }
   cl.start.scale = cl.scale;
   // Recording, replaying or stopping at a time: the game's inputs and clock
@@ -162,10 +156,8 @@ int main(int argc, char** argv) {
                                          : zv::InputTape::Mode::Pass;
   const bool taped = mode != zv::InputTape::Mode::Pass || cl.untilMs >= 0 || cl.headless;
   zv::InputTape tape(*platform, mode, !cl.headless);
-  if (mode == zv::InputTape::Mode::Record && !tape.OpenRecordingFile(cl.record, error)) {
-    std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-    return 1;
-  }
+  if (mode == zv::InputTape::Mode::Record && !tape.OpenRecordingFile(cl.record, error))
+    return teller.Fail(1, error);
   if (mode == zv::InputTape::Mode::Replay) tape.SetReplay(recording);
   if (cl.untilMs >= 0) tape.SetDeadline(static_cast<uint32_t>(cl.untilMs));
   tape.ApplyToStart(cl.start);
@@ -179,7 +171,7 @@ int main(int argc, char** argv) {
   game->saveDir = places.saveDir;
   game->configDir = places.configDir;
   if (!game->font.Open())
-    std::fprintf(stderr, "zorvane: no Japanese Gothic font found (install fonts-ipafont-gothic); text will not show\n");
+    teller.Tell("no Japanese Gothic font found (install fonts-ipafont-gothic); text will not show", false);
   int status = zv::GameMain(*game, cl.start);
   if (taped && !tape.Finish(error)) {
     std::fprintf(stderr, "zorvane: %s\n", error.c_str());

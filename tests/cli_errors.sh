@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program itself, given bad options or a bad environment: each case must
 # exit with a non-zero status after exactly one line on the standard error
-# that contains the expected words. Nothing here opens a window.
+# that contains the expected words. Only the last case, under a virtual X
+# server, opens a window: the dialog a game started from the desktop shows.
 # usage: cli_errors.sh PATH/TO/zorvane DATA_DIR
 set -u
 game=$(realpath "$1")
@@ -76,4 +77,43 @@ else
 fi
 with_env=(-u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$scratch/no-home")
 check "HOME is $scratch/no-home, which is not an existing folder" --data-dir "$data"
+
+# Started without a terminal (from the desktop's menu), the game also tells a
+# problem that stops it in a dialog, and ends with its error status once the
+# dialog is answered. Needs a virtual X server.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  Xvfb -displayfd 4 -screen 0 640x480x24 4>"$scratch/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$scratch/display")"
+  (cd "$scratch" && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY timeout 30 "$game" --data-dir "$scratch/empty" \
+     </dev/null >/dev/null 2>"$scratch/dialog.err"; echo $? >"$scratch/dialog.rc") &
+  window=
+  for _ in $(seq 100); do
+    for w in $(xdotool search --class "" 2>/dev/null); do
+      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = ZORVANE ] && window=$w
+    done
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    echo "FAIL: no dialog appeared for a game started without a terminal"
+    fails=$((fails + 1))
+  else
+    # Its OK button sits in the middle of its foot.
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT - 28)) click 1 2>/dev/null
+    for _ in $(seq 100); do [ -s "$scratch/dialog.rc" ] && break; sleep 0.1; done
+    rc=$(cat "$scratch/dialog.rc" 2>/dev/null)
+    if [ "$rc" = 1 ] && grep -q "holds none of the game's pictures" "$scratch/dialog.err"; then
+      echo "ok:   a game started without a terminal shows its problem in a dialog and ends with status 1 after it"
+    else
+      echo "FAIL: after the dialog the game ended with status '$rc': $(cat "$scratch/dialog.err")"
+      fails=$((fails + 1))
+    fi
+  fi
+  pkill -f "$game --data-dir $scratch/empty" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+fi
 exit $((fails > 0))

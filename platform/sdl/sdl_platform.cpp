@@ -665,6 +665,46 @@ class SdlPlatform : public Platform {
 
 }  // namespace
 
+void ShowStartupProblem(const std::string& text, bool fatal) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) return;
+  // Told to run without a real screen (tests, servers): no dialog either.
+  if (const char* driver = std::getenv("SDL_VIDEODRIVER");
+      driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+    return;
+  // With video up the dialog is the video driver's own (X11 or Wayland);
+  // without, SDL would only try helper programs that may not be installed.
+  // Brought up here, SDL leaves the signals alone, so that Ctrl+C or a kill
+  // still ends a game whose dialog nobody answers.
+  const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!wasUp) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  }
+  // Lines of about sixty characters, broken between words: the dialog is as
+  // wide as its longest line.
+  std::string wrapped;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    if (i > lineStart && end - lineStart > 60) {
+      wrapped.back() = '\n';
+      lineStart = wrapped.size();
+    }
+    wrapped.append(text, i, end - i);
+    if (end < text.size()) wrapped += ' ';
+    i = end + 1;
+  }
+  SDL_ShowSimpleMessageBox(fatal ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, "ZORVANE", wrapped.c_str(),
+                           nullptr);
+  if (!wasUp) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  }
+}
+
 SDL_Window* SdlWindowOf(Platform& p) {
   auto* sdl = dynamic_cast<SdlPlatform*>(&p);
   return sdl ? sdl->Window() : nullptr;

@@ -36,8 +36,10 @@ void PresentNow(Platform& p, const FrameSource& frame);
 // The window of a platform made by CreateSdlPlatform (null for any other).
 SDL_Window* SdlWindowOf(Platform& p);
 
-// The window of a platform made by CreateSdlPlatform (null for any other).
-SDL_Window* SdlWindowOf(Platform& p);
+// Tells a problem at start-up in a small dialog of its own, for a game
+// started from the desktop's menu, where nobody reads its error output.
+// Does nothing without a display.
+void ShowStartupProblem(const std::string& text, bool fatal);
 
 // The SoundFont search order: option, SDL_SOUNDFONTS, the distribution's paths.
 std::string FindSoundFont(const std::string& option);
