@@ -441,8 +441,9 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
       drawn.insert(s.text);
       EXPECT_EQ(s.answer, holds(s.text) ? 0 : 1) << "question " << q << ": " << s.text;
     }
-    if (q != 7 && q != 22 && q != 28 && q != 33 && q != 35 && q != 39 && q != 40 && q != 47)
+    if (q != 7 && q != 22 && q != 28 && q != 33 && q != 35 && q != 39 && q != 40 && q != 47) {
       EXPECT_GT(drawn.size(), 1u) << "question " << q << " never drew its other option";
+    }
   }
 }
 

@@ -81,8 +81,12 @@ TEST(SpeakerRows, EverySheetFromEverySideStaysVisibleWhileSpeaking) {
         EXPECT_TRUE(CellHasFigure(mask, 0, seen)) << what << ": drawn from row " << seen;
         EXPECT_TRUE(visible) << what << ": the person vanished";
         // Whoever has a figure for every side still turns to the hero.
-        if (rows >= 4 && CellHasFigure(mask, 0, side.facing)) EXPECT_EQ(seen, side.facing) << what;
-        if (rows < 4) EXPECT_EQ(seen, home) << what << ": a one- or two-pose sheet keeps its pose";
+        if (rows >= 4 && CellHasFigure(mask, 0, side.facing)) {
+          EXPECT_EQ(seen, side.facing) << what;
+        }
+        if (rows < 4) {
+          EXPECT_EQ(seen, home) << what << ": a one- or two-pose sheet keeps its pose";
+        }
         EXPECT_EQ(g.ObjectTable[12].facing, home) << what << ": back to its own facing";
       }
     }

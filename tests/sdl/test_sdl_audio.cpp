@@ -207,8 +207,9 @@ TEST_F(SdlMusicFiles, EveryPieceIsHeardWithin50Milliseconds) {
     auto [n, start] = starts[i];
     ASSERT_GE(r.Frames(), start + FramesOf(300));
     // Before the first piece there is only the recording's own marker.
-    if (i > 0)
+    if (i > 0) {
       EXPECT_LE(r.Peak(start - FramesOf(500), start), kQuiet) << "music " << n << ": the one before still sounds";
+    }
     double onsetMs = MsOf(r.FirstLoud(start, kQuiet) - start);
     EXPECT_LE(onsetMs, 50) << "music " << n << " (" << BgmFile(n) << ") starts late";
     std::printf("[ onset ] music %2d %s: %.1f ms\n", n, BgmFile(n).c_str(), onsetMs);
