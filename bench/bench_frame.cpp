@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "field/field_view.h"
@@ -155,7 +156,9 @@ void BM_Playthrough(benchmark::State& state) {
     std::error_code ec;
     fs::create_symlink(e.path(), dir / file, ec);
   }
-  double virtualMs = 0, realMs = 0;
+  // Real time, and the process's CPU time, which a busy machine does not
+  // inflate.
+  double virtualMs = 0, realMs = 0, cpuMs = 0;
   for (auto _ : state) {
     HeadlessPlatform p;
     auto g = std::make_unique<Game>(p, dir.string());
@@ -165,14 +168,17 @@ void BM_Playthrough(benchmark::State& state) {
     opt.seed = 20240;
     opt.debugMenu = true;
     auto t0 = std::chrono::steady_clock::now();
+    const std::clock_t c0 = std::clock();
     GameMain(*g, opt);
     realMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    cpuMs += 1000.0 * static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
     virtualMs += p.Millis();
     if (!bot.finished) state.SkipWithError("the bot got stuck");
   }
   std::error_code ec;
   fs::remove_all(dir, ec);
   state.counters["virtual_per_real"] = virtualMs / realMs;
+  state.counters["virtual_per_cpu"] = virtualMs / cpuMs;
   state.counters["virtual_s"] = virtualMs / 1000 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Playthrough)->Iterations(1)->Unit(benchmark::kMillisecond);

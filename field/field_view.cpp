@@ -155,11 +155,17 @@ void BuildMapLayer(Game& g, int16_t& viewX, int16_t& viewY) {
     }
   }
   g.layerMaskVersion = g.MASTER2.version;
-  // The frame starts black; where the layer covers all of it, composing it
-  // writes every pixel anyway.
-  const bool layerCovers = cellsCover && g.DISPLAY.w <= 288 && g.DISPLAY.h <= 288 && g.LayerOffsetX >= 0 &&
-                           g.LayerOffsetX <= 64 && g.LayerOffsetY >= 0 && g.LayerOffsetY <= 64;
-  if (!layerCovers) g.DISPLAY.Fill(0);
+  // The frame starts black; where the layer covers it, composing it writes
+  // every pixel of it anyway, and only what lies beyond (a back buffer left
+  // larger by another screen) is cleared.
+  const bool layerCovers = cellsCover && g.LayerOffsetX >= 0 && g.LayerOffsetX <= 64 && g.LayerOffsetY >= 0 &&
+                           g.LayerOffsetY <= 64;
+  if (!layerCovers) {
+    g.DISPLAY.Fill(0);
+  } else {
+    if (g.DISPLAY.w > 288) FillBox(g.DISPLAY, 288, 0, g.DISPLAY.w - 1, g.DISPLAY.h - 1, 0);
+    if (g.DISPLAY.h > 288) FillBox(g.DISPLAY, 0, 288, 287, g.DISPLAY.h - 1, 0);
+  }
   DrawBackgroundAndLayer(g);
 }
 

@@ -35,13 +35,14 @@ inline uint32_t Apply(uint32_t d, uint32_t s, Rop rop) {
 #else
 #define ZV_WIDE_VECTORS
 #endif
+// The copy and the fill look first and write only a row that changes: much
+// of what is cleared or copied again is already so, and a row read stays in
+// the nearest cache for the writing.
 ZV_WIDE_VECTORS uint32_t RowCopy(uint32_t* __restrict d, const uint32_t* __restrict s, int w) {
   uint32_t changed = 0;
-  for (int x = 0; x < w; ++x) {
-    uint32_t n = s[x] & 0xFFFFFF;
-    changed |= d[x] ^ n;
-    d[x] = n;
-  }
+  for (int x = 0; x < w; ++x) changed |= d[x] ^ (s[x] & 0xFFFFFF);
+  if (changed)
+    for (int x = 0; x < w; ++x) d[x] = s[x] & 0xFFFFFF;
   return changed;
 }
 ZV_WIDE_VECTORS uint32_t RowAnd(uint32_t* __restrict d, const uint32_t* __restrict s, int w) {
@@ -73,10 +74,9 @@ ZV_WIDE_VECTORS uint32_t RowInvert(uint32_t* __restrict d, const uint32_t* __res
 }
 ZV_WIDE_VECTORS uint32_t RowFill(uint32_t* __restrict d, uint32_t c, int w) {
   uint32_t changed = 0;
-  for (int x = 0; x < w; ++x) {
-    changed |= d[x] ^ c;
-    d[x] = c;
-  }
+  for (int x = 0; x < w; ++x) changed |= d[x] ^ c;
+  if (changed)
+    for (int x = 0; x < w; ++x) d[x] = c;
   return changed;
 }
 
@@ -126,7 +126,9 @@ bool ClipBlt(const Surface& dst, int& dx, int& dy, int& w, int& h, const Surface
 uint64_t NextSurfaceVersion() { return gLastVersion.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 void Surface::Fill(uint32_t c) {
-  if (RowFill(px.data(), c, static_cast<int>(px.size())) != 0) Touch();
+  uint32_t changed = 0;
+  for (int y = 0; y < h; ++y) changed |= RowFill(&px[static_cast<size_t>(y) * w], c, w);
+  if (changed) Touch();
 }
 
 void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rop rop) {

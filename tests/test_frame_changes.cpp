@@ -207,10 +207,12 @@ TEST(FieldComposition, BuildingTheLayerComposesOnBlack) {
     const Surface& bg = g.HAIK[1];
     ASSERT_FALSE(bg.Empty());
     g.BgOffsetX = static_cast<int16_t>(std::max(0, bg.w - 100));
+    // The back buffer as the name entry leaves it, larger than the field.
+    if (lx == 0) g.DISPLAY.Resize(473, 417);
     for (auto& p : g.DISPLAY.px) p = rng() & 0xFFFFFF;
     g.DISPLAY.Touch();
     BuildMapLayer(g, g.ViewX, g.ViewY);
-    Surface expected(288, 288, 0);
+    Surface expected(g.DISPLAY.w, g.DISPLAY.h, 0);
     ThreePasses(expected, bg.Empty() ? nullptr : &bg, 288, 288, g.BgOffsetX, g.BgOffsetY, g.MASTER2, g.MASTER, lx, ly);
     EXPECT_EQ(g.DISPLAY.px, expected.px) << "layer at " << lx << "," << ly;
   }
