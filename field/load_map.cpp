@@ -163,6 +163,9 @@ void ApplyMapChanges(Game& g, int map) {
       break;
     case 6: case 7:
       opened(1, 16, 2); opened(2, 18, 15); opened(3, 24, 12);
+      // The beast stands in the only gap of his lair and still lies there once
+      // beaten: from then on the boulder beside him is rubble to walk over.
+      if (f[16] != 0) g.Tile(4, 7) = 24;
       break;
     case 9:
       opened(8, 5, 4); opened(9, 16, 40); opened(10, 31, 37); opened(11, 40, 37); opened(12, 22, 37);

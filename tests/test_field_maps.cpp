@@ -249,6 +249,17 @@ TEST(LoadMap, FlagChangesOpenChestsDoorsAndTheIcePath) {
   g.StoryFlags[23] = 1;
   t.Load(12);
   EXPECT_EQ(g.Tile(4, 47), 84);
+  // The boulder beside the cave's beast blocks until he is beaten (1), and stays
+  // gone after the abduction (2); on both cave maps.
+  for (int map : {6, 7}) {
+    for (int16_t beaten : {0, 1, 2}) {
+      g.StoryFlags[16] = beaten;
+      t.Load(map);
+      if (beaten == 0) EXPECT_GE(g.Tile(4, 7), 94) << "map " << map;
+      else EXPECT_LT(g.Tile(4, 7), 90) << "map " << map << " flag " << beaten;
+      EXPECT_NE(g.Object(3, 7), 0) << "the beast keeps his cell";
+    }
+  }
 }
 
 TEST(LoadMap, TheWarpStonesChestClosesAgainOnceTheStoneIsGone) {

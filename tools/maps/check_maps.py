@@ -390,11 +390,49 @@ def check_ways_back(maps):
                 fault('%s: from map %d (entered at %s) no exit leads back to map %d' % (row, target, start, mapno))
 
 
+def with_tile(maps, mapno, c, t):
+    """A copy of the maps with cell c of map mapno changed to tile t."""
+    data = bytearray(maps[W.FILE_OF_MAP[mapno]])
+    data[c[1] * SIZE + c[0]] = t
+    return dict(maps, **{W.FILE_OF_MAP[mapno]: bytes(data)})
+
+
+def check_cave(maps, need, entry):
+    """The cave once per stage of its beast. Before he is beaten the way from
+    the west mouth to the east one leads through his cell only, so he must be
+    fought; afterwards he lies on that cell and the cell his defeat opens
+    beside him is the way on, both ways."""
+    west, east = entry[(6, 'default')], entry[(7, 'default')]
+    mouths = W.CAVE_MOUTHS
+    cells, ex, _ = need(6, west, ('all',), label=' (before the beast is beaten)', want_exits=False)
+    if mouths['west'] not in ex:
+        fault('cave from %s: cannot reach the west mouth %s' % (west, mouths['west']))
+    beyond, _, _, _ = walk(maps, 6, east, {W.CAVE_BEAST: 1})
+    past = sorted((cells | ex) & (beyond | {mouths['east']}))
+    if past:
+        fault('cave before the beast is beaten: the way east passes him by (%s is reached from both '
+              'sides of his cell %s)' % (past[0], W.CAVE_BEAST))
+    _, ex, _, _ = walk(maps, 6, west, {})
+    if mouths['east'] not in ex:
+        fault('cave: the way from the west mouth to the east one does not lead through the beast\'s cell %s'
+              % (W.CAVE_BEAST,))
+    way, t = W.CAVE_BEAST_WAY
+    if walkable(tile(maps, 6, way)):
+        fault('cave: the cell %s beside the beast is open before he is beaten' % (way,))
+    after = with_tile(maps, 6, way, t)
+    for start in (west, east):
+        _, ex, _ = need(6, start, ('all',), label=' (after the beast is beaten)', want_exits=False,
+                        grid=after)
+        for c in mouths.values():
+            if c not in ex:
+                fault('cave from %s after the beast is beaten: cannot reach the mouth %s' % (start, c))
+
+
 def check_reach(maps):
     def need(mapno, start, sets, guardians=(), label='', want_exits=True, want_people=True, want_chests=True,
-             rescued=True):
+             rescued=True, grid=None):
         people = dict((c, o) for o, c in people_of(mapno, sets))
-        cells, exits, talked, chests = walk(maps, mapno, start, people, guardians, rescued)
+        cells, exits, talked, chests = walk(grid or maps, mapno, start, people, guardians, rescued)
         where = 'map %d from %s%s' % (mapno, start, label)
         if want_exits:
             for row in ROWS:
@@ -415,12 +453,7 @@ def check_reach(maps):
     for m in (2, 3, 4, 5):
         need(m, entry[(m, 'default')], ('all', 'hero'))
     need(5, entry[(5, 'default')], ('all', 'princess'), label=' (princess)', want_exits=False)
-    for m in (6, 7):
-        start = entry[(m, 'default')]
-        _, ex, _ = need(6, start, ('all',), want_exits=False)
-        for c in ((34, 36), (3, 1)):
-            if c not in ex:
-                fault('cave from %s: cannot reach the exit %s' % (start, c))
+    check_cave(maps, need, entry)
     need(8, entry[(8, 'default')], ())
     need(9, entry[(9, 'default')], ('guardian',), guardians=(1, 2, 3))
     for label in ('from the overworld', 'from the village'):

@@ -80,6 +80,13 @@ TILE73_CELLS = {(13, 4): 2, (67, 5): 3, (55, 33): 5}
 # whose defeat writes it).
 LATE_TILES = {12: [((4, 47), 84, 2)]}   # the duel opens the villain's passage (flag 23)
 
+# The cave's beast stands in the gap of a rock wall across his lair; beaten, he
+# lies on the same cell. His defeat (flag 16) turns the boulder beside him into
+# walkable rubble: (cell, tile the map loader writes).
+CAVE_BEAST = (3, 7)
+CAVE_BEAST_WAY = ((4, 7), 24)
+CAVE_MOUTHS = {'west': (34, 36), 'east': (3, 1)}
+
 # Town rooms: fixed cameras, arrival cells inside.
 TOWN_DOORS_CLOSABLE = {2: (13, 5), 3: (22, 14)}
 
