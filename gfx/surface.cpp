@@ -99,6 +99,26 @@ ZV_WIDE_VECTORS void RowFillMaskXorOnly(uint32_t* __restrict d, uint32_t c, cons
 ZV_WIDE_VECTORS void RowFillOnly(uint32_t* __restrict d, uint32_t c, int w) {
   for (int x = 0; x < w; ++x) d[x] = c;
 }
+ZV_WIDE_VECTORS void RowXorOnly(uint32_t* __restrict d, const uint32_t* __restrict p, int w) {
+  for (int x = 0; x < w; ++x) d[x] = (d[x] ^ p[x]) & 0xFFFFFF;
+}
+ZV_WIDE_VECTORS void RowCopyXorOnly(uint32_t* __restrict d, const uint32_t* __restrict b,
+                                    const uint32_t* __restrict p, int w) {
+  for (int x = 0; x < w; ++x) d[x] = (b[x] ^ p[x]) & 0xFFFFFF;
+}
+ZV_WIDE_VECTORS void RowFillXorOnly(uint32_t* __restrict d, uint32_t c, const uint32_t* __restrict p, int w) {
+  for (int x = 0; x < w; ++x) d[x] = (c ^ p[x]) & 0xFFFFFF;
+}
+// What a mask row is: 1 all black (the picture alone), 2 all white (the
+// picture over what is there), 0 anything else.
+ZV_WIDE_VECTORS int MaskRowKind(const uint32_t* __restrict m, int w) {
+  uint32_t any = 0, all = 0xFFFFFFFF;
+  for (int x = 0; x < w; ++x) {
+    any |= m[x];
+    all &= m[x];
+  }
+  return any == 0 ? 1 : (any == 0xFFFFFF && all == 0xFFFFFF) ? 2 : 0;
+}
 uint32_t RowOp(uint32_t* d, const uint32_t* s, int w, Rop rop) {
   switch (rop) {
     case Rop::SrcCopy: return RowCopy(d, s, w);
@@ -224,6 +244,7 @@ void CopyUnderLayer(Surface& dst, const Surface* bg, uint32_t fill, int bdx, int
   if (!haveBg) { bx0 = by0 = bx1 = by1 = 0; }
   if (!haveM) { lx0 = ly0 = lx1 = ly1 = 0; }
   bool wrote = false;
+  int kindRow = -1, rowKind = 0;
   const int y0 = std::min(by0, ly0), y1 = std::max(by1, ly1);
   for (int y = y0; y < y1; ++y) {
     bool inB = y >= by0 && y < by1, inL = y >= ly0 && y < ly1;
@@ -235,6 +256,16 @@ void CopyUnderLayer(Surface& dst, const Surface* bg, uint32_t fill, int bdx, int
     // stays in cache for the whole band.
     const int my = maskBand > 1 ? (y + lOffY) - (y + lOffY) % maskBand : y + lOffY;
     const uint32_t* m = inL ? &mask.px[static_cast<size_t>(my) * mask.w + lOffX] : nullptr;
+    // A band's mask row all black or all white spares reading the mask, and
+    // what lies under it, along the whole row.
+    int kind = 0;
+    if (inL && maskBand > 1) {
+      if (my != kindRow) {
+        kindRow = my;
+        rowKind = MaskRowKind(m + lx0, lx1 - lx0);
+      }
+      kind = rowKind;
+    }
     const uint32_t* p = inL ? &pic.px[static_cast<size_t>(y + lOffY) * pic.w + lOffX] : nullptr;
     // Background alone, then layer alone, then both, over disjoint spans.
     auto background = [&](int x0, int x1) {
@@ -243,7 +274,10 @@ void CopyUnderLayer(Surface& dst, const Surface* bg, uint32_t fill, int bdx, int
       else RowFillOnly(d + x0, fill, x1 - x0);
     };
     auto layer = [&](int x0, int x1) {
-      if (x0 < x1) RowMaskXorOnly(d + x0, m + x0, p + x0, x1 - x0);
+      if (x0 >= x1) return;
+      if (kind == 1) RowCopyOnly(d + x0, p + x0, x1 - x0);
+      else if (kind == 2) RowXorOnly(d + x0, p + x0, x1 - x0);
+      else RowMaskXorOnly(d + x0, m + x0, p + x0, x1 - x0);
     };
     if (inB && !inL) {
       background(bx0, bx1);
@@ -256,7 +290,10 @@ void CopyUnderLayer(Surface& dst, const Surface* bg, uint32_t fill, int bdx, int
       layer(std::max(lx0, bx1), lx1);
       int x0 = std::max(bx0, lx0), x1 = std::min(bx1, lx1);
       if (x0 < x1) {
-        if (b) RowCopyMaskXorOnly(d + x0, b + x0, m + x0, p + x0, x1 - x0);
+        if (kind == 1) RowCopyOnly(d + x0, p + x0, x1 - x0);
+        else if (kind == 2 && b) RowCopyXorOnly(d + x0, b + x0, p + x0, x1 - x0);
+        else if (kind == 2) RowFillXorOnly(d + x0, fill, p + x0, x1 - x0);
+        else if (b) RowCopyMaskXorOnly(d + x0, b + x0, m + x0, p + x0, x1 - x0);
         else RowFillMaskXorOnly(d + x0, fill, m + x0, p + x0, x1 - x0);
       }
     }

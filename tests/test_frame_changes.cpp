@@ -149,13 +149,14 @@ TEST(FieldComposition, OnePassEqualsThreeCopiesOnRealMaps) {
   ASSERT_EQ(LoadPictures(g), 0) << "the real pictures are needed here";
   std::mt19937 rng(7);
   // -1: map 2 with a pattern of see-through cells that differs from cell
-  // row to cell row, where the background shows through the layer.
+  // row to cell row, where the background shows through the layer; cell row
+  // 4 is see-through all along, row 7 nowhere.
   for (int map : {0, 1, 2, 6, 7, 9, 10, 12, -1}) {
     LoadMap(g, map < 0 ? 2 : map);
     if (map < 0) {
       for (int i = 0; i <= 10; ++i)
         for (int j = 0; j <= 10; ++j)
-          if ((3 * i + 5 * j) % 4 == 0) g.Tile(g.ViewX + j, g.ViewY + i) = 99;
+          if (i == 4 || (i != 7 && (3 * i + 5 * j) % 4 == 0)) g.Tile(g.ViewX + j, g.ViewY + i) = 99;
       BuildMapLayer(g, g.ViewX, g.ViewY);
     }
     for (int bgIndex = 0; bgIndex < 7; ++bgIndex) {
