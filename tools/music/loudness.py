@@ -13,6 +13,7 @@ import os
 import re
 import shutil
 import subprocess
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 AUDIO_SOURCE = os.path.join(ROOT, "platform", "sdl", "sdl_audio.cpp")
@@ -72,7 +73,15 @@ def render(mid, wav, soundfont, settings):
     """Render one MIDI file to a WAVE file the way the game's synthesizer plays it."""
     cmd = ["fluidsynth", "-ni", "-q", "-F", wav, "-r", str(settings["rate"]), "-g", "%g" % settings["gain"],
            "-R", "1" if settings["reverb"] else "0", "-C", "1" if settings["chorus"] else "0", soundfont, mid]
-    proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
+    # Outside a desktop session the sound server's client library, which
+    # fluidsynth loads, would leave a folder of its own in /tmp: give it one
+    # that goes away with the rendering.
+    with tempfile.TemporaryDirectory(prefix="zv-render-") as runtime:
+        env = dict(os.environ)
+        if not env.get("XDG_RUNTIME_DIR"):
+            env["XDG_RUNTIME_DIR"] = runtime
+        proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
+                              env=env)
     if proc.returncode != 0 or not os.path.isfile(wav) or os.path.getsize(wav) <= 44:
         raise LoudnessError("fluidsynth could not render %s: %s" % (mid, proc.stdout.strip()[-300:]))
 
