@@ -154,24 +154,16 @@ void Surface::Fill(uint32_t c) {
 void BitBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
   if (!ClipBlt(dst, dx, dy, w, h, src, sx, sy)) return;
   uint32_t changed = 0;
-  if (&dst == &src) {
-    // Within one surface the rows may overlap: one pixel at a time, in order.
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        uint32_t& d = dst.px[static_cast<size_t>(dy + y) * dst.w + dx + x];
-        uint32_t sv = src.px[static_cast<size_t>(sy + y) * src.w + sx + x];
-        uint32_t n = rop == Rop::SrcAnd ? d & sv : Apply(d, sv, rop);
-        changed |= d ^ n;
-        d = n;
-      }
-  } else if (w < 8) {
-    // A narrow strip (a column, a cell edge): too short for the row kernels
-    // to pay for their call on every row.
+  if (&dst == &src || w < 8) {
+    // One pixel at a time, in order: within one surface the rows may overlap,
+    // and a narrow strip (a column, a cell edge) is too short for the row
+    // kernels to pay for their call on every row.
+    const bool self = &dst == &src;
     for (int y = 0; y < h; ++y) {
       uint32_t* d = &dst.px[static_cast<size_t>(dy + y) * dst.w + dx];
       const uint32_t* sv = &src.px[static_cast<size_t>(sy + y) * src.w + sx];
       for (int x = 0; x < w; ++x) {
-        uint32_t n = Apply(d[x], sv[x], rop);
+        uint32_t n = self && rop == Rop::SrcAnd ? d[x] & sv[x] : Apply(d[x], sv[x], rop);
         changed |= d[x] ^ n;
         d[x] = n;
       }
