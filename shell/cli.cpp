@@ -30,6 +30,7 @@ std::string UsageText() {
          "  --until-ms N       stop after N milliseconds of game time\n"
          "  --frame-out FILE   at the end, write the last frame as PNG\n"
          "  --state-out FILE   at the end, write the game's state as JSON\n"
+         "  --desktop          started from the desktop's menu: also show a problem that stops the game in a dialog\n"
          "Keys: arrows move, Z confirms, X cancels, F2 switches full screen, Escape quits,\n"
          "      F12 saves a screenshot, Tab held plays four times faster.\n";
 }
@@ -95,6 +96,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--record") { if (value(v)) c.record = v; }
     else if (a == "--replay") { if (value(v)) c.replay = v; }
     else if (a == "--headless") c.headless = true;
+    else if (a == "--desktop") c.desktop = true;
     else if (a == "--until-ms") {
       if (value(v) && !ToInt(v, 1, 2147483647, c.untilMs))
         c.error = "--until-ms needs a whole number of milliseconds above 0, not '" + v + "'";

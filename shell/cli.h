@@ -19,6 +19,7 @@ struct CommandLine {
   int untilMs = -1;               // stop at this virtual time (-1: no limit)
   std::string frameOut, stateOut; // written when the run ends
   bool help = false, version = false;
+  bool desktop = false;           // started from the desktop entry: problems also go to a dialog
   std::string error;      // set when an argument is wrong
 };
 

@@ -59,8 +59,10 @@ bool WriteText(const std::string& path, const std::string& text) {
 }
 
 // Says what stops (or hampers) the start on the error output and, for a game
-// that would open a window but was not started from a terminal (from the
-// desktop's menu, say), in a dialog as well, since nobody reads its output.
+// started from its desktop entry (which passes --desktop), in a dialog as
+// well, since nobody reads its output there. Whether the error output is a
+// terminal decides nothing: a script or a test that sends it to a file or a
+// pipe must never wait on a dialog nobody will close.
 struct Teller {
   bool dialog = false;
   int Fail(int code, const std::string& text) {
@@ -82,8 +84,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   zv::CommandLine cl = zv::ParseCommandLine(args);
   Teller teller;
-  teller.dialog = !cl.headless && !cl.help && !cl.version && isatty(STDERR_FILENO) == 0;
-  if (!cl.error.empty()) return teller.Fail(2, cl.error);
+  // A mistake on the command line is typed by someone at a terminal or in a
+  // script: it is told on the error output only, never in a dialog.
+  Teller cliTeller;
+  if (!cl.error.empty()) return cliTeller.Fail(2, cl.error);
+  teller.dialog = cl.desktop && !cl.headless && !cl.help && !cl.version;
   if (cl.help) {
     std::fputs(zv::UsageText().c_str(), stdout);
     return 0;
@@ -94,7 +99,7 @@ int main(int argc, char** argv) {
     std::printf("data folder: %s%s\n", dir.c_str(), std::filesystem::is_directory(dir) ? "" : " (missing)");
     return 0;
   }
-  if (std::string bad = zv::CheckCommandLineFiles(cl); !bad.empty()) return teller.Fail(2, bad);
+  if (std::string bad = zv::CheckCommandLineFiles(cl); !bad.empty()) return cliTeller.Fail(2, bad);
   std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
   if (!std::filesystem::is_directory(dataDir))
     return teller.Fail(1, "the data folder " + dataDir + " does not exist (build the game first, or use --data-dir)");

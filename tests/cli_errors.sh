@@ -14,7 +14,7 @@ check() {  # check "words expected" args...
   local want=$1
   shift
   local err rc
-  err=$(cd "$scratch" && env "${with_env[@]}" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 "$game" "$@" \
+  err=$(cd "$scratch" && env "${with_env[@]}" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 "$game" "$@" \
           2>&1 >/dev/null)
   rc=$?
   local lines
@@ -78,41 +78,79 @@ fi
 with_env=(-u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$scratch/no-home")
 check "HOME is $scratch/no-home, which is not an existing folder" --data-dir "$data"
 
-# Started without a terminal (from the desktop's menu), the game also tells a
-# problem that stops it in a dialog, and ends with its error status once the
-# dialog is answered. Needs a virtual X server.
+# Under a virtual X server: only a game started from its desktop entry
+# (--desktop) tells a problem that stops it in a dialog, and ends with its
+# error status once the dialog is answered. A game whose error output goes to
+# a file or a pipe (a script, a test), or a mistake on the command line, never
+# waits on a dialog. Every wait below is for an event, with a generous limit
+# that a busy machine does not reach.
+limit=1200  # tenths of a second
+zorvane_window() {  # prints the id of a window titled ZORVANE, if any
+  local w
+  for w in $(xdotool search --class "" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = ZORVANE ] && { echo "$w"; return; }
+  done
+}
+# no_dialog NAME ARGS...: the game must end with a non-zero status and no
+# window of its own ever appearing.
+no_dialog() {
+  local name=$1
+  shift
+  rm -f "$scratch/nd.rc"
+  (cd "$scratch" && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "$game" "$@" \
+     </dev/null >/dev/null 2>"$scratch/nd.err"; echo $? >"$scratch/nd.rc") &
+  local runner=$! seen=
+  for _ in $(seq $limit); do
+    [ -s "$scratch/nd.rc" ] && break
+    seen=$(zorvane_window)
+    [ -n "$seen" ] && break
+    sleep 0.1
+  done
+  if [ -n "$seen" ]; then
+    echo "FAIL: $name: a dialog appeared ($(cat "$scratch/nd.err"))"
+    fails=$((fails + 1))
+    pkill -f "$game $1" 2>/dev/null
+  elif [ "$(cat "$scratch/nd.rc" 2>/dev/null)" = 0 ] || [ ! -s "$scratch/nd.rc" ]; then
+    echo "FAIL: $name: the game did not end with an error status ($(cat "$scratch/nd.err"))"
+    fails=$((fails + 1))
+  else
+    echo "ok:   $name: no dialog, status $(cat "$scratch/nd.rc"): $(cat "$scratch/nd.err")"
+  fi
+  wait "$runner" 2>/dev/null
+}
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   Xvfb -displayfd 4 -screen 0 640x480x24 4>"$scratch/display" >/dev/null 2>&1 &
   xvfb=$!
-  for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  for _ in $(seq $limit); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$scratch/display")"
-  (cd "$scratch" && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY timeout 30 "$game" --data-dir "$scratch/empty" \
+  no_dialog "error output to a file, no terminal" --data-dir "$scratch/empty"
+  no_dialog "a mistake on the command line with --desktop" --desktop --scale 0
+  no_dialog "a missing file on the command line with --desktop" --desktop --soundfont "$scratch/gm.sf2"
+  (cd "$scratch" && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "$game" --desktop --data-dir "$scratch/empty" \
      </dev/null >/dev/null 2>"$scratch/dialog.err"; echo $? >"$scratch/dialog.rc") &
   window=
-  for _ in $(seq 100); do
-    for w in $(xdotool search --class "" 2>/dev/null); do
-      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = ZORVANE ] && window=$w
-    done
+  for _ in $(seq $limit); do
+    window=$(zorvane_window)
     [ -n "$window" ] && break
     sleep 0.1
   done
   if [ -z "$window" ]; then
-    echo "FAIL: no dialog appeared for a game started without a terminal"
+    echo "FAIL: no dialog appeared for a game started from the desktop"
     fails=$((fails + 1))
   else
     # Its OK button sits in the middle of its foot.
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT - 28)) click 1 2>/dev/null
-    for _ in $(seq 100); do [ -s "$scratch/dialog.rc" ] && break; sleep 0.1; done
+    for _ in $(seq $limit); do [ -s "$scratch/dialog.rc" ] && break; sleep 0.1; done
     rc=$(cat "$scratch/dialog.rc" 2>/dev/null)
     if [ "$rc" = 1 ] && grep -q "holds none of the game's pictures" "$scratch/dialog.err"; then
-      echo "ok:   a game started without a terminal shows its problem in a dialog and ends with status 1 after it"
+      echo "ok:   a game started from the desktop shows its problem in a dialog and ends with status 1 after it"
     else
       echo "FAIL: after the dialog the game ended with status '$rc': $(cat "$scratch/dialog.err")"
       fails=$((fails + 1))
     fi
   fi
-  pkill -f "$game --data-dir $scratch/empty" 2>/dev/null
+  pkill -f "$game --desktop --data-dir $scratch/empty" 2>/dev/null
   kill "$xvfb" 2>/dev/null
   wait "$xvfb" 2>/dev/null
 fi

@@ -90,7 +90,7 @@ def main():
                 fail(f"not installed: share/{rel}")
         with open(os.path.join(share, "applications", "io.github.zorvane.zorvane.desktop"), encoding="utf-8") as f:
             desktop = f.read().splitlines()
-        if "Exec=zorvane" not in desktop or "Icon=zorvane" not in desktop:
+        if "Exec=zorvane --desktop" not in desktop or "Icon=zorvane" not in desktop:
             fail("the desktop entry must start zorvane and show the zorvane icon")
 
         # Run from elsewhere, so nothing is found relative to the working folder.
