@@ -99,6 +99,9 @@ class Platform {
   // a window keeps 1); a new one takes effect in window mode.
   virtual int WindowScale() { return 1; }
   virtual void SetWindowScale(int scale) {}
+  // The largest factor whose window fits the desktop's usable area (the menu
+  // bar offers no more than this).
+  virtual int LargestWindowScale() { return 4; }
   virtual Audio& GetAudio() = 0;
 };
 

@@ -121,6 +121,7 @@ class InputTape : public Platform {
   void SetFullscreen(bool on) override { inner_.SetFullscreen(on); }
   int WindowScale() override { return inner_.WindowScale(); }
   void SetWindowScale(int s) override { inner_.SetWindowScale(s); }
+  int LargestWindowScale() override { return inner_.LargestWindowScale(); }
   Audio& GetAudio() override { return inner_.GetAudio(); }
 
  private:

@@ -73,8 +73,8 @@ void MenuCommand(Game& g, int command) {
       RememberWindow(g);
       break;
     case CMD_SCALE1: case CMD_SCALE2: case CMD_SCALE3: case CMD_SCALE4:
-      g.windowScale = command - CMD_SCALE1 + 1;
-      g.platform->SetWindowScale(g.windowScale);
+      g.platform->SetWindowScale(command - CMD_SCALE1 + 1);
+      g.windowScale = g.platform->WindowScale();
       RememberWindow(g);
       break;
     case CMD_QUIT:
@@ -210,7 +210,9 @@ FrameSource BuildFrameSource(Game& g) {
   f.menus.push_back({"画面変更", true, CMD_SCREEN_MODE, {}});
   MenuView scale{"倍率", true, -1, {}};
   const char* factors[4] = {"1倍", "2倍", "3倍", "4倍"};
-  for (int i = 0; i < 4; ++i) scale.items.push_back(item(factors[i], CMD_SCALE1 + i, g.windowScale == i + 1));
+  // Only the factors whose window fits the desktop.
+  const int largest = std::clamp(g.platform->LargestWindowScale(), 1, 4);
+  for (int i = 0; i < largest; ++i) scale.items.push_back(item(factors[i], CMD_SCALE1 + i, g.windowScale == i + 1));
   f.menus.push_back(scale);
   f.menus.push_back({"終了", true, CMD_QUIT, {}});
   if (FastForwarding(g)) f.menus.push_back({kFastForwardMark, true, -1, {}});

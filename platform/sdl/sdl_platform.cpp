@@ -91,6 +91,14 @@ class SdlPlatform : public Platform {
       if (SDL_GetDesktopDisplayMode(0, &dm) == 0)
         while (473 * (scale + 1) <= dm.w * 9 / 10 && (406 + kBarH) * (scale + 1) <= dm.h * 85 / 100) ++scale;
     }
+    // A scale asked for (or remembered from a larger screen) that does not
+    // fit would put the menu bar and the message window off the screen.
+    if (int fit = FittingScale(); scale > fit) {
+      SDL_Rect area = UsableArea();
+      std::fprintf(stderr, "zorvane: a window %d times the game's size (%d x %d) does not fit the screen's %d x %d; "
+                           "using %d times\n", scale, 473 * scale, (406 + kBarH) * scale, area.w, area.h, fit);
+      scale = fit;
+    }
     scale_ = scale;
     window_ = SDL_CreateWindow("ZORVANE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 473 * scale,
                                (406 + kBarH) * scale, SDL_WINDOW_SHOWN);
@@ -98,6 +106,12 @@ class SdlPlatform : public Platform {
       error = std::string("cannot open the window (") + SDL_GetError() + ")" + tryThis;
       return false;
     }
+    // Its frame is known now: smaller again if the frame does not fit either.
+    if (int fit = FittingScale(); scale_ > fit) {
+      scale_ = fit;
+      SDL_SetWindowSize(window_, 473 * scale_, (406 + kBarH) * scale_);
+    }
+    PlaceWindow();
     if (!ChoosePresentPath(opt.present)) {
       error = std::string("cannot draw into the window: ") + SDL_GetError();
       return false;
@@ -199,23 +213,60 @@ class SdlPlatform : public Platform {
     } else {
       SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowSize(window_, 473 * scale_, (406 + kBarH) * scale_);
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      PlaceWindow();
     }
     forcePresent_ = true;
     repaint_ = true;
   }
 
   int WindowScale() override { return scale_; }
+  int LargestWindowScale() override { return FittingScale(); }
 
-  // In full screen the new scale waits for the return to the window.
+  // In full screen the new scale waits for the return to the window. A
+  // factor whose window does not fit the desktop is not taken.
   void SetWindowScale(int scale) override {
-    if (scale < 1 || scale == scale_ || !window_) return;
+    if (scale < 1 || scale == scale_ || !window_ || scale > FittingScale()) return;
     scale_ = scale;
     if (!fullscreen_) {
       SDL_SetWindowSize(window_, 473 * scale_, (406 + kBarH) * scale_);
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      PlaceWindow();
     }
     forcePresent_ = true;
+  }
+
+  // The part of the window's display that windows may use (without panels
+  // and docks), the whole display where the system does not say.
+  SDL_Rect UsableArea() const {
+    int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) SDL_GetDisplayBounds(display, &r);
+    return r;
+  }
+  // The frame the window manager draws round the window, once it exists.
+  struct Frame { int top = 0, left = 0, bottom = 0, right = 0; };
+  Frame WindowFrame() const {
+    Frame f;
+    if (window_ && SDL_GetWindowBordersSize(window_, &f.top, &f.left, &f.bottom, &f.right) != 0) f = Frame{};
+    return f;
+  }
+  // The largest whole factor (1 to 8) whose window, frame included, fits the
+  // usable area; 1 when nothing fits or the display is unknown.
+  int FittingScale() const {
+    SDL_Rect area = UsableArea();
+    Frame f = WindowFrame();
+    int s = 1;
+    while (s < 8 && 473 * (s + 1) + f.left + f.right <= area.w && (406 + kBarH) * (s + 1) + f.top + f.bottom <= area.h)
+      ++s;
+    return s;
+  }
+  // Centred in the usable area, and never with a corner off it: the menu bar
+  // and the message window stay on the screen.
+  void PlaceWindow() {
+    SDL_Rect area = UsableArea();
+    Frame f = WindowFrame();
+    int w = 473 * scale_ + f.left + f.right, h = (406 + kBarH) * scale_ + f.top + f.bottom;
+    int x = area.x + std::max(0, (area.w - w) / 2), y = area.y + std::max(0, (area.h - h) / 2);
+    SDL_SetWindowPosition(window_, x + f.left, y + f.top);
   }
 
   Audio& GetAudio() override { return *audio_; }

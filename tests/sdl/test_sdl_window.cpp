@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -160,6 +161,50 @@ TEST_F(SdlWindowTest, TheMenuBarShowsItsMenusAndItsCommandsReachTheGame) {
   Look();
   EXPECT_EQ(game->Settings[3], 0);
   EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// SDL's offscreen display is 1024 x 768: a window twice the game's size
+// (946 x 852) is already too tall. A larger scale asked for falls back to the
+// largest that fits, the 倍率 menu offers no more, a larger one picked is not
+// taken, and the window lies wholly on the display.
+TEST(SdlWindowScale, OnlyScalesThatFitTheDesktopAreUsed) {
+  ScopedEnv env{{"SDL_VIDEODRIVER", "offscreen"}};
+  for (int asked : {3, 8, 1}) {
+    SdlOptions opt;
+    opt.noAudio = true;
+    opt.scale = asked;
+    opt.presentIntervalMs = 0;
+    std::string error;
+    auto platform = CreateSdlPlatform(opt, error);
+    ASSERT_TRUE(platform) << error;
+    SDL_Window* window = SdlWindowOf(*platform);
+    SDL_Rect screen;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    ASSERT_EQ(screen.h, 768) << "the offscreen driver's display changed; this case needs a screen below 852 rows";
+    EXPECT_EQ(platform->WindowScale(), 1) << "asked for " << asked;
+    EXPECT_EQ(platform->LargestWindowScale(), 1);
+    platform->SetWindowScale(2);
+    EXPECT_EQ(platform->WindowScale(), 1) << "a scale that does not fit was taken";
+    int x, y, w, h;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_GE(x, screen.x);
+    EXPECT_GE(y, screen.y);
+    EXPECT_LE(x + w, screen.x + screen.w);
+    EXPECT_LE(y + h, screen.y + screen.h);
+    ScratchFolder dir("scale");
+    Game game(*platform, dir.path());
+    StartOptions so;
+    so.seed = 1;
+    so.forceScreenMode = 1;
+    StartUp(game, so);
+    FrameSource f = BuildFrameSource(game);
+    auto menu = std::find_if(f.menus.begin(), f.menus.end(), [](const MenuView& m) { return m.caption == "倍率"; });
+    ASSERT_NE(menu, f.menus.end());
+    ASSERT_EQ(menu->items.size(), 1u) << "the 倍率 menu offers factors that do not fit";
+    EXPECT_EQ(menu->items[0].caption, "1倍");
+    EXPECT_TRUE(menu->items[0].checked);
+  }
 }
 
 TEST_F(SdlWindowTest, KeysMapToTheirFlagsAndRepeatWhileHeld) {
