@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -185,7 +186,9 @@ class StampedAudio : public Audio {
   void StopMidi() override { if (Stamp("stop")) a_->StopMidi(); }
   void SeekMidiToStart() override { if (Stamp("seek start")) a_->SeekMidiToStart(); }
   std::string MidiMode() override { return a_ ? a_->MidiMode() : ""; }
-  void PlayWave(const std::string& path) override { if (Stamp("wave")) a_->PlayWave(path); }
+  void PlayWave(const std::string& path) override {
+    if (Stamp("wave " + path.substr(path.find_last_of('/') + 1))) a_->PlayWave(path);
+  }
 
   struct Request { std::string what; uint64_t frame; };
   std::vector<Request> requests;
@@ -274,7 +277,11 @@ class SoundClockPlatform : public Platform {
   }
 
   uint32_t Millis() override { return static_cast<uint32_t>(Frame() * 1000 / SdlAudio::kRate); }
-  void Poll(std::vector<InputEvent>&) override {}
+  // Input for the game, given by the test at each event pump.
+  std::function<void(std::vector<InputEvent>&)> onPoll;
+  void Poll(std::vector<InputEvent>& out) override {
+    if (onPoll) onPoll(out);
+  }
   // Lets the mixer make one buffer and waits until it has begun it; the
   // requests the game makes next take effect in the buffer after.
   void Idle() override {

@@ -4,13 +4,21 @@
 // reads the samples the driver wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "audio/audio.h"
 #include "game.h"
+#include "shell/handlers.h"
 #include "shell/shell.h"
 #include "sdl_test_support.h"
 
@@ -214,6 +222,126 @@ TEST_F(SdlMusicFiles, EveryPieceIsHeardWithin50Milliseconds) {
     EXPECT_LE(onsetMs, 50) << "music " << n << " (" << BgmFile(n) << ") starts late";
     std::printf("[ onset ] music %2d %s: %.1f ms\n", n, BgmFile(n).c_str(), onsetMs);
   }
+}
+
+// The opening on the real data, every message answered at once, on the sound
+// clock: up to two seconds after the hero has pushed the rock up (the rock
+// push effect started every second frame over the title's music, which plays
+// on). With effects switched off the same run gives the music alone.
+struct OpeningRun {
+  Recording r;                   // from the start of the opening on
+  std::vector<uint64_t> pushes;  // where the rock push effect was started
+};
+
+OpeningRun RunOpeningPastTheRock(bool effects) {
+  ScratchFolder dir{"opening"};
+  // The real pictures, maps and sounds; settings and saves of its own.
+  for (const auto& e : std::filesystem::directory_iterator(ZV_TEST_DATA_DIR)) {
+    std::string file = e.path().filename().string();
+    if (file.ends_with(".zv1") || file == "opti.dat") continue;
+    std::error_code ec;
+    std::filesystem::create_symlink(e.path(), dir.File(file), ec);
+  }
+  OpeningRun run;
+  SoundClockPlatform platform{dir.path()};
+  EXPECT_TRUE(platform.Opened()) << platform.note;
+  if (!platform.Opened()) return run;
+  Game g(platform, dir.path());
+  StartOptions opt;
+  opt.seed = 1;
+  StartUp(g, opt);
+  g.Settings[1] = effects ? 0 : 1;
+  g.GameState = StateOpening;
+  // The title's music plays on into the opening.
+  PlayBgm(g, 1);
+  // The mixer ran freely while the SoundFont loaded, for however long that
+  // took: the runs are lined up at the start of the opening.
+  const uint64_t start = platform.Frame();
+  int64_t pushedAt = -1;
+  platform.onPoll = [&](std::vector<InputEvent>& out) {
+    if (g.ViewX == 35 && g.ViewY == 2 && g.SceneActorY == 49 && pushedAt < 0) pushedAt = platform.Frame();
+    if (pushedAt >= 0 && platform.Frame() > uint64_t(pushedAt) + FramesOf(2000)) {
+      out.push_back({EventType::Close});
+    } else if ((g.Waiting.kind == WaitKind::Message || g.Waiting.kind == WaitKind::Scene) && g.Waiting.keyWait &&
+               g.KeyFlags[10] == 0) {
+      out.push_back({EventType::KeyDown, VK_Z});
+    } else if (platform.Millis() > 5 * 60 * 1000) {
+      out.push_back({EventType::Close});  // stuck: the checks below say so
+    }
+  };
+  try {
+    OpeningScene(g);
+  } catch (const QuitGame&) {
+  }
+  platform.onPoll = nullptr;
+  for (uint64_t f : platform.Stamped().At("wave s15.wav")) run.pushes.push_back(f - start);
+  if (effects) {
+    EXPECT_EQ(run.pushes.size(), 28u) << "the rock push is not where it was";
+  }
+  run.r = platform.Finish();
+  run.r.s.erase(run.r.s.begin(), run.r.s.begin() + static_cast<long>(std::min(run.r.s.size(), size_t(2 * start))));
+  return run;
+}
+
+double Db(double rms) { return 20 * std::log10(std::max(rms, 1e-3) / 32768); }
+
+// Writes frames [from, to) of a recording as a WAVE file, when sounds are
+// asked for (ZV_SOUNDS), into sounds/ under the working folder (the build).
+void KeepSound(const Recording& r, size_t from, size_t to, const std::string& name) {
+  const char* ask = std::getenv("ZV_SOUNDS");
+  if (!ask || !*ask || std::string(ask) == "0") return;
+  std::filesystem::create_directories("sounds");
+  std::vector<uint8_t> f;
+  to = std::min(to, r.Frames());
+  auto le = [&](uint32_t x, int n) {
+    for (int i = 0; i < n; ++i) f.push_back(static_cast<uint8_t>(x >> (8 * i)));
+  };
+  uint32_t data = static_cast<uint32_t>((to - from) * 4);
+  for (char c : std::string("RIFF")) f.push_back(static_cast<uint8_t>(c));
+  le(36 + data, 4);
+  for (char c : std::string("WAVEfmt ")) f.push_back(static_cast<uint8_t>(c));
+  le(16, 4); le(1, 2); le(2, 2); le(SdlAudio::kRate, 4); le(SdlAudio::kRate * 4, 4); le(4, 2); le(16, 2);
+  for (char c : std::string("data")) f.push_back(static_cast<uint8_t>(c));
+  le(data, 4);
+  for (size_t i = from * 2; i < to * 2; ++i) le(static_cast<uint16_t>(r.s[i]), 2);
+  std::ofstream out("sounds/" + name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+  std::printf("[ sound ] %s\n", ("sounds/" + name).c_str());
+}
+
+TEST(SdlEffectLevels, TheRockPushSitsAtTheLevelOfTheMusicAroundIt) {
+  OpeningRun with = RunOpeningPastTheRock(true);
+  OpeningRun without = RunOpeningPastTheRock(false);
+  ASSERT_EQ(with.pushes.size(), 28u);
+  // The push: from its first start to the end of the last, one push apart.
+  size_t from = with.pushes.front();
+  size_t to = with.pushes.back() + (with.pushes.back() - from) / (with.pushes.size() - 1);
+  ASSERT_GE(with.r.Frames(), to + FramesOf(1000));
+  ASSERT_GE(without.r.Frames(), to + FramesOf(1000));
+  KeepSound(with.r, from - FramesOf(3000), to + FramesOf(1000), "rock_push.wav");
+  KeepSound(without.r, from - FramesOf(3000), to + FramesOf(1000), "rock_push_music_only.wav");
+
+  // Up to the first push both runs hear the same music at the same level
+  // (not sample for sample: the synthesizer's blocks fall a little
+  // differently after the free run while the SoundFont loads).
+  const size_t earlier = from - FramesOf(3000);
+  ASSERT_NEAR(Db(with.r.Rms(earlier, from)), Db(without.r.Rms(earlier, from)), 0.2);
+  // Effect and music are unrelated sounds, so their powers add: the effect's
+  // share of the mix is what the mix has over the music alone.
+  double mixedPower = std::pow(with.r.Rms(from, to), 2), musicPower = std::pow(without.r.Rms(from, to), 2);
+  double effect = Db(std::sqrt(std::max(mixedPower - musicPower, 0.0)));
+  double under = Db(without.r.Rms(from, to));
+  double around = Db(without.r.Rms(earlier, to));
+  double mixed = Db(with.r.Rms(from, to));
+  int peak = with.r.Peak(from, to);
+  std::printf("[ rock push ] %.2f s: the effect %.1f dB RMS; the music under it %.1f dB, around it (with the 3 s "
+              "before) %.1f dB; the mix %.1f dB, peak %.1f dBFS\n",
+              MsOf(to - from) / 1000, effect, under, around, mixed, Db(peak));
+  // At the music's level: no more over it than one piece of music may lie
+  // over another, and not lost under it.
+  EXPECT_LE(effect, around + 3) << "the rock push drowns the music";
+  EXPECT_GE(effect, around - 8) << "the rock push is lost under the music";
+  EXPECT_LT(peak, 32767) << "the mix clips";
 }
 
 }  // namespace

@@ -126,8 +126,9 @@ def level_problems(levels, spread=LEVEL_SPREAD_DB):
             for name, db in sorted(levels.items()) if abs(db - median) > spread]
 
 
-def measure_levels(data_dir, names):
-    """Render each piece as the game plays it; returns ({file: dB}, problems)."""
+def measure_levels(data_dir, names, measure=loudness.rms_db):
+    """Render each piece as the game plays it; returns ({file: measure(wav)},
+    problems), by default the RMS level in dB."""
     missing = loudness.missing_tools()
     try:
         settings = loudness.game_synth_settings()
@@ -143,7 +144,7 @@ def measure_levels(data_dir, names):
             wav = os.path.join(work, name[:-4] + ".wav")
             try:
                 loudness.render(os.path.join(data_dir, name), wav, soundfont, settings)
-                levels[name] = loudness.rms_db(wav)
+                levels[name] = measure(wav)
             except loudness.LoudnessError as exc:
                 problems.append("%s: %s" % (name, exc))
             finally:

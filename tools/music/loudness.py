@@ -86,11 +86,17 @@ def render(mid, wav, soundfont, settings):
         raise LoudnessError("fluidsynth could not render %s: %s" % (mid, proc.stdout.strip()[-300:]))
 
 
-def rms_db(wav):
-    """RMS level of a WAVE file in dB of full scale, all channels together (sox stats)."""
+def levels_db(wav):
+    """(RMS level, peak level) of a WAVE file in dB of full scale, all channels
+    together (sox stats)."""
     proc = subprocess.run(["sox", wav, "-n", "stats"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           universal_newlines=True)
-    m = re.search(r"^RMS lev dB\s+(-?[0-9.]+|-inf)", proc.stdout, re.M)
-    if proc.returncode != 0 or not m:
+    found = [re.search(r"^%s\s+(-?[0-9.]+|-inf)" % key, proc.stdout, re.M) for key in ("RMS lev dB", "Pk lev dB")]
+    if proc.returncode != 0 or not all(found):
         raise LoudnessError("sox could not measure %s: %s" % (wav, proc.stdout.strip()[-300:]))
-    return float("-inf") if m.group(1) == "-inf" else float(m.group(1))
+    return tuple(float("-inf") if m.group(1) == "-inf" else float(m.group(1)) for m in found)
+
+
+def rms_db(wav):
+    """RMS level of a WAVE file in dB of full scale, all channels together (sox stats)."""
+    return levels_db(wav)[0]

@@ -6,9 +6,10 @@ For every effect: the file exists; it is a well-formed RIFF WAVE holding
 16-bit PCM, mono or stereo, at 22050 or 44100 Hz; its length suits its use
 (the cursor, confirm and cancel blips stay under 120 ms); it starts at once
 (no leading silence: a new effect cuts off the old one, so latency is heard);
-it begins and ends near zero (no clicks); it is clearly audible but does not
-clip. The files must also be exactly what the descriptions in assets/sounds
-build now (a stale data folder or a non-deterministic build both fail).
+it begins and ends near zero (no clicks); it is not silent and does not
+clip (how loud it is against the music is check_sound_levels.py's part). The
+files must also be exactly what the descriptions in assets/sounds build now
+(a stale data folder or a non-deterministic build both fail).
 Exits non-zero with one line per fault.
 """
 import math
@@ -95,12 +96,12 @@ def check_effect(n, data):
     if not lo <= dur <= hi:
         faults.append(f"{name}: lasts {dur * 1000:.0f} ms, expected {lo * 1000:.0f}-{hi * 1000:.0f} ms")
     peak = max(abs(v) for v in x)
-    if peak < 32768 * 10 ** (-20 / 20):
+    if peak < 32768 * 10 ** (-30 / 20):
         faults.append(f"{name}: too quiet or silent (peak {dbfs(peak):.1f} dBFS)")
     if peak > 32768 * 10 ** (-0.5 / 20):
         faults.append(f"{name}: peak {dbfs(peak):.1f} dBFS, clips or nearly clips")
     loud = sfx.short_term_rms([v / 32768 for v in x]) * 32768
-    if loud < 32768 * 10 ** (-30 / 20):
+    if loud < 32768 * 10 ** (-40 / 20):
         faults.append(f"{name}: barely audible (loudest 50 ms at {dbfs(loud):.1f} dBFS)")
     # onset: the first sample above -50 dBFS must come within 2 ms (UI) or 6 ms
     limit = (0.002 if n in UI else 0.006) * rate

@@ -24,8 +24,12 @@ TRIM_LEVEL = 10 ** (-66 / 20)  # trailing samples quieter than this (relative to
 
 PEAK_CEILING = -1.0        # dBFS: no effect peaks above this
 DC_CUTOFF = 20.0           # Hz, the final DC-blocking filter
-DEFAULT_LEVEL = -3.0       # dBFS peak
-DEFAULT_LOUDNESS = -11.0   # dBFS RMS of the loudest 50 ms
+# The game adds effects to the music at full gain, and the music plays at
+# about -22 dBFS RMS with peaks up to -2.4 dBFS: these defaults put the
+# effects at the music's loudness and leave room for the music's peaks on top
+# of theirs (tools/sounds/check_sound_levels.py holds them to that).
+DEFAULT_LEVEL = -13.0      # dBFS peak
+DEFAULT_LOUDNESS = -21.0   # dBFS RMS of the loudest 50 ms
 
 WAVES = ("square", "saw", "triangle", "sine", "noise", "white")
 
@@ -376,8 +380,8 @@ def render(desc, number):
     nfo = min(int(FADE_OUT * sr), len(mix))
     for i in range(nfo):
         mix[len(mix) - 1 - i] *= i / nfo
-    # Two limits, the stricter one wins: the peak level (default -3 dBFS) and
-    # the loudness of the loudest 50 ms (default -11 dBFS RMS). Noisy, spiky
+    # Two limits, the stricter one wins: the peak level (default -13 dBFS) and
+    # the loudness of the loudest 50 ms (default -21 dBFS RMS). Noisy, spiky
     # sounds end up at the peak level; dense square tones, which would sound
     # far louder at the same peak, are held back by the loudness limit.
     peak = max(abs(v) for v in mix) or 1.0
