@@ -116,6 +116,7 @@ TEST(StoryOpening, ThePrincessWalksOutOfTheThroneRoomBeforeThePlayerTakesOver) {
   Game& g = t.game;
   g.Specialty = 1;
   g.GameState = StateOpening;
+  g.DISPLAY.Resize(473, 417);  // as the name entry leaves it before the opening
   const std::string lastLine = "sミナs&ま、せいぜい頑張ってね。";
   struct Shot { std::vector<uint32_t> view, beside; };
   std::vector<Shot> shots;
@@ -154,7 +155,7 @@ TEST(StoryOpening, ThePrincessWalksOutOfTheThroneRoomBeforeThePlayerTakesOver) {
       b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
     }
     if (!b.Empty()) her.push_back(b);
-    EXPECT_EQ(s.beside, shots.front().beside) << "something was drawn beside the view while she left";
+    EXPECT_TRUE(s.beside == shots.front().beside) << "something was drawn beside the view while she left";
   }
   ASSERT_GE(her.size(), 20u) << "she is seen in too few frames to be walking";
   // She sets off from her place beside the throne (view cell (5, 2))...
