@@ -676,6 +676,7 @@ void LastCastleEvent(Game& g, int object) {
       Say(g, "sバンブレーガs&来たな！");
       if (mina) {
         Say(g, "sバンブレーガs&まさか、ここまで一人で来るとはな、王女よ。");
+        Pose(g, object, 1);
         Say(g, "sミナs&あんたを倒して、全部終わりにするわ！");
       } else {
         Say(g, "sバンブレーガs&" + g.HeroName + "、まさかここまで来るとはな。");

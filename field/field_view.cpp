@@ -69,6 +69,15 @@ void SceneActors(Game& g, Drawn& drawn) {
   int x = g.SceneActorX, y = g.SceneActorY;
   switch (g.GameState) {
     case 2:
+      if (g.Motion[2] != 0) {
+        // The princess leaving the throne room at the end of the opening:
+        // only the part of her still inside the view is drawn.
+        const int w = std::min(32, 288 - x), h = std::min(32, 288 - y);
+        if (x < 0 || y < 0 || w <= 0 || h <= 0) break;
+        Sprite(g, g.DISPLAY, 8, 32 * g.SceneActorCol, 32 * g.SceneActorRow, w, h, x, y);
+        drawn.Add(x, y, w, h);
+        break;
+      }
       Sprite(g, g.DISPLAY, 18, 0, 0, 64, 64, x, y);
       drawn.Add(x, y, 64, 64);
       break;

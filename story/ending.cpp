@@ -74,9 +74,13 @@ void PoseScene(Game& g, int scene) {
     case 5: load(5); heroAt(128, 320, 0); break;          // リュージョン
     case 6: load(6); break;                                // before the cave beast
     case 7: load(9); heroAt(128, 320, 0); break;          // the abyss in the ruins
-    case 9:                                                // the forest paths
-    case 17:
-      load(10); asHero(21); heroAt(128, 320, 0); break;
+    case 9: load(10); asHero(21); heroAt(128, 320, 0); break;  // the forest paths
+    case 17:                                               // her own way out of the forest, to リュージョン
+      load(10);
+      g.Object(4, 24) = 0;                                 // the walker of the forest paths' scene
+      SetView(g, 26, -1, true);
+      SetHero(g, 192, 128, 3, 1);                          // on the last path, stepping towards the village
+      break;
     case 10:                                               // a dragon of the ruins
       load(9);
       g.BgOffsetX = 0; g.BgOffsetY = 0;
@@ -85,11 +89,18 @@ void PoseScene(Game& g, int scene) {
       break;
     case 11: load(12); heroAt(128, 320, 0); break;        // the halls of the dark castle
     case 12:                                               // the villain before his passage
-    case 19:
       load(12);
       g.BgOffsetY = 30;
       SetView(g, -1, 44, true);
       heroAt(128, 128, 1);
+      break;
+    case 19:                                               // he has fled: she wakes the sleeping prince
+      load(12);
+      g.BgOffsetY = 30;
+      g.Tile(4, 47) = 84;                                  // his passage stands open
+      g.Object(4, 48) = 0;
+      SetView(g, -1, 44, true);
+      heroAt(96, 160, 2);                                  // beside the prince, turned to him
       break;
     case 13:                                               // the captive
     case 18:
@@ -101,11 +112,18 @@ void PoseScene(Game& g, int scene) {
       heroAt(128, 320, 0);
       break;
     case 14:                                               // the last battle's hall
-    case 20:
       load(12);
       g.BgOffsetY = 30;
       SetView(g, 3, 0, true);
       heroAt(128, 128, 1);
+      break;
+    case 20:                                               // the same hall won: she alone before the throne
+      load(12);
+      g.BgOffsetY = 30;
+      g.Object(8, 4) = 0;
+      g.Tile(8, 7) = 58;                                   // the stairs covered, as after the last victory
+      SetView(g, 3, 0, true);
+      heroAt(128, 160, 0);
       break;
     case 16:                                               // the couple at home
       load(5);

@@ -34,6 +34,34 @@ void TurnObject(Game& g, int index, int facing, int frame) {
   ComposeFieldView(g);
 }
 
+// The princess beside the throne walks out of the east door of the throne
+// room (31, 34): two cells right along the dais, down the aisle beside the
+// carpet to the door's row, then right through the door and out of the view.
+// For the walk she is the opening's actor; her place on the map is empty.
+void PrincessLeavesTheThroneRoom(Game& g) {
+  MapObject& o = g.ObjectTable[21];
+  if (g.Object(o.x, o.y) != 21) return;
+  int x = 32 * (o.x - g.ViewX - 1), y = 32 * (o.y - g.ViewY - 1);
+  g.Object(o.x, o.y) = 0;
+  Rebuild(g);
+  g.Motion[2] = 1;
+  struct Leg { int dx, dy, cells, facing; };
+  static const Leg kLegs[] = {{1, 0, 2, 3}, {0, 1, 5, 0}, {1, 0, 2, 3}};
+  int walked = 0;
+  for (const Leg& leg : kLegs) {
+    for (int pass = 0; pass < 8 * leg.cells; ++pass, ++walked) {
+      x += 4 * leg.dx;
+      y += 4 * leg.dy;
+      const int step = (walked / 4) % 4;  // the feet: 0, 1, 0, 2
+      SetActor(g, x, y, step == 1 ? 1 : step == 3 ? 2 : 0, leg.facing);
+      Frame(g);
+    }
+  }
+  HideActor(g);
+  g.Motion[2] = 0;
+  ComposeFieldView(g);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -134,11 +162,12 @@ void OpeningScene(Game& g) {
   Say(g, "sミナs&ま、せいぜい頑張ってね。");
   // The princess the opening placed beside the throne and in the rear garden
   // was only there for the scene: from now on she is in her own room, where
-  // the castle's people put her, and nobody else stands in for her.
-  for (int index : {21, 22}) {
-    const MapObject& o = g.ObjectTable[index];
-    if (g.Object(o.x, o.y) == index) g.Object(o.x, o.y) = 0;
-  }
+  // the castle's people put her, and nobody else stands in for her. She goes
+  // there the way people go: off her place and out of the throne room's east
+  // door, before the player takes over.
+  PrincessLeavesTheThroneRoom(g);
+  const MapObject& garden = g.ObjectTable[22];
+  if (g.Object(garden.x, garden.y) == 22) g.Object(garden.x, garden.y) = 0;
   Rebuild(g);
 
   // 22

@@ -11,6 +11,7 @@ namespace zv {
 namespace {
 
 using test::EventTest;
+using test::Cell;
 
 struct TalkCase {
   const char* name;
@@ -421,14 +422,49 @@ TEST(Events, GuardiansChallengeTheHero) {
   }
 }
 
+// The stranger at the castle gate is met as a player meets him: from where
+// the castle puts the hero coming in, two steps right along the gate and one
+// down into him, at every stage of the story, each time with that stage's line.
+TEST(Events, TheStrangerBesideTheCastleGateIsWalkedUpTo) {
+  struct Stage { const char* name; std::vector<std::pair<int, int16_t>> flags; const char* line; };
+  const Stage stages[] = {
+      {"early", {}, "sアークs&・・・平和な城だ。今のところは、な。"},
+      {"abducted", {{16, 2}}, "sアークs&闇の力で獣を呼ぶ者がいる・・・あの男、まだ本気ではない。"},
+      {"rescued", {{16, 2}, {31, 1}}, "sアークs&王女を取り戻したか。だが、災いの根はまだ残っている。"},
+      {"princess", {{0, 1}, {16, 2}}, "sアークs&勇ましい王女だ。・・・だが、気をつけて行くがいい。"},
+  };
+  for (const Stage& st : stages) {
+    EventTest t(std::string("ark-") + st.name);
+    Game& g = t.game;
+    for (auto [n, v] : st.flags) g.StoryFlags[n] = v;
+    t.Load(1);
+    bool framed = false;
+    t.watch = [&](HeadlessPlatform&) {
+      if (!framed && g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait &&
+          g.Waiting.text.rfind("sアークs&", 0) == 0)
+        framed = test::SaveWindowFrame(g, std::string("events_ark_gate_") + st.name + ".png");
+    };
+    EXPECT_TRUE(t.Step(3)) << st.name;
+    EXPECT_TRUE(t.Step(3)) << st.name << ": the way beside the gate is shut";
+    EXPECT_EQ(t.Hero(), (Cell{10, 44})) << st.name;
+    t.TalkFrom(23, 5);  // down, from where he stands
+    EXPECT_EQ(g.MapNumber, 1) << st.name << ": the hero left the castle instead";
+    EXPECT_TRUE(t.Said(st.line)) << st.name << ::testing::PrintToString(t.said);
+  }
+}
+
 // The villain's last speech: the crystal of the trials is used up before the
-// final battle, and only by the hero who won all three trials.
+// final battle, and only by the hero who won all three trials. In every
+// version he takes his poses 1, 4 and 5, in that order, between his lines.
 TEST(Events, CrystalIsUsedBeforeTheFinalBattle) {
-  for (int trial : {5, 6}) {
-    EventTest t("crystal-" + std::to_string(trial));
+  struct Case { const char* who; bool mina; int trial; };
+  for (const Case& c : {Case{"hero", false, 5}, Case{"hero", false, 6}, Case{"princess", true, 5}}) {
+    const std::string what = std::string(c.who) + " after trial " + std::to_string(c.trial);
+    EventTest t(std::string("crystal-") + c.who + std::to_string(c.trial));
     Game& g = t.game;
     t.Flag(16) = 2;
-    t.Flag(51) = static_cast<int16_t>(trial);
+    t.Flag(51) = static_cast<int16_t>(c.trial);
+    g.MinaFlag() = c.mina ? 1 : 0;
     AddItem(g, 33, 1);
     t.Load(12);
     t.SetCamera(-99, -99, 100, 100);
@@ -438,11 +474,17 @@ TEST(Events, CrystalIsUsedBeforeTheFinalBattle) {
         poses.push_back(g.ObjectTable[1].facing);
     };
     t.Talk(1);
-    ASSERT_FALSE(t.said.empty());
-    EXPECT_EQ(t.said[0].rfind("sバンブレーガs&来たな！", 0), 0u);
-    EXPECT_EQ(g.InventoryCounts[33], trial == 6 ? 0 : 1);
-    EXPECT_TRUE(std::find(poses.begin(), poses.end(), 4) != poses.end());
-    EXPECT_TRUE(std::find(poses.begin(), poses.end(), 5) != poses.end());
+    ASSERT_FALSE(t.said.empty()) << what;
+    EXPECT_EQ(t.said[0].rfind("sバンブレーガs&来たな！", 0), 0u) << what;
+    EXPECT_EQ(g.InventoryCounts[33], c.trial == 6 && !c.mina ? 0 : 1) << what;
+    // 1, 4, 5 in this order among the poses he is seen in while he speaks.
+    auto at = poses.begin();
+    for (int pose : {1, 4, 5}) {
+      at = std::find(at, poses.end(), pose);
+      EXPECT_NE(at, poses.end()) << what << ": pose " << pose << " missing or out of order in "
+                                 << ::testing::PrintToString(poses);
+      if (at == poses.end()) break;
+    }
   }
 }
 

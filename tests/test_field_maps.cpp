@@ -3,6 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <tuple>
 
 #include "field/treasure.h"
 #include "menus/inventory.h"
@@ -210,9 +214,7 @@ TEST(LoadMap, EveryonePlacedStandsOnGroundOrBehindACounter) {
           ++people;
           int tile = g.Tile(x, y);
           bool asleep = tile == 111 && g.ObjectTable[o].facing == 4;  // the lying pose, in bed
-          // The stranger watches from the castle wall; he is only seen in scenes.
-          bool onWall = map == 1 && o == 23;
-          EXPECT_TRUE(tile < 70 || tile == 138 || tile == 139 || asleep || onWall)
+          EXPECT_TRUE(tile < 70 || tile == 138 || tile == 139 || asleep)
               << s.what << ": map " << map << " object " << o << " at (" << x << ", " << y << ") on tile " << tile;
           EXPECT_EQ(g.ObjectTable[o].x, x);
           EXPECT_EQ(g.ObjectTable[o].y, y);
@@ -221,6 +223,61 @@ TEST(LoadMap, EveryonePlacedStandsOnGroundOrBehindACounter) {
       if (map != 8) {
         EXPECT_GT(people, 0) << s.what << ": map " << map;
       }
+    }
+  }
+}
+
+// The map check walks each map at each stage of the story with the people the
+// world facts list for that stage, and demands that every one of them can be
+// reached, since everyone the game places has lines. That only holds the game
+// to it while the list is the game's own: at every stage, on every map, the
+// people placed are exactly those the list names for the stage.
+TEST(LoadMap, TheMapChecksListOfPeopleIsWhoTheGamePlacesAtEachStage) {
+  std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/maps/world_facts.py");
+  ASSERT_TRUE(in.good());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto block = [&](const std::string& start, char close) {
+    const size_t a = text.find(start);
+    return a == std::string::npos ? std::string() : text.substr(a, text.find(close, a) - a);
+  };
+  // (map, object, x, y) by set name
+  std::map<std::string, std::set<std::tuple<int, int, int, int>>> bySet;
+  const std::regex person(R"(\((\d+), (\d+), (\d+), (\d+), '(\w+)'\))");
+  const std::string people = block("PEOPLE = [", ']');
+  for (std::sregex_iterator it(people.begin(), people.end(), person), end; it != end; ++it)
+    bySet[(*it)[5]].insert({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
+  ASSERT_GT(bySet.size(), 5u);
+  std::map<std::string, std::vector<std::string>> stageSets;
+  const std::regex stage(R"('(\w+)': \(([^)]*)\))"), name(R"('(\w+)')");
+  const std::string stages = block("STAGES = {", '}');
+  for (std::sregex_iterator it(stages.begin(), stages.end(), stage), end; it != end; ++it) {
+    const std::string sets = (*it)[2];
+    for (std::sregex_iterator n(sets.begin(), sets.end(), name); n != end; ++n) stageSets[(*it)[1]].push_back((*n)[1]);
+  }
+
+  struct Stage { const char* name; std::vector<std::pair<int, int16_t>> flags; };
+  const Stage cases[] = {
+      {"early", {{28, 1}}},
+      {"abducted", {{16, 2}, {28, 1}}},
+      {"rescued", {{16, 2}, {28, 1}, {31, 1}}},
+      {"princess", {{0, 1}, {16, 2}}},
+  };
+  ASSERT_EQ(stageSets.size(), std::size(cases));
+  for (const Stage& st : cases) {
+    ASSERT_TRUE(stageSets.count(st.name)) << st.name;
+    FieldTest t(std::string("people-") + st.name);
+    Game& g = t.game;
+    for (auto [n, v] : st.flags) g.StoryFlags[n] = v;
+    for (int map : {1, 2, 3, 4, 5, 6, 9, 10, 12}) {
+      std::set<std::tuple<int, int, int, int>> listed, placed;
+      for (const std::string& set : stageSets[st.name])
+        for (const auto& p : bySet[set])
+          if (std::get<0>(p) == map) listed.insert(p);
+      t.Load(map);
+      for (int y = 0; y <= 100; ++y)
+        for (int x = 0; x <= 100; ++x)
+          if (g.Object(x, y) != 0) placed.insert({map, g.Object(x, y), x, y});
+      EXPECT_EQ(placed, listed) << st.name << ", map " << map;
     }
   }
 }

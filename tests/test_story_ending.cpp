@@ -3,7 +3,12 @@
 // Frames asked for with ZV_FRAMES are named story_ending_*.png.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "gfx/font.h"
 #include "shell/handlers.h"
@@ -148,6 +153,145 @@ TEST(StoryEnding, WalkersLeaveTheStillPageAsItWas) {
     EXPECT_EQ(differing, 0) << "passes " << early << " and " << late << " differ away from the walkers, first at ("
                             << firstX << ", " << firstY << ")";
   }
+}
+
+// ---- The remembered scenes as the player sees them ----------------------
+
+struct Ending {
+  const char* name;
+  bool mina;
+  int cleared;  // story flag 35
+  int rescued;  // story flag 31
+};
+const Ending kEndings[] = {
+    {"hero_rescued", false, 1, 1},  // the hero's game, the princess brought home by him
+    {"hero_alone", false, 1, 0},    // the hero's game, she got home without him
+    {"princess", true, 1, 0},       // her own game, cleared
+    {"dream", true, 0, 0},          // her game ending in the dream
+};
+
+using Picture = std::vector<uint32_t>;
+// Scene number -> the picture of the scene, in the order shown.
+using ScenePictures = std::vector<std::pair<int, Picture>>;
+
+// Plays an ending up to its roll and keeps each remembered scene as the
+// screen shows it once it has been brought in (the 288 x 288 square at
+// (96, 46), within the hold of 40 passes).
+const ScenePictures& PicturesOf(const Ending& e) {
+  static std::map<std::string, ScenePictures> cache;
+  auto found = cache.find(e.name);
+  if (found != cache.end()) return found->second;
+  EndingTest t(std::string("ending_pictures_") + e.name);
+  Game& g = t.game;
+  if (e.mina) NewGame(g, 2);
+  g.HeroName = "ルイディア";
+  g.StoryFlags[35] = static_cast<int16_t>(e.cleared);
+  g.StoryFlags[31] = static_cast<int16_t>(e.rescued);
+  g.GameState = StateEnding;
+  ScenePictures& out = cache[e.name];
+  std::string taken;
+  auto inner = t.platform.onPoll;
+  t.platform.onPoll = [&](HeadlessPlatform& p) {
+    inner(p);
+    const std::string& now = g.Waiting.text;
+    if (now.rfind("roll page", 0) == 0) p.SetDeadline(p.Millis());  // the scenes are over
+    if (now.rfind("ending scene ", 0) != 0 || now == taken || p.Millis() - t.waitSince < 700) return;
+    taken = now;
+    const int scene = std::stoi(now.substr(13));
+    if (scene == 0 || scene == 8 || scene == 15) return;
+    Picture pic;
+    Surface shot(288, 288);
+    for (int y = 0; y < 288; ++y)
+      for (int x = 0; x < 288; ++x) {
+        const uint32_t c = g.MSCREEN.px[static_cast<size_t>(y + 46) * g.MSCREEN.w + x + 96] & 0xFFFFFF;
+        pic.push_back(c);
+        shot.px[static_cast<size_t>(y) * 288 + x] = c;
+      }
+    out.push_back({scene, pic});
+    test::SaveFrame(std::string("story_ending_ref_") + e.name + "_scene" + std::to_string(scene) + ".png", shot);
+  };
+  t.platform.SetDeadline(t.platform.Millis() + 10 * 60000);
+  try {
+    EndingScene(g);
+  } catch (const QuitGame&) {
+  }
+  return out;
+}
+
+uint64_t Fingerprint(const Picture& pic) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits, over the colour bytes
+  for (uint32_t c : pic)
+    for (int shift : {16, 8, 0}) {
+      h ^= (c >> shift) & 0xFF;
+      h *= 1099511628211ull;
+    }
+  return h;
+}
+
+// Every remembered scene of an ending is a picture of its own: no two of its
+// list look alike (a scene standing in for another shows the player the same
+// moment twice).
+TEST(StoryEnding, NoTwoRememberedScenesOfAnEndingAreTheSamePicture) {
+  for (const Ending& e : kEndings) {
+    const ScenePictures& pics = PicturesOf(e);
+    EXPECT_GE(pics.size(), 12u) << e.name;
+    for (size_t i = 0; i < pics.size(); ++i) {
+      size_t lit = 0;
+      for (uint32_t c : pics[i].second) lit += c != 0;
+      EXPECT_GT(lit, pics[i].second.size() / 4) << e.name << ": scene " << pics[i].first << " is mostly black";
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_NE(pics[i].second, pics[j].second)
+            << e.name << ": scenes " << pics[j].first << " and " << pics[i].first << " show the same picture";
+    }
+  }
+}
+
+// Every remembered scene of every ending against its reference: a fingerprint
+// of the picture the game made, kept in tests/fixtures/ending_scenes.txt after
+// the picture was looked at. A scene changed on purpose is looked at again
+// (ZV_FRAMES=1 writes story_ending_ref_*.png) and its reference refreshed on
+// purpose: ZV_UPDATE_REFERENCES=1 rewrites the file from what the game shows.
+TEST(StoryEnding, RememberedScenesMatchTheirReferences) {
+  const std::string file = std::string(ZV_SOURCE_DIR) + "/tests/fixtures/ending_scenes.txt";
+  std::map<std::string, std::string> shown;  // "ending scene" -> fingerprint
+  for (const Ending& e : kEndings)
+    for (const auto& [scene, pic] : PicturesOf(e)) {
+      char hex[17];
+      std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fingerprint(pic)));
+      shown[std::string(e.name) + " " + std::to_string(scene)] = hex;
+    }
+  const char* update = std::getenv("ZV_UPDATE_REFERENCES");
+  if (update != nullptr && std::string(update) == "1") {
+    std::ofstream out(file);
+    out << "# The remembered scenes of every ending: ending, scene number, fingerprint of\n"
+           "# the picture (FNV-1a of its colours). Written by the game with\n"
+           "# ZV_UPDATE_REFERENCES=1 after the pictures were looked at; see README.\n";
+    for (const auto& [key, hex] : shown) out << key << " " << hex << "\n";
+    ASSERT_TRUE(out.good()) << "could not write " << file;
+    std::printf("references refreshed in %s\n", file.c_str());
+    return;
+  }
+  std::ifstream in(file);
+  ASSERT_TRUE(in.good()) << file << " is missing; make it with ZV_UPDATE_REFERENCES=1 after looking at the scenes";
+  std::map<std::string, std::string> kept;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string ending, scene, hex;
+    ASSERT_TRUE(static_cast<bool>(words >> ending >> scene >> hex)) << "malformed line: " << line;
+    kept[ending + " " + scene] = hex;
+  }
+  for (const auto& [key, hex] : shown) {
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+      ADD_FAILURE() << "no reference for " << key;
+    } else {
+      EXPECT_EQ(hex, it->second) << key << ": the picture is not its reference. Look at story_ending_ref_*.png "
+                                 << "(ZV_FRAMES=1); if the change is meant, refresh with ZV_UPDATE_REFERENCES=1";
+    }
+  }
+  for (const auto& [key, hex] : kept) EXPECT_TRUE(shown.count(key)) << "a reference for " << key << ", which is no longer shown";
 }
 
 TEST(StoryEnding, RollPagesNameTheCastInTheirPlaces) {

@@ -3,6 +3,9 @@
 // are asked for (ZV_FRAMES).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "shell/handlers.h"
 #include "test_story_support.h"
 
@@ -102,6 +105,72 @@ TEST(StoryOpening, EachSpecialtyIsNamedInTheHerosAnswer) {
     for (const Said& s : t.said)
       if (s.text.rfind("s&", 0) == 0) ADD_FAILURE() << "unnamed line: " << s.text;
   }
+}
+
+// After her last line of the opening the princess beside the throne walks
+// out of the room before the player takes over: seen frame by frame (against
+// the throne room as the player gets it) she moves a few pixels at a time from
+// her place until she has left the view, and nothing of her is drawn beside it.
+TEST(StoryOpening, ThePrincessWalksOutOfTheThroneRoomBeforeThePlayerTakesOver) {
+  StoryTest t("opening_leaves");
+  Game& g = t.game;
+  g.Specialty = 1;
+  g.GameState = StateOpening;
+  g.DISPLAY.Resize(473, 417);  // as the name entry leaves it before the opening
+  const std::string lastLine = "sミナs&ま、せいぜい頑張ってね。";
+  struct Shot { std::vector<uint32_t> view, beside; };
+  std::vector<Shot> shots;
+  uint64_t seen = 0;
+  auto part = [&](int x0, int y0, int x1, int y1) {
+    std::vector<uint32_t> out;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) out.push_back(g.MSCREEN.px[static_cast<size_t>(y) * g.MSCREEN.w + x]);
+    return out;
+  };
+  bool saidIt = false, after = false;
+  auto inner = t.platform.onPoll;
+  t.platform.onPoll = [&](HeadlessPlatform& p) {
+    inner(p);
+    if (g.Waiting.kind == WaitKind::Message) saidIt = g.Waiting.text == lastLine;
+    else after = after || saidIt;
+    if (after && g.MSCREEN.version != seen) {
+      seen = g.MSCREEN.version;
+      shots.push_back({part(8, 8, 296, 296), part(296, 0, g.MSCREEN.w, g.MSCREEN.h)});
+      if (shots.size() % 12 == 1) p.SaveFrame("story_opening_leaves_" + std::to_string(shots.size()) + ".png");
+    }
+  };
+  t.Run(OpeningScene, 5 * kMinute);
+  ASSERT_EQ(g.GameState, StateField);
+  ASSERT_FALSE(shots.empty()) << "nothing was drawn after her last line";
+  const std::vector<uint32_t> control = part(8, 8, 296, 296);
+
+  // Where each frame differs from the room as the player gets it: her.
+  struct Box { int x0 = 288, y0 = 288, x1 = -1, y1 = -1; bool Empty() const { return x1 < 0; } };
+  std::vector<Box> her;
+  for (const Shot& s : shots) {
+    Box b;
+    for (int i = 0; i < 288 * 288; ++i) {
+      if (s.view[i] == control[i]) continue;
+      const int x = i % 288, y = i / 288;
+      b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+    }
+    if (!b.Empty()) her.push_back(b);
+    EXPECT_TRUE(s.beside == shots.front().beside) << "something was drawn beside the view while she left";
+  }
+  ASSERT_GE(her.size(), 20u) << "she is seen in too few frames to be walking";
+  // She sets off from her place beside the throne (view cell (5, 2))...
+  EXPECT_LE(her.front().x0, 160 + 8);
+  EXPECT_LE(her.front().y0, 64 + 8);
+  // ...moves a few pixels per frame, never jumping...
+  for (size_t i = 1; i < her.size(); ++i) {
+    EXPECT_LE(std::abs((her[i].x0 + her[i].x1) - (her[i - 1].x0 + her[i - 1].x1)) / 2 +
+                  std::abs((her[i].y0 + her[i].y1) - (her[i - 1].y0 + her[i - 1].y1)) / 2,
+              12)
+        << "frame " << i;
+  }
+  // ...and was last seen at the right edge of the view, leaving it.
+  EXPECT_GE(her.back().x1, 284);  // the view's outline is column 287
+  EXPECT_GE(her.back().x0, 256);
 }
 
 TEST(StoryCaptivity, ThePrincessFreesHerselfAndTakesOver) {

@@ -334,7 +334,7 @@ def row_reached(row, mapno, cells, exits):
     return any(c in exits or c in cells for c in row.cells())
 
 
-ALL_PEOPLE = ('all', 'both', 'early', 'late', 'hero', 'guardian')
+ALL_PEOPLE = ('all', 'both', 'early', 'late', 'rescued', 'cleared', 'hero', 'guardian')
 GUARDIANS = {9: (1, 2, 3), 12: (2, 4, 5, 6, 7)}
 
 
@@ -441,18 +441,18 @@ def check_reach(maps):
         if want_people:
             for o, c in people_of(mapno, sets):
                 if o not in talked and (mapno, o) not in W.UNREACHED_PEOPLE:
-                    fault('%s: cannot reach person %d at %s' % (where, o, c))
+                    fault('%s: cannot reach person %d at %s, so nobody hears his lines' % (where, o, c))
         if want_chests:
             for m, x, y in W.CHESTS:
                 if m == mapno and (x, y) not in chests:
                     fault('%s: cannot reach the chest at (%d, %d)' % (where, x, y))
         return cells, exits, talked
     entry = {(m, l): c for m, l, c in W.ENTRIES}
-    for sets in (('early', 'both'), ('late', 'both')):
-        need(1, entry[(1, 'default')], sets, label=' (%s)' % sets[0])
-    for m in (2, 3, 4, 5):
-        need(m, entry[(m, 'default')], ('all', 'hero'))
-    need(5, entry[(5, 'default')], ('all', 'princess'), label=' (princess)', want_exits=False)
+    # The castle and the towns at every stage of the story: whoever is placed
+    # then speaks then, so each of them must be reached then.
+    for stage, sets in W.STAGES.items():
+        for m in (1, 2, 3, 4, 5):
+            need(m, entry[(m, 'default')], sets, label=' (%s)' % stage)
     check_cave(maps, need, entry)
     need(8, entry[(8, 'default')], ())
     need(9, entry[(9, 'default')], ('guardian',), guardians=(1, 2, 3))

@@ -103,15 +103,20 @@ CHESTS = [(1, 30, 1), (1, 31, 1), (1, 32, 1), (1, 33, 1),
           (12, 38, 51), (12, 40, 51), (12, 42, 51)]
 CHEST_COUNT = {'siro.map': 4, 'cave2.map': 5, 'siro2.map': 3}   # the quiz's true answers
 
-# People: (map, object, x, y, set). Sets name the placements that exist together.
+# People: (map, object, x, y, set). Sets name the placements that exist together:
+# 'all' and 'both' always; on the castle 'early' before the cave's beast falls
+# and 'late' after it, 'rescued' once the hero has brought the princess home,
+# 'cleared' in the hero's game after a cleared one; 'hero' and 'princess' by who
+# is played; 'guardian' until that guardian is beaten.
+
 PEOPLE = [
     (1, 1, 8, 5, 'early'), (1, 2, 6, 20, 'early'), (1, 3, 10, 20, 'early'), (1, 6, 20, 4, 'early'),
     (1, 7, 30, 5, 'early'), (1, 15, 24, 35, 'early'), (1, 16, 28, 35, 'early'), (1, 8, 21, 10, 'early'),
     (1, 20, 25, 29, 'early'), (1, 4, 6, 31, 'early'), (1, 5, 10, 31, 'early'),
     (1, 9, 30, 8, 'late'), (1, 10, 33, 8, 'late'), (1, 11, 19, 14, 'late'), (1, 12, 22, 14, 'late'),
     (1, 13, 30, 14, 'late'), (1, 14, 33, 14, 'late'), (1, 15, 19, 8, 'late'), (1, 16, 22, 8, 'late'),
-    (1, 8, 22, 22, 'late'), (1, 20, 24, 22, 'late'), (1, 1, 28, 22, 'late'), (1, 21, 29, 22, 'late'),
-    (1, 22, 4, 41, 'both'), (1, 23, 10, 45, 'both'),
+    (1, 8, 22, 22, 'late'), (1, 20, 24, 22, 'late'), (1, 1, 28, 22, 'rescued'), (1, 21, 29, 22, 'princess'),
+    (1, 22, 4, 41, 'cleared'), (1, 23, 10, 45, 'both'),
     (2, 1, 4, 41, 'all'), (2, 2, 13, 41, 'all'), (2, 3, 24, 40, 'all'), (2, 4, 4, 40, 'all'),
     (2, 5, 13, 40, 'all'), (2, 6, 24, 39, 'all'), (2, 7, 6, 16, 'all'), (2, 8, 9, 6, 'all'),
     (2, 9, 5, 6, 'all'), (2, 10, 12, 6, 'all'), (2, 11, 10, 11, 'all'), (2, 15, 31, 40, 'all'),
@@ -137,10 +142,18 @@ PEOPLE = [
 ]
 # Shopkeepers stand on counters (tile 138 or 139).
 COUNTER_PEOPLE = [(m, o) for m in (2, 3, 4, 5) for o in (1, 2, 3)]
-# People the hero never needs to reach (standing where the story only shows them).
+# The stages of the story at which people speak, with the sets placed then.
+# Everyone placed at a stage has lines then (the game has a line for every
+# person it places), so each must be reached at that stage.
+STAGES = {
+    'early': ('all', 'both', 'early', 'hero', 'cleared', 'guardian'),
+    'abducted': ('all', 'both', 'late', 'hero', 'cleared', 'guardian'),
+    'rescued': ('all', 'both', 'late', 'rescued', 'hero', 'cleared', 'guardian'),
+    'princess': ('all', 'both', 'late', 'princess', 'guardian'),
+}
+# People placed where a player can never stand beside them: (map, object) and
+# why. Nobody else may be missing from a walk.
 UNREACHED_PEOPLE = {
-    (1, 21): 'placed beside the princess in scenes',
-    (1, 23): 'stands outside the gate, seen only in scenes',
     (10, 1): 'stands beyond the village exit of the forest, never on screen',
     (10, 3): 'stands beyond the village exit of the forest, never on screen',
 }
