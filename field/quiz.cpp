@@ -65,9 +65,8 @@ QuizStatement BuildQuizStatement(Game& g, int q, int j) {
     case 1: return Two(g, "ウォルゼン城に、宝箱はB", "4", "5", "Wつある。", Right::A);
     case 2: return Two(g, "地下遺跡には、B", "4", "5", "Wつの宝箱がある。", Right::B);
     case 3: return Two(g, "ウェスタンの町は、ウォルゼン城からB", "西", "東", "Wにある。", Right::B);
-    // ウェスタン lies well to the north of ネバレイス (a little west of due
-    // north): neither "west" nor "east" describes the way there.
-    case 4: return Two(g, "ネバレイスの村からB", "西", "東", "Wにあるのは、ウェスタンの町である。", Right::Never);
+    // ウェスタン lies north and somewhat west of ネバレイス: on its west side.
+    case 4: return Two(g, "ネバレイスの村からB", "西", "東", "Wにあるのは、ウェスタンの町である。", Right::A);
     case 5: return Two(g, "B", "ウォルゼン城", "ネバレイス城", "Wに、池がある。", Right::Always);
     case 6: return Two(g, "ウォルゼン城１階のベッドの数は、B", "6", "10", "W台である。", Right::Never);
     case 7: return Fixed("ウォルゼン城に、魔法陣はBないW。", false);

@@ -94,6 +94,18 @@ bool DirectionHolds(const std::string& word, double dx, double dy) {
   return word == nearest->word || (mainPoint && mine > std::sqrt(0.5));
 }
 
+// A statement that a place lies to the east (or west, north, south) of
+// another holds when it lies on that side at all, however far it also lies
+// the other way: the town 14 cells north and 6 west lies to the west.
+bool LiesOnTheSide(const std::string& word, double dx, double dy) {
+  if (word == "東") return dx > 0;
+  if (word == "西") return dx < 0;
+  if (word == "北") return dy < 0;
+  if (word == "南") return dy > 0;
+  ADD_FAILURE() << "not a main compass word: " << word;
+  return false;
+}
+
 // The compass words highlighted in a line ("B北東W").
 std::vector<std::string> HighlightedDirections(const std::string& text) {
   static const std::vector<std::string> kWords = {"北東", "北西", "南東", "南西", "東", "西", "南", "北"};
@@ -174,7 +186,7 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
   const std::map<int, Spot>& places = Places();
   for (int map : {1, 2, 3, 4, 6, 7, 8, 9, 10, 12}) ASSERT_TRUE(places.count(map)) << "map " << map;
   auto way = [&](int from, int to, const std::string& word) {
-    return DirectionHolds(word, places.at(to).x - places.at(from).x, places.at(to).y - places.at(from).y);
+    return LiesOnTheSide(word, places.at(to).x - places.at(from).x, places.at(to).y - places.at(from).y);
   };
 
   EventTest t("quiz-facts");
