@@ -65,26 +65,56 @@ void Sprite(Game& g, Surface& dst, int sheet, int sx, int sy, int w, int h, int 
   BitBlt(dst, dx, dy, w, h, g.PL[sheet], sx, sy, Rop::SrcInvert);
 }
 
+// The play area: the top-left 288 x 288 of DISPLAY, shown at (8, 8).
+constexpr int kPlay = 288;
+
+// Draws something over the composed view in the w x h box at (x, y), keeping
+// it inside the play area: a hero on the bottom row of cells, a person
+// walking out of the picture or a covering cell half off the edge would
+// otherwise leave pieces below or beside the view (DISPLAY is larger once
+// the full-screen pictures have been shown, and the screen has the message
+// window and panels there). `draw(surface, x, y)` draws the box with its top-
+// left corner at (x, y). What lands inside is noted in `drawn` for the screen.
+template <class Draw>
+void DrawInPlay(Game& g, Drawn& drawn, int x, int y, int w, int h, Draw draw) {
+  if (w <= 0 || h <= 0) return;
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, kPlay), y1 = std::min(y + h, kPlay);
+  if (x1 <= x0 || y1 <= y0) return;
+  if (x0 == x && y0 == y && x1 == x + w && y1 == y + h) {
+    draw(g.DISPLAY, x, y);
+  } else {
+    // Across the edge: drawn on a copy of the box, and only the part inside
+    // goes back.
+    Surface box(w, h);
+    BitBlt(box, 0, 0, w, h, g.DISPLAY, x, y, Rop::SrcCopy);
+    draw(box, 0, 0);
+    BitBlt(g.DISPLAY, x0, y0, x1 - x0, y1 - y0, box, x0 - x, y0 - y, Rop::SrcCopy);
+  }
+  drawn.Add(x0, y0, x1 - x0, y1 - y0);
+}
+
+// A sprite cell of sheet `sheet` from (sx, sy) drawn w x h at (x, y), inside the play area.
+void SpriteInPlay(Game& g, Drawn& drawn, int sheet, int sx, int sy, int w, int h, int x, int y) {
+  if (sheet < 0 || sheet >= static_cast<int>(g.PL.size())) return;
+  DrawInPlay(g, drawn, x, y, w, h,
+             [&](Surface& s, int dx, int dy) { Sprite(g, s, sheet, sx, sy, w, h, dx, dy); });
+}
+
 void SceneActors(Game& g, Drawn& drawn) {
   int x = g.SceneActorX, y = g.SceneActorY;
   switch (g.GameState) {
     case 2:
       if (g.Motion[2] != 0) {
-        // The princess leaving the throne room at the end of the opening:
-        // only the part of her still inside the view is drawn.
-        const int w = std::min(32, 288 - x), h = std::min(32, 288 - y);
-        if (x < 0 || y < 0 || w <= 0 || h <= 0) break;
-        Sprite(g, g.DISPLAY, 8, 32 * g.SceneActorCol, 32 * g.SceneActorRow, w, h, x, y);
-        drawn.Add(x, y, w, h);
+        // The princess leaving the throne room at the end of the opening.
+        SpriteInPlay(g, drawn, 8, 32 * g.SceneActorCol, 32 * g.SceneActorRow, 32, 32, x, y);
         break;
       }
-      Sprite(g, g.DISPLAY, 18, 0, 0, 64, 64, x, y);
-      drawn.Add(x, y, 64, 64);
+      SpriteInPlay(g, drawn, 18, 0, 0, 64, 64, x, y);
       break;
     case 3: {
       int sheet = g.StoryFlags[37] == 1 ? 21 : 8;
-      Sprite(g, g.DISPLAY, sheet, 32 * g.SceneActorCol, 32 * g.SceneActorRow, 32, 32, x, y);
-      drawn.Add(x, y, 32, 32);
+      SpriteInPlay(g, drawn, sheet, 32 * g.SceneActorCol, 32 * g.SceneActorRow, 32, 32, x, y);
       break;
     }
     case 4:
@@ -92,26 +122,21 @@ void SceneActors(Game& g, Drawn& drawn) {
         // The villain shrinks away: cell (0, 64) drawn at a square of side s.
         int s = g.SceneActorRow;
         int dx = x - (32 - s) / 2 - s, dy = y - (32 - s) / 2 - s;
-        StretchBlt(g.DISPLAY, dx, dy, s, s, g.PLM[9], 0, 64, 32, 32, Rop::SrcAnd);
-        StretchBlt(g.DISPLAY, dx, dy, s, s, g.PL[9], 0, 64, 32, 32, Rop::SrcInvert);
-        drawn.Add(dx, dy, s, s);
+        DrawInPlay(g, drawn, dx, dy, s, s, [&](Surface& d, int bx, int by) {
+          StretchBlt(d, bx, by, s, s, g.PLM[9], 0, 64, 32, 32, Rop::SrcAnd);
+          StretchBlt(d, bx, by, s, s, g.PL[9], 0, 64, 32, 32, Rop::SrcInvert);
+        });
       } else {
-        Sprite(g, g.DISPLAY, 9, 0, 32 * g.SceneActorCol, 32, 32, x, y);
-        drawn.Add(x, y, 32, 32);
-        if (g.Motion[2] != 0) {
-          Sprite(g, g.DISPLAY, 8, 96, 0, 32, 32, x + 16, y);
-          drawn.Add(x + 16, y, 32, 32);
-        }
+        SpriteInPlay(g, drawn, 9, 0, 32 * g.SceneActorCol, 32, 32, x, y);
+        if (g.Motion[2] != 0) SpriteInPlay(g, drawn, 8, 96, 0, 32, 32, x + 16, y);
       }
       break;
     case 5:
-      Sprite(g, g.DISPLAY, 8, 32 * g.SceneActorCol, 32 * g.SceneActorRow, 32, 32, x, y);
-      drawn.Add(x, y, 32, 32);
+      SpriteInPlay(g, drawn, 8, 32 * g.SceneActorCol, 32 * g.SceneActorRow, 32, 32, x, y);
       break;
     case 6:
     case 8:
-      Sprite(g, g.DISPLAY, 9, 0, 32 * g.SceneActorCol, 32, 32, x, y);
-      drawn.Add(x, y, 32, 32);
+      SpriteInPlay(g, drawn, 9, 0, 32 * g.SceneActorCol, 32, 32, x, y);
       break;
     default:
       break;
@@ -191,15 +216,17 @@ void ComposeFieldView(Game& g) {
   if (!(g.CoverActive == -1 && g.CoverPhase == 2)) {
     int sheet = g.MinaFlag() != 0 ? 8 : 20;
     int h = g.RoughGround == -1 ? 20 : 32;
-    Sprite(g, g.DISPLAY, sheet, 32 * g.HeroFrame, 32 * g.HeroFacing, 32, h, g.HeroPxX, g.HeroPxY);
-    drawn.Add(g.HeroPxX, g.HeroPxY, 32, h);
+    SpriteInPlay(g, drawn, sheet, 32 * g.HeroFrame, 32 * g.HeroFacing, 32, h, g.HeroPxX, g.HeroPxY);
   }
   if (g.CoverActive == -1) {
-    int t = g.CoverTile;
-    BitBlt(g.DISPLAY, g.CoverPxX, g.CoverPxY, 32, 32, g.PART, 32 * (t / 10), 32 * (t % 10), Rop::SrcCopy);
-    drawn.Add(g.CoverPxX, g.CoverPxY, 32, 32);
+    const int t = g.CoverTile;
+    DrawInPlay(g, drawn, g.CoverPxX, g.CoverPxY, 32, 32, [&](Surface& s, int dx, int dy) {
+      BitBlt(s, dx, dy, 32, 32, g.PART, 32 * (t / 10), 32 * (t % 10), Rop::SrcCopy);
+    });
   }
-  DrawBox(g.DISPLAY, 0, 0, 287, 287, 0xFFFFFF);
+  DrawBox(g.DISPLAY, 0, 0, kPlay - 1, kPlay - 1, 0xFFFFFF);
+  // Every rectangle lies inside the play area, so the copies stay inside the
+  // frame at (8, 8)..(295, 295).
   for (int i = 0; i < drawn.n; ++i)
     CopyRect(g.MSCREEN, 8 + drawn.x[i], 8 + drawn.y[i], drawn.w[i], drawn.h[i], g.DISPLAY, drawn.x[i], drawn.y[i]);
   DrawBox(g.MSCREEN, 8, 8, 295, 295, 0xFFFFFF);

@@ -53,7 +53,40 @@ QuizStatement Three(Game& g, const std::string& prefix, const std::string (&opts
   return {prefix + opts[k] + suffix, k == truth ? 0 : 1};
 }
 
+// The time bar's rows in the message window.
+constexpr int kBarTop = 60, kBarBottom = 70;
+
 }  // namespace
+
+// The hint keeps a blank line above it when there is room for one; a
+// statement of two lines brings it up right under the statement; when even
+// that would reach the bar, the developer's answer moves on to the hint's
+// line. (A font taller than any the game knows puts the hint at the end of
+// the statement's last line.)
+std::string QuizPage(Game& g, const QuizStatement& s) {
+  const std::string hint = "「Ｚ」B○W　「Ｘ」B×W";
+  const std::string answer = g.DebugFlags[9] != -1 ? "" : s.answer == 0 ? "正解　○" : "正解　×";
+  const std::string after = answer.empty() ? "" : "　" + answer;
+  const std::string pages[] = {
+      s.text + answer + "&&" + hint,
+      s.text + answer + "&" + hint,
+      s.text + "&" + hint + after,
+      s.text + "　" + hint + after,
+  };
+  for (const std::string& page : pages)
+    if (MessageInkBottom(g, g.MESW.pic.w, page) <= kBarTop) return page + "L";
+  return pages[3] + "L";
+}
+
+void DrawQuizBar(Game& g, int timeLeft) {
+  Surface& w = g.MESW.pic;
+  if (timeLeft < 1) {
+    FillBox(w, 1, kBarTop, 445, kBarBottom, QbColor(1));
+  } else {
+    FillBox(w, 5, kBarTop, timeLeft + 5, kBarBottom, QbColor(10));
+    FillBox(w, timeLeft + 5, kBarTop, 445, kBarBottom, QbColor(1));
+  }
+}
 
 QuizStatement BuildQuizStatement(Game& g, int q, int j) {
   const std::string& hero = g.HeroName;
@@ -65,9 +98,8 @@ QuizStatement BuildQuizStatement(Game& g, int q, int j) {
     case 1: return Two(g, "ウォルゼン城に、宝箱はB", "4", "5", "Wつある。", Right::A);
     case 2: return Two(g, "地下遺跡には、B", "4", "5", "Wつの宝箱がある。", Right::B);
     case 3: return Two(g, "ウェスタンの町は、ウォルゼン城からB", "西", "東", "Wにある。", Right::B);
-    // ウェスタン lies well to the north of ネバレイス (a little west of due
-    // north): neither "west" nor "east" describes the way there.
-    case 4: return Two(g, "ネバレイスの村からB", "西", "東", "Wにあるのは、ウェスタンの町である。", Right::Never);
+    // ウェスタン lies north and somewhat west of ネバレイス: on its west side.
+    case 4: return Two(g, "ネバレイスの村からB", "西", "東", "Wにあるのは、ウェスタンの町である。", Right::A);
     case 5: return Two(g, "B", "ウォルゼン城", "ネバレイス城", "Wに、池がある。", Right::Always);
     case 6: return Two(g, "ウォルゼン城１階のベッドの数は、B", "6", "10", "W台である。", Right::Never);
     case 7: return Fixed("ウォルゼン城に、魔法陣はBないW。", false);
@@ -184,7 +216,6 @@ int16_t QuizGame(Game& g, int n) {
   int16_t timeLeft = 400;
   int answer = 1;
   std::string shown;
-  Surface& w = g.MESW.pic;
 
   if (n == 0) phase = Advance;
   for (;;) {
@@ -193,21 +224,14 @@ int16_t QuizGame(Game& g, int n) {
         QuizStatement s = BuildQuizStatement(g, drawn[j], j);
         answer = s.answer;
         timeLeft = 400;
-        shown = s.text;
-        if (g.DebugFlags[9] == -1) shown += answer == 0 ? "正解　○" : "正解　×";
-        shown += "&&「Ｚ」B○W　「Ｘ」B×WL";
+        shown = QuizPage(g, s);
         ShowMessage(g, g.MESW, shown);
         phase = Answering;
         continue;  // the bar starts at once
       }
       case Answering: {
         g.Waiting = {WaitKind::Other, shown, -1, j, true};
-        if (timeLeft < 1) {
-          FillBox(w, 1, 60, 445, 70, QbColor(1));
-        } else {
-          FillBox(w, 5, 60, timeLeft + 5, 70, QbColor(10));
-          FillBox(w, timeLeft + 5, 60, 445, 70, QbColor(1));
-        }
+        DrawQuizBar(g, timeLeft);
         if (g.KeyFlags[9] != 0 || g.KeyFlags[10] != 0) {
           // ○ wins when both keys are down.
           int given = g.KeyFlags[10] == 1 ? 0 : g.KeyFlags[9] == 1 ? 1 : -1;

@@ -18,4 +18,12 @@ struct QuizStatement {
 // its option where it has one. Unknown numbers give an empty text with × right.
 QuizStatement BuildQuizStatement(Game& g, int question, int j);
 
+// The marked-up page statement `s` is put on: the statement, the right answer
+// when the developer switch (DebugFlags[9] = -1) shows it, and the keys'
+// hint, laid out in the message window so that none of it reaches the time bar.
+std::string QuizPage(Game& g, const QuizStatement& s);
+// Draws the time bar across the bottom of the message window: `timeLeft`
+// from 400 (full) down; below 1 it is empty.
+void DrawQuizBar(Game& g, int timeLeft);
+
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "gfx/message.h"
 
+#include <algorithm>
+
 #include "audio/audio.h"
 #include "game.h"
 #include "gfx/text.h"
@@ -37,6 +39,12 @@ struct Printer {
   }
 };
 
+// A character that would reach the last 10 pixels of the line starts a new
+// one, except the punctuation that may hang into the margin.
+bool BreaksBefore(Game& g, int x, char32_t ch, int limit) {
+  return x + g.font.Advance(ch, kSize) >= limit && ch != U'、' && ch != U'。';
+}
+
 // Waits until Z or X is pressed, consumes both, then pauses briefly.
 void WaitForKey(Game& g, Printer& p, int markX) {
   g.Waiting.keyWait = true;
@@ -58,6 +66,33 @@ void WaitForKey(Game& g, Printer& p, int markX) {
 }
 
 }  // namespace
+
+int MessageInkBottom(Game& g, int width, const std::string& text) {
+  const int lineHeight = g.font.LineHeight(kSize), limit = width - 10;
+  int x = g.font.Advance(U' ', kSize), y = 0, bottom = 0;
+  for (char32_t ch : Utf8ToU32(text)) {
+    switch (ch) {
+      case U'&':
+        y += lineHeight;
+        x = g.font.Advance(U' ', kSize);
+        break;
+      case U's': case U'B': case U'W': case U'K': case U'L': break;
+      case U'@':
+        x = g.font.Advance(U' ', kSize);
+        y = bottom = 0;
+        break;
+      default:
+        if (BreaksBefore(g, x, ch, limit)) {
+          y += lineHeight;
+          x = g.font.Advance(U' ', kSize);
+        }
+        x += g.font.Advance(ch, kSize);
+        bottom = std::max(bottom, y + g.font.InkBottom(ch, kSize));
+        break;
+    }
+  }
+  return bottom;
+}
 
 void ShowMessage(Game& g, FrameSurface& fs, const std::string& text) {
   WaitInfo saved = g.Waiting;
@@ -84,9 +119,7 @@ void ShowMessage(Game& g, FrameSurface& fs, const std::string& text) {
         p.Print(U' ');
         break;
       default:
-        if (p.x + g.font.Advance(ch, kSize) >= limit && ch != U'、' && ch != U'。') {
-          p.NewLine();
-        }
+        if (BreaksBefore(g, p.x, ch, limit)) p.NewLine();
         p.Print(ch);
         if (ch == U'・') WaitMs(g, 70);
         break;

@@ -8,6 +8,10 @@ struct FrameSurface;
 // Types a marked-up message into a window and waits for the player (or closes
 // by itself in battle, or returns at once for the "K" and "L" endings).
 void ShowMessage(Game& g, FrameSurface& s, const std::string& text);
+// How far down the last page of `text` reaches when ShowMessage types it on a
+// surface `width` pixels wide: the number of rows from the top of the page
+// to just below the ink of its last line (lines wrap as they are typed).
+int MessageInkBottom(Game& g, int width, const std::string& text);
 // Delay per character in milliseconds for the current speed and battle state.
 int MessageDelay(const Game& g);
 

@@ -47,8 +47,20 @@ struct NameSlots {
   }
 };
 
-void GridCursor(Game& g, int col, int row, int colour) {
-  DrawBox(g.MSCREEN, 20 * col + 17, 17 * row + 180, 20 * col + 35, 17 * row + 195, QbColor(colour));
+void GridCursor(Game& g, int col, int row) {
+  DrawBox(g.MSCREEN, 20 * col + 17, 17 * row + 180, 20 * col + 35, 17 * row + 195, QbColor(11));
+}
+
+// Takes the grid cursor away by putting back what its outline covered, from
+// the picture the screen was revealed from: the letters reach into the top
+// row and right column of their box, and a black box would eat into them.
+void EraseGridCursor(Game& g, int col, int row) {
+  const int x1 = 20 * col + 17, y1 = 17 * row + 180, x2 = 20 * col + 35, y2 = 17 * row + 195;
+  const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+  BitBlt(g.MSCREEN, x1, y1, w, 1, g.DISPLAY, x1, y1, Rop::SrcCopy);
+  BitBlt(g.MSCREEN, x1, y2, w, 1, g.DISPLAY, x1, y2, Rop::SrcCopy);
+  BitBlt(g.MSCREEN, x1, y1, 1, h, g.DISPLAY, x1, y1, Rop::SrcCopy);
+  BitBlt(g.MSCREEN, x2, y1, 1, h, g.DISPLAY, x2, y1, Rop::SrcCopy);
 }
 
 }  // namespace
@@ -81,7 +93,7 @@ void NameEntry(Game& g) {
     if (g.KeyFlags[6] > 0) { dc = 1; g.KeyFlags[6] = 0; }
     if (dc != 0 || dr != 0) {
       PlaySe(g, 2);
-      GridCursor(g, col, row, 0);
+      EraseGridCursor(g, col, row);
       col += dc;
       row += dr;
       if (col < 1) col = 20;
@@ -89,7 +101,7 @@ void NameEntry(Game& g) {
       if (row < 0) row = 4;
       if (row > 4) row = 0;
     }
-    GridCursor(g, col, row, 11);
+    GridCursor(g, col, row);
     if (g.KeyFlags[10] == 1) {
       PlaySe(g, 3);
       g.KeyFlags[10] = 0;
@@ -120,7 +132,7 @@ void NameEntry(Game& g) {
           ++name.cursor;
         } else {
           // The name is full: the cursor jumps onto "終".
-          GridCursor(g, col, row, 0);
+          EraseGridCursor(g, col, row);
           col = 20;
           row = 4;
         }

@@ -17,6 +17,7 @@
 #include "data/tables.h"
 #include "field/quiz.h"
 #include "field/quiz_bank.h"
+#include "gfx/message.h"
 #include "gfx/text.h"
 #include "menus/inventory.h"
 #include "menus/level_up.h"
@@ -41,9 +42,12 @@ std::string Template(const std::string& text) {
   return out;
 }
 
-// The statement part of a question as shown (before the key help).
+// The statement part of a question as shown (before the developer's answer
+// and the keys' hint, on whichever line they stand).
 std::string Statement(const std::string& shown) {
-  return shown.substr(0, std::min(shown.find("&&「Ｚ」"), shown.find("正解　")));
+  std::string s = shown.substr(0, std::min({shown.find("&「Ｚ」"), shown.find("　「Ｚ」"), shown.find("正解　")}));
+  while (!s.empty() && s.back() == '&') s.pop_back();
+  return s;
 }
 
 int TrueAnswer(const std::string& shown) {
@@ -92,6 +96,18 @@ bool DirectionHolds(const std::string& word, double dx, double dy) {
   }
   const bool mainPoint = word.size() == std::string("東").size();
   return word == nearest->word || (mainPoint && mine > std::sqrt(0.5));
+}
+
+// A statement that a place lies to the east (or west, north, south) of
+// another holds when it lies on that side at all, however far it also lies
+// the other way: the town 14 cells north and 6 west lies to the west.
+bool LiesOnTheSide(const std::string& word, double dx, double dy) {
+  if (word == "東") return dx > 0;
+  if (word == "西") return dx < 0;
+  if (word == "北") return dy < 0;
+  if (word == "南") return dy > 0;
+  ADD_FAILURE() << "not a main compass word: " << word;
+  return false;
 }
 
 // The compass words highlighted in a line ("B北東W").
@@ -174,7 +190,7 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
   const std::map<int, Spot>& places = Places();
   for (int map : {1, 2, 3, 4, 6, 7, 8, 9, 10, 12}) ASSERT_TRUE(places.count(map)) << "map " << map;
   auto way = [&](int from, int to, const std::string& word) {
-    return DirectionHolds(word, places.at(to).x - places.at(from).x, places.at(to).y - places.at(from).y);
+    return LiesOnTheSide(word, places.at(to).x - places.at(from).x, places.at(to).y - places.at(from).y);
   };
 
   EventTest t("quiz-facts");
@@ -538,9 +554,9 @@ struct QuizRun {
         timedOut.push_back(answering.back());
     };
   }
-  int Run(std::function<int(const std::string&, int)> policy) {
+  int Run(std::function<int(const std::string&, int)> policy, int n = 15) {
     t.quiz = std::move(policy);
-    return QuizGame(t.game, 15);
+    return QuizGame(t.game, n);
   }
   int Count(const std::string& line) const { return static_cast<int>(std::count(t.said.begin(), t.said.end(), line)); }
 
@@ -612,10 +628,85 @@ TEST(Quiz, AnswersAreShownOnlyWithTheDeveloperSwitch) {
   r.Run([&](const std::string& s, int) {
     ++asked;
     EXPECT_EQ(s.find("正解　"), std::string::npos);
-    EXPECT_NE(s.find("&&「Ｚ」B○W　「Ｘ」B×WL"), std::string::npos);
+    EXPECT_NE(s.find("「Ｚ」B○W　「Ｘ」B×W"), std::string::npos);
     return 0;
   });
   EXPECT_EQ(asked, 15);
+}
+
+// Whether the page typed into the message window and the time bar drawn over
+// it leave each other alone: none of the page's ink lies in the bar's rows,
+// and every pixel of it is still there with the bar drawn.
+void ExpectPageClearOfTheBar(const Game& g, const Surface& typed, const std::string& page) {
+  const Surface &shown = g.MESW.pic, &empty = g.MESW.frame;
+  ASSERT_EQ(typed.w, shown.w);
+  int intoBar = 0, covered = 0, ink = 0;
+  for (int y = 0; y < shown.h; ++y)
+    for (int x = 0; x < shown.w; ++x) {
+      if (typed.At(x, y) == empty.At(x, y)) continue;
+      ++ink;
+      intoBar += y >= 60 && y <= 70 && x >= 1 && x <= 445;
+      covered += shown.At(x, y) != typed.At(x, y);
+    }
+  EXPECT_GT(ink, 500) << page;
+  EXPECT_EQ(intoBar, 0) << "the page reaches into the bar: " << page;
+  EXPECT_EQ(covered, 0) << "the bar covers the page: " << page;
+  EXPECT_EQ(shown.At(100, 65), QbColor(10)) << "the bar is there";
+}
+
+// Every statement of the bank, with and without the developer's answer, as
+// the quiz puts it: the whole page (the statement, the answer and the keys'
+// hint) stays above the time bar, and the bar leaves every pixel of the page
+// as it was typed. A run of the whole bank shows one option of each; every
+// other option goes through the same page and bar. With ZV_FRAMES the page
+// of the longest statement is saved as quiz_longest[_answer].png.
+TEST(Quiz, TheTimeBarAndThePageNeverCoverEachOther) {
+  for (bool answers : {false, true}) {
+    SCOPED_TRACE(answers ? "with the answers shown" : "without the answers");
+    QuizRun r("quiz-layout", 1, answers);
+    Game& g = r.t.game;
+    g.HeroName = "ルイディア";
+    // Every text the bank can show but the one that names the question's own number.
+    std::set<std::string> texts;
+    std::map<std::string, int> answerOf;
+    std::string longest;
+    for (int q = 1; q <= kQuizBankSize; ++q)
+      for (int i = 0; i < 60 && q != 26; ++i) {
+        const QuizStatement st = BuildQuizStatement(g, q, 5);
+        texts.insert(st.text);
+        answerOf[st.text] = st.answer;
+        if (g.font.TextWidth(st.text, 15) > g.font.TextWidth(longest, 15)) longest = st.text;
+      }
+    g.rng.seed(1);
+
+    Surface typed;
+    int j = 0;
+    const auto base = r.t.watch;
+    r.t.watch = [&](HeadlessPlatform& p) {
+      base(p);
+      if (g.Waiting.kind == WaitKind::Message && g.Waiting.text.find("「Ｚ」") != std::string::npos)
+        typed = g.MESW.pic;  // the last look before the bar is the whole page
+      if (g.Waiting.kind != WaitKind::Other || g.Waiting.row == j ||
+          g.Waiting.text.find("「Ｚ」") == std::string::npos)
+        return;
+      j = g.Waiting.row;  // the first look at the bar of question j
+      ExpectPageClearOfTheBar(g, typed, g.Waiting.text);
+      texts.erase(Statement(g.Waiting.text));
+      if (Statement(g.Waiting.text) == longest) p.SaveFrame(answers ? "quiz_longest_answer" : "quiz_longest");
+    };
+    r.Run([](const std::string& s, int) { return std::max(0, TrueAnswer(s)); }, kQuizBankSize);
+    EXPECT_EQ(j, kQuizBankSize) << "the whole bank was asked";
+
+    r.t.watch = nullptr;
+    g.InBattle = -1;
+    for (const std::string& text : texts) {
+      ShowMessage(g, g.MESW, QuizPage(g, {text, answerOf[text]}));
+      typed = g.MESW.pic;
+      DrawQuizBar(g, 400);
+      ExpectPageClearOfTheBar(g, typed, text);
+    }
+    g.InBattle = 0;
+  }
 }
 
 // The chief takes 100 G first and gives a prize by the score.

@@ -344,6 +344,62 @@ TEST(NameEntry, ScreenShowsTheGridTheNameAndBothCursors) {
   EXPECT_EQ(g.HeroName, "ケン");
 }
 
+// The grid cursor crosses every cell, row by row and back up, and then
+// jumps from the fifth letter onto 終: wherever it has been, the letters are
+// whole again, pixel for pixel as the grid was drawn.
+TEST(NameEntry, TheCursorLeavesTheLettersItPassedWhole) {
+  TestGame t("name-trail");
+  t.StartUp();
+  Game& g = t.game;
+  Player pl(t);
+  std::vector<int> keys;
+  for (int r = 0; r < 5; ++r) {
+    keys.insert(keys.end(), 20, VK_RIGHT);  // round the row and back to column 1
+    keys.push_back(VK_DOWN);
+  }
+  keys.insert(keys.end(), {VK_UP, VK_LEFT, VK_UP, VK_LEFT});
+  size_t next = 0;
+  int looked = 0;
+  // Everything of the grid but the cursor's own outline shows the grid's picture.
+  auto lettersWhole = [&](const char* when) {
+    const int col = g.Waiting.menuId, row = g.Waiting.row;
+    const int x1 = 20 * col + 17, y1 = 17 * row + 180, x2 = 20 * col + 35, y2 = 17 * row + 195;
+    int spoilt = 0;
+    for (int y = 170; y < 275; ++y)
+      for (int x = 30; x < 450; ++x) {
+        const bool outline = ((x == x1 || x == x2) && y >= y1 && y <= y2) ||
+                             ((y == y1 || y == y2) && x >= x1 && x <= x2);
+        if (!outline && g.MSCREEN.At(x, y) != g.DISPLAY.At(x, y)) ++spoilt;
+      }
+    EXPECT_EQ(spoilt, 0) << when << ": pixels of the grid differ from its picture, cursor at column " << col
+                         << ", row " << row;
+    ++looked;
+  };
+  t.platform.onPoll = [&](HeadlessPlatform& p) {
+    if (g.Waiting.text == "name entry" && !test::KeysPending(g) && pl.cells.empty()) {
+      if (next < keys.size()) {
+        p.Push({EventType::KeyDown, keys[next++]});
+        return;
+      }
+      if (next == keys.size()) {
+        ++next;
+        lettersWhole("after crossing the grid");
+        pl.cells = {"ヤ", "ラ", "ゼ", "ア", "ア"};
+      } else if (next == keys.size() + 1) {
+        ++next;
+        EXPECT_EQ(g.Waiting.menuId, 20) << "the fifth letter moves the cursor onto 終";
+        lettersWhole("after the jump onto 終");
+        Frame(t, "name_entry_trail");
+        pl.cells = {"終"};
+      }
+    }
+    pl.Step(p);
+  };
+  NameEntry(g);
+  EXPECT_EQ(looked, 2);
+  EXPECT_EQ(g.HeroName, "ヤラゼアア");
+}
+
 TEST(NameEntry, TheEmptyNameShowsItsCursorBarFromTheStart) {
   TestGame t("name-start");
   t.StartUp();
