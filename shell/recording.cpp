@@ -298,7 +298,11 @@ std::string PrepareReplaySaves(const Recording& r, const std::string& dir) {
 
 void InputTape::CloseSoon() { closeSoon = 1; }
 
-InputTape::InputTape(Platform& inner, Mode mode, bool ownClock) : inner_(inner), mode_(mode), ownClock_(ownClock) {}
+InputTape::InputTape(Platform& inner, Mode mode, bool ownClock) : inner_(inner), mode_(mode), ownClock_(ownClock) {
+  using namespace std::chrono;
+  real_.nowUs = [] { return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count(); };
+  real_.sleepUs = [](int64_t us) { std::this_thread::sleep_for(microseconds(us)); };
+}
 
 InputTape::~InputTape() {
   if (file_) std::fclose(file_);
@@ -382,15 +386,15 @@ void InputTape::Idle() {
   // Pace the clock against real time: sleep until the real time of this
   // tick has come, four times sooner while Tab is held. A machine that falls
   // far behind drops the lag instead of racing to catch up.
-  using namespace std::chrono;
-  const int64_t nowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+  const int64_t nowUs = real_.nowUs();
   if (paceRealUs_ < 0) {
     paceRealUs_ = nowUs;
     paceClock_ = clock_;
   }
-  const int64_t dueUs = paceRealUs_ + static_cast<int64_t>(clock_ - paceClock_) * 1000 / (fast_ ? 4 : 1);
+  const int pace = fast_ ? ShellState::kFastForward : 1;
+  const int64_t dueUs = paceRealUs_ + static_cast<int64_t>(clock_ - paceClock_) * 1000 / pace;
   if (dueUs > nowUs) {
-    std::this_thread::sleep_for(microseconds(dueUs - nowUs));
+    real_.sleepUs(dueUs - nowUs);
   } else if (nowUs - dueUs > 250000) {
     paceRealUs_ = nowUs;
     paceClock_ = clock_;

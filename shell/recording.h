@@ -22,6 +22,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +93,15 @@ class InputTape : public Platform {
   void SetReplay(Recording r);
   // Real-time pacing of the own clock (on by default; tests turn it off).
   void SetPacing(bool on) { pacing_ = on; }
+  // The real time the own clock is paced against: a microsecond counter and
+  // a sleep. The machine's steady clock unless replaced (tests put in one
+  // that moves only when slept on, so what they measure is what the pacing
+  // asks for, never how busy the machine is).
+  struct RealTime {
+    std::function<int64_t()> nowUs;
+    std::function<void(int64_t us)> sleepUs;
+  };
+  void SetRealTime(RealTime t) { real_ = std::move(t); }
   // Ends every run at this virtual time, with the close box.
   void SetDeadline(uint32_t ms) { deadline_ = ms; hasDeadline_ = true; }
 
@@ -145,6 +155,7 @@ class InputTape : public Platform {
   int64_t paceRealUs_ = -1;
   bool fast_ = false;
   bool pacing_ = true;
+  RealTime real_;
 };
 
 }  // namespace zv
