@@ -2,7 +2,8 @@
 
 Fails (exit 1) when a picture is missing or has the wrong size, when a
 picture has soft alpha (the engine cuts masks at 128, so only 0 and 255 are
-allowed), when a picture that is copied plainly is not fully opaque, when a
+allowed), when a picture that is copied plainly is not fully opaque or one
+drawn through its mask has no transparent pixel, when a
 field sprite cell or an enemy picture is fully transparent, or when the
 strong enemies 23-26 do not share the outline of the enemies they recolour.
 
@@ -112,6 +113,10 @@ def check(data_dir):
         if kind == "opaque" and a.count(255) != len(a):
             problems.append("%s: %s must be fully opaque (%d transparent pixels)"
                             % (name, fname, len(a) - a.count(255)))
+        # These are drawn through their masks: without a transparent pixel
+        # the picture would cover its whole box.
+        if kind in ("enemy", "masked", "sprite") and min(a) >= 128:
+            problems.append("%s: %s has no transparent pixels" % (name, fname))
         if kind == "enemy":
             alphas[idx] = a
             if max(a) < 128:
