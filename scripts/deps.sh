@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, play and test.
 set -euo pipefail
-PKGS=(build-essential cmake pkg-config python3
+PKGS=(build-essential cmake pkg-config python3 python3-pil python3-mido
       libsdl2-dev libfluidsynth-dev timgm6mb-soundfont fluidsynth
       libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libpng-dev
       librsvg2-bin abcmidi sox

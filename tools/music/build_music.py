@@ -25,7 +25,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import smf  # noqa: E402
+import smf  # noqa: E402  (exits with one line when mido is missing)
+import mido  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SOURCE_DIR = os.path.join(REPO, "assets", "music")
@@ -61,11 +62,11 @@ def bar_lines(song, upto):
     """Ticks of the bar lines from 0 to at least `upto`, following time signatures."""
     sigs = {}
     for track in song.tracks:
-        for ev in track:
-            if ev.kind == "meta" and ev.meta_type == 0x58 and len(ev.data) >= 2:
-                sigs[ev.tick] = (ev.data[0], ev.data[1])
+        for msg in smf.absolute(track):
+            if msg.type == "time_signature":
+                sigs[msg.time] = (msg.numerator, msg.denominator)
     if 0 not in sigs:
-        sigs[0] = (4, 2)
+        sigs[0] = (4, 4)
     changes = sorted(sigs.items())
     lines = [0]
     tick = 0
@@ -73,63 +74,68 @@ def bar_lines(song, upto):
     while tick < upto:
         while idx + 1 < len(changes) and changes[idx + 1][0] <= tick:
             idx += 1
-        num, den_pow = changes[idx][1]
-        bar = song.division * 4 * num // (2 ** den_pow)
+        num, den = changes[idx][1]
+        bar = song.ticks_per_beat * 4 * num // den
         tick += bar
         lines.append(tick)
     return lines
 
 
+def control(tick, channel, number, value):
+    return mido.Message("control_change", channel=channel, control=number, value=value, time=tick)
+
+
 def tidy(song, name):
     """Cut every track at the bar line after the last note and close all notes."""
+    tracks = [smf.absolute(track) for track in song.tracks]
     last_sound = 0
-    for track in song.tracks:
-        for ev in track:
-            if ev.kind in ("note_on", "note_off"):
-                last_sound = max(last_sound, ev.tick)
+    for track in tracks:
+        for msg in track:
+            if msg.type in ("note_on", "note_off"):
+                last_sound = max(last_sound, msg.time)
     if last_sound == 0:
         raise BuildError("%s: no notes" % name)
     lines = bar_lines(song, last_sound)
     end = next(t for t in lines if t >= last_sound)
     # abc2midi starts every voice one tick late; the last note-off can be one
     # tick past the bar line it belongs to.
-    if end - last_sound > song.division and last_sound - lines[lines.index(end) - 1] <= 2:
+    if end - last_sound > song.ticks_per_beat and last_sound - lines[lines.index(end) - 1] <= 2:
         end = lines[lines.index(end) - 1]
     claimed = set()
-    for idx, track in enumerate(song.tracks):
+    for idx, track in enumerate(tracks):
         hanging = smf.hanging_notes(track)
         if hanging:
             raise BuildError("%s: track %d leaves notes sounding: %s" % (name, idx, hanging))
-        body = [ev for ev in track if not (ev.kind == "meta" and ev.meta_type == 0x2F)]
-        for ev in body:
-            if ev.tick > end:
-                if ev.kind in ("note_on", "note_off"):
-                    ev.tick = end
+        body = [msg for msg in track if msg.type != "end_of_track"]
+        for msg in body:
+            if msg.time > end:
+                if msg.type in ("note_on", "note_off"):
+                    msg.time = end
                 else:
                     raise BuildError("%s: track %d has events after the last bar" % (name, idx))
-        channels = sorted({ev.channel for ev in body if ev.channel is not None})
+        channels = sorted({msg.channel for msg in body if not msg.is_meta and hasattr(msg, "channel")})
         # Start from a known mixer state on every channel this track owns:
         # the player may keep controller values from the previous piece.
         start = []
-        for ch in sorted({ev.channel for ev in body if ev.kind == "note_on"}):
+        for ch in sorted({msg.channel for msg in body if smf.is_note_on(msg)}):
             if ch in claimed:
                 continue
             claimed.add(ch)
-            early = {ev.data[0] for ev in body
-                     if ev.kind == "control" and ev.channel == ch and ev.tick <= 1}
-            start.append(smf.Event(0, "control", channel=ch, data=bytes([121, 0])))
+            early = {msg.control for msg in body
+                     if msg.type == "control_change" and msg.channel == ch and msg.time <= 1}
+            start.append(control(0, ch, 121, 0))
             for number, value in ((7, 100), (10, 64), (91, 40), (93, 0)):
                 if number not in early:
-                    start.append(smf.Event(0, "control", channel=ch, data=bytes([number, value])))
+                    start.append(control(0, ch, number, value))
         body = start + body
         for ch in channels:
-            body.append(smf.Event(end, "control", channel=ch, data=bytes([64, 0])))
-            body.append(smf.Event(end, "control", channel=ch, data=bytes([123, 0])))
-        body.append(smf.Event(end, "meta", meta_type=0x2F))
+            body.append(control(end, ch, 64, 0))
+            body.append(control(end, ch, 123, 0))
+        body.append(mido.MetaMessage("end_of_track", time=end))
         # Stable sort keeps abc2midi's order within a tick; note-offs at the
         # cut point already precede the controllers appended after them.
-        body.sort(key=lambda ev: ev.tick)
-        song.tracks[idx] = body
+        body.sort(key=lambda msg: msg.time)
+        song.tracks[idx] = smf.relative(body)
     return song
 
 
@@ -155,7 +161,7 @@ def compile_abc(abc2midi, src, workdir):
 def build_one(abc2midi, src, workdir, name):
     raw = compile_abc(abc2midi, src, workdir)
     song = smf.parse(raw)
-    return smf.write(tidy(song, name))
+    return smf.to_bytes(tidy(song, name))
 
 
 def write_if_changed(path, data):

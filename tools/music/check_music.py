@@ -21,7 +21,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import loudness  # noqa: E402
-import smf  # noqa: E402
+import smf  # noqa: E402  (exits with one line when mido is missing)
+import mido  # noqa: E402
 from build_music import bar_lines  # noqa: E402
 
 # File -> (shortest, longest) playing time in seconds before it repeats.
@@ -53,7 +54,8 @@ LEVEL_SPREAD_DB = 3.0
 def check_song(name, song, limits):
     """Return a list of problems with one parsed file."""
     problems = []
-    notes = [ev for trk in song.tracks for ev in trk if ev.kind == "note_on"]
+    tracks = [smf.absolute(trk) for trk in song.tracks]
+    notes = [msg for trk in tracks for msg in trk if smf.is_note_on(msg)]
     if len(notes) < 100:
         problems.append("only %d notes" % len(notes))
     channels = {ev.channel for ev in notes}
@@ -63,36 +65,35 @@ def check_song(name, song, limits):
         problems.append("fewer than three pitched parts (melody, bass, harmony): channels %s"
                         % sorted(c + 1 for c in channels))
 
-    for idx, trk in enumerate(song.tracks):
+    for idx, trk in enumerate(tracks):
         hanging = smf.hanging_notes(trk)
         if hanging:
             problems.append("track %d leaves notes sounding at its end: %s"
                             % (idx, ", ".join("ch%d key %d" % (c + 1, k) for c, k in hanging[:5])))
     # Across tracks too: a note started in one track and never ended anywhere.
-    merged = sorted((ev for trk in song.tracks for ev in trk), key=lambda ev: ev.tick)
+    merged = sorted((msg for trk in tracks for msg in trk), key=lambda msg: msg.time)
     if smf.hanging_notes(merged):
         problems.append("notes left sounding at the end of the piece")
 
-    ends = {trk[-1].tick for trk in song.tracks if trk}
+    ends = {trk[-1].time for trk in tracks if trk}
     end = max(ends)
     if len(ends) != 1:
         problems.append("tracks end at different ticks: %s" % sorted(ends))
     if end not in set(bar_lines(song, end)):
         problems.append("the piece does not end on a bar line (tick %d)" % end)
-    last_sound = max((ev.tick for ev in merged if ev.kind in ("note_on", "note_off")), default=0)
-    if end - last_sound > 8 * song.division:
+    last_sound = max((msg.time for msg in merged if msg.type in ("note_on", "note_off")), default=0)
+    if end - last_sound > 8 * song.ticks_per_beat:
         problems.append("%d ticks of silence after the last note" % (end - last_sound))
-    closed = {ev.channel for ev in merged
-              if ev.kind == "control" and ev.data[0] == 123 and ev.tick == end}
+    closed = {msg.channel for msg in merged
+              if msg.type == "control_change" and msg.control == 123 and msg.time == end}
     missing = sorted(c + 1 for c in channels - closed)
     if missing:
         problems.append("no All Notes Off at the end on channel(s) %s" % missing)
 
-    for tick, us in smf.tempo_map(song):
-        bpm = 60e6 / us
-        if not 40 <= bpm <= 240:
-            problems.append("implausible tempo %.0f bpm at tick %d" % (bpm, tick))
-    seconds = smf.tick_to_seconds(song, end)
+    for msg in merged:
+        if msg.type == "set_tempo" and not 40 <= mido.tempo2bpm(msg.tempo) <= 240:
+            problems.append("implausible tempo %.0f bpm at tick %d" % (mido.tempo2bpm(msg.tempo), msg.time))
+    seconds = song.length
     low, high = limits
     if not low <= seconds <= high:
         problems.append("lasts %.1f s, expected %d..%d s" % (seconds, low, high))
@@ -101,17 +102,20 @@ def check_song(name, song, limits):
 
 def first_note_after(song, start):
     """Seconds from `start` (in seconds) to the next note struck, or None."""
-    times = sorted(smf.tick_to_seconds(song, ev.tick) for trk in song.tracks for ev in trk
-                   if ev.kind == "note_on" and ev.data[1] > 0)
-    return next((t - start for t in times if t >= start - 1e-9), None)
+    now = 0.0
+    for msg in song:  # playing the file: times are seconds, tempo changes followed
+        now += msg.time
+        if smf.is_note_on(msg) and now >= start - 1e-9:
+            return now - start
+    return None
 
 
 def note_fingerprint(song):
     h = hashlib.sha1()
     for trk in song.tracks:
-        for ev in trk:
-            if ev.kind == "note_on":
-                h.update(b"%d:%d:%d;" % (ev.tick, ev.channel, ev.data[0]))
+        for msg in smf.absolute(trk):
+            if smf.is_note_on(msg):
+                h.update(b"%d:%d:%d;" % (msg.time, msg.channel, msg.note))
     return h.hexdigest()
 
 
@@ -189,9 +193,9 @@ def main(argv):
     # must be lead-in, so the tune itself is never cut.
     if "bg02.mid" in songs:
         song = songs["bg02.mid"]
-        first = min((ev.tick for trk in song.tracks for ev in trk
-                     if ev.kind == "note_on" and ev.channel == 0), default=None)
-        if first is None or first < 4 * song.division:
+        first = min((msg.time for trk in song.tracks for msg in smf.absolute(trk)
+                     if smf.is_note_on(msg) and msg.channel == 0), default=None)
+        if first is None or first < 4 * song.ticks_per_beat:
             failures.append("bg02.mid: the melody starts before the fourth beat; "
                             "a start at position 15 would cut it")
 

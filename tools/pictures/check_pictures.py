@@ -2,16 +2,15 @@
 
 Fails (exit 1) when a picture is missing or has the wrong size, when a
 picture has soft alpha (the engine cuts masks at 128, so only 0 and 255 are
-allowed), when a picture that is copied plainly is not fully opaque, when a
+allowed), when a picture that is copied plainly is not fully opaque or one
+drawn through its mask has no transparent pixel, when a
 field sprite cell or an enemy picture is fully transparent, or when the
 strong enemies 23-26 do not share the outline of the enemies they recolour.
 
 Usage: python3 tools/pictures/check_pictures.py <DATA_DIR>
 """
 import os
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pngio import read_png  # noqa: E402
@@ -77,29 +76,6 @@ def find_picture(data_dir, name):
     return None
 
 
-def read_picture(path):
-    """Read a PNG; unfiltered RGBA files (what our tools write) take a fast path."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR":
-        w, h, depth, ctype, _, _, inter = struct.unpack(">IIBBBBB", data[16:29])
-        if depth == 8 and ctype == 6 and inter == 0:
-            pos, idat = 8, bytearray()
-            while pos + 8 <= len(data):
-                length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-                if kind == b"IDAT":
-                    idat += data[pos + 8:pos + 8 + length]
-                pos += 12 + length
-            raw = zlib.decompress(bytes(idat))
-            stride = w * 4 + 1
-            if len(raw) == stride * h and all(raw[y * stride] == 0 for y in range(h)):
-                out = bytearray()
-                for y in range(h):
-                    out += raw[y * stride + 1:(y + 1) * stride]
-                return w, h, out
-    return read_png(path)
-
-
 def alpha_plane(w, h, rgba, x0=0, y0=0, cw=None, ch=None):
     cw = w if cw is None else cw
     ch = h if ch is None else ch
@@ -122,8 +98,8 @@ def check(data_dir):
             problems.append("%s: %s is missing" % (name, fname))
             continue
         try:
-            pw, ph, rgba = read_picture(path)
-        except (ValueError, zlib.error, KeyError) as e:
+            pw, ph, rgba = read_png(path)
+        except ValueError as e:
             problems.append("%s: %s cannot be read (%s)" % (name, fname, e))
             continue
         if (pw, ph) != (w, h):
@@ -137,6 +113,10 @@ def check(data_dir):
         if kind == "opaque" and a.count(255) != len(a):
             problems.append("%s: %s must be fully opaque (%d transparent pixels)"
                             % (name, fname, len(a) - a.count(255)))
+        # These are drawn through their masks: without a transparent pixel
+        # the picture would cover its whole box.
+        if kind in ("enemy", "masked", "sprite") and min(a) >= 128:
+            problems.append("%s: %s has no transparent pixels" % (name, fname))
         if kind == "enemy":
             alphas[idx] = a
             if max(a) < 128:

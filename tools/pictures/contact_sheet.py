@@ -17,8 +17,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_pictures import find_picture, label, picture_table, read_picture  # noqa: E402
-from pngio import write_png  # noqa: E402
+from check_pictures import find_picture, label, picture_table  # noqa: E402
+from pngio import read_png, write_png  # noqa: E402
 # Where the battle scene puts each enemy's picture.
 from enemies_preview import place as enemy_place  # noqa: E402
 
@@ -162,7 +162,7 @@ def faces_page(data_dir, out):
         if path is None:
             missing.append(name)
             return None
-        return read_picture(path)
+        return read_png(path)
 
     background = load("hai0.png")
     rows = []
@@ -227,7 +227,7 @@ def main(argv=None):
         if path is None:
             missing.append(name)
             continue
-        pw, ph, rgba = read_picture(path)
+        pw, ph, rgba = read_png(path)
         items.append(((set_name, idx, fname, pw, ph, rgba), "%s %dX%d" % (name, pw, ph)))
     places, height = layout(items)
     notes = []

@@ -13,8 +13,10 @@ the same description always gives the same samples.
 The keys are described in assets/sounds/README.md; parse errors name the
 file and line.
 """
+import io
 import math
 import struct
+import wave
 
 SAMPLE_RATE = 44100
 CONTROL_BLOCK = 16          # control values (pitch, cutoff) are updated every 16 samples
@@ -410,12 +412,13 @@ def wav_bytes(samples):
     for v in samples:
         x = int(round(v * 32767))
         pcm += pack(max(-32767, min(32767, x)))
-    header = struct.pack(
-        "<4sI4s4sIHHIIHH4sI",
-        b"RIFF", 36 + len(pcm), b"WAVE",
-        b"fmt ", 16, 1, 1, SAMPLE_RATE, SAMPLE_RATE * 2, 2, 16,
-        b"data", len(pcm))
-    return header + bytes(pcm)
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(SAMPLE_RATE)
+        w.writeframes(pcm)
+    return out.getvalue()
 
 
 def build_file(path, number):
