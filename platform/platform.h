@@ -102,6 +102,10 @@ class Platform {
   // The largest factor whose window fits the desktop's usable area (the menu
   // bar offers no more than this).
   virtual int LargestWindowScale() { return 4; }
+  // True while the back end itself runs the game's clock faster than real
+  // time (a recording or a replay paced with Tab held), so the window shows
+  // the fast-forward mark though the game's own switch is off.
+  virtual bool PacedFast() { return false; }
   virtual Audio& GetAudio() = 0;
 };
 

@@ -127,6 +127,7 @@ int GameMain(Game& g, const StartOptions& opt) {
 }
 
 bool FastForwarding(const Game& g) { return g.fastForwardHeld && g.fastForwardAllowed; }
+bool FastForwardShown(Game& g) { return FastForwarding(g) || g.platform->PacedFast(); }
 
 uint32_t GameMillis(Game& g) {
   uint32_t now = g.platform->Millis();

@@ -132,6 +132,7 @@ class InputTape : public Platform {
   int WindowScale() override { return inner_.WindowScale(); }
   void SetWindowScale(int s) override { inner_.SetWindowScale(s); }
   int LargestWindowScale() override { return inner_.LargestWindowScale(); }
+  bool PacedFast() override { return fast_; }
   Audio& GetAudio() override { return inner_.GetAudio(); }
 
  private:

@@ -35,6 +35,9 @@ void WaitMs(Game& g, int ms);
 // fast-forward is held. Every wait and the frame padding read this one.
 uint32_t GameMillis(Game& g);
 bool FastForwarding(const Game& g);
+// Whether the window shows the fast-forward mark: in play, or while a
+// recording or a replay is paced faster.
+bool FastForwardShown(Game& g);
 void PumpEvents(Game& g);
 
 void KeyDown(Game& g, int key);

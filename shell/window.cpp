@@ -160,7 +160,7 @@ const FrameSource& CurrentFrameSource(Game& g) {
   now.menusVisible = g.menusVisible;
   now.fullscreen = g.fullscreen;
   now.caption = g.caption;
-  now.fastForward = FastForwarding(g);
+  now.fastForward = FastForwardShown(g);
   now.scale = g.windowScale;
   if (!g.frameBuilt || !(now == g.frameState)) {
     g.frame = BuildFrameSource(g);
@@ -191,7 +191,7 @@ FrameSource BuildFrameSource(Game& g) {
   f.caption = g.caption;
   f.fullscreen = g.fullscreen;
   // Fast-forward shows as a mark after the caption and at the end of the bar.
-  if (FastForwarding(g) && !f.caption.empty()) f.caption += " " + std::string(kFastForwardMark);
+  if (FastForwardShown(g) && !f.caption.empty()) f.caption += " " + std::string(kFastForwardMark);
   if (!g.menusVisible) return f;
   auto item = [](const char* c, int cmd, bool checked) { return MenuItemView{c, cmd, checked}; };
   f.menus.push_back({"音楽", true, -1,
@@ -215,7 +215,7 @@ FrameSource BuildFrameSource(Game& g) {
   for (int i = 0; i < largest; ++i) scale.items.push_back(item(factors[i], CMD_SCALE1 + i, g.windowScale == i + 1));
   f.menus.push_back(scale);
   f.menus.push_back({"終了", true, CMD_QUIT, {}});
-  if (FastForwarding(g)) f.menus.push_back({kFastForwardMark, true, -1, {}});
+  if (FastForwardShown(g)) f.menus.push_back({kFastForwardMark, true, -1, {}});
   return f;
 }
 

@@ -88,6 +88,10 @@ TEST(SdlPacedClock, TabHeldPacesRecordingAndReplayFourTimesFaster) {
                           {0, 1.0, "Tab let go"}, {1, 4.0, "Tab held again"}};
     for (const Step& s : steps) {
       EXPECT_NEAR(pace(s.tab), s.want, s.want * 0.01) << what << ", " << s.what;
+      // The window says so: the mark after the caption while it runs faster.
+      const std::string caption = SDL_GetWindowTitle(window);
+      EXPECT_EQ(caption.find(kFastForwardMark) != std::string::npos, s.want > 1.0)
+          << what << ", " << s.what << ": caption '" << caption << "'";
     }
     // The game itself saw nothing of Tab: its own clock is the tape's, so a
     // replay's pumps stay where the recording's were.
