@@ -157,7 +157,8 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     local window= w
     for _ in $(seq 100); do
       for w in $(xdotool search --class "" 2>/dev/null); do
-        # The dialog has the game's name too, but is narrower than its window.
+        # The dialog has the game's name too, but is narrower than its window
+        # (enlarged twice where the game's window shows first).
         [ "$(xdotool getwindowname "$w" 2>/dev/null)" = ZORVANE ] &&
           [ "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed -n 's/^WIDTH=//p')" -lt 600 ] && window=$w
       done
@@ -186,7 +187,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     --data-dir "$scratch/empty"
   # At the end of a game: the window settings could not be written.
   dialog "a game started without a terminal cannot keep its window settings" "the window settings were not saved" \
-    --data-dir "$data" --save-dir "$scratch/nowin" --scale 1 --until-ms 300
+    --data-dir "$data" --save-dir "$scratch/nowin" --scale 2 --until-ms 300
   pkill -f "$game --data-dir $scratch/" 2>/dev/null
   kill "$xvfb" 2>/dev/null
   wait "$xvfb" 2>/dev/null

@@ -420,7 +420,8 @@ TEST(SaveTargets, AFullDiskLeavesTheOlderOutputWhole) {
   test::ScratchDir dir("output-full");
   Surface big;
   big.Resize(320, 240, 0);
-  for (size_t i = 0; i < big.px.size(); ++i) big.px[i] = static_cast<uint32_t>(i * 2654435761u);
+  std::mt19937 noise(7);  // noise does not compress: some 230 KB of PNG
+  for (uint32_t& p : big.px) p = noise() & 0xFFFFFF;
   const std::string old = "an older picture";
   {
     const std::string path = std::string(dir.path()) + "/last.png";

@@ -217,8 +217,11 @@ TEST(SdlAudioStart, SoundFontsFromTheEnvironmentMustBeRegularFiles) {
     ScopedEnv env({{"SDL_SOUNDFONTS", c.env.c_str()}});
     std::string problem;
     ASSERT_EQ(FindSoundFont("", &problem), c.want) << c.env;
-    EXPECT_NE(problem.find(c.problem), std::string::npos) << c.env << ": " << problem;
-    if (c.problem.empty()) EXPECT_EQ(problem, "");
+    if (c.problem.empty()) {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.env << ": " << problem;
+    }
   }
   // The game plays on: the device opens, the line is given, the music is silent.
   WriteChord(dir.File("bg01.mid"), 2000);
