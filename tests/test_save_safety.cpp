@@ -1,6 +1,7 @@
 // A save never loses the previous one and never claims success it did not
 // have: failed writes, links planted at the temporary name, left-over
 // temporary files, and a game killed in the middle of saving.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -380,6 +381,10 @@ TEST(SaveTargets, FilesThatAreNotRegularAreRefusedAndLeftInPlace) {
   std::vector<std::pair<std::string, std::string>> specials;  // kind, path
   ASSERT_EQ(mkfifo((t.dir + "/fifo").c_str(), 0644), 0);
   specials.push_back({"FIFO", t.dir + "/fifo"});
+  // Held open here, so that a writer that opened it would not wait for a
+  // reader but write into it, and be caught at that.
+  const int holder = open((t.dir + "/fifo").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(holder, 0);
   fs::create_directory(t.dir + "/folder");
   specials.push_back({"folder", t.dir + "/folder"});
   if (mknod((t.dir + "/full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) specials.push_back({"device", t.dir + "/full"});
@@ -411,6 +416,7 @@ TEST(SaveTargets, FilesThatAreNotRegularAreRefusedAndLeftInPlace) {
   const std::string err = capture.Take();
   EXPECT_NE(err.find("data02.zv1 is not a regular file"), std::string::npos) << err;
   EXPECT_TRUE(fs::is_fifo(g.DataPath("data02.zv1")));
+  close(holder);
 }
 
 // An output written over an older one on a full disk: a file-size limit in
