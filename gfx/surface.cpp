@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include "menus/safe_file.h"
 #include "shell/read_file.h"
 
 #include <algorithm>
@@ -510,16 +511,20 @@ png_image RgbImage(const Surface& s, std::vector<uint8_t>& buf) {
 }
 }  // namespace
 
-bool SavePng(const std::string& path, const Surface& s) {
+bool EncodePng(const Surface& s, std::vector<uint8_t>& out) {
   std::vector<uint8_t> buf;
   png_image img = RgbImage(s, buf);
-  return png_image_write_to_file(&img, path.c_str(), 0, buf.data(), 0, nullptr) != 0;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(img, size, 0, buf.data(), 0, nullptr)) return false;
+  out.resize(size);
+  if (!png_image_write_to_memory(&img, out.data(), &size, 0, buf.data(), 0, nullptr)) return false;
+  out.resize(size);
+  return true;
 }
 
-bool WritePng(FILE* f, const Surface& s) {
-  std::vector<uint8_t> buf;
-  png_image img = RgbImage(s, buf);
-  return png_image_write_to_stdio(&img, f, 0, buf.data(), 0, nullptr) != 0;
+bool SavePng(const std::string& path, const Surface& s) {
+  std::vector<uint8_t> bytes;
+  return EncodePng(s, bytes) && WriteFileAtomic(path, bytes);
 }
 
 void MakeFormA(int w, int h, const std::vector<uint32_t>& argb, Surface& pic, Surface& mask) {

@@ -96,9 +96,11 @@ bool DecodePngInto(const uint8_t* data, size_t size, int w, int h, uint32_t* out
 // A PNG file of any size up to kMaxPictureSide on a side. Returns false on any
 // error and leaves the outputs untouched.
 bool LoadPngRgba(const std::string& path, int& w, int& h, std::vector<uint32_t>& argb);
+// The picture as the bytes of a PNG file.
+bool EncodePng(const Surface& s, std::vector<uint8_t>& out);
+// Writes the picture as a PNG file through a temporary file beside `path`,
+// put in place only when whole (see WriteFileAtomic).
 bool SavePng(const std::string& path, const Surface& s);
-// The same into an open file (the caller closes it).
-bool WritePng(FILE* f, const Surface& s);
 
 // Masks made from a picture's alpha (alpha >= 128 belongs to the sprite).
 // Form A: picture is the sprite on black, mask black on the sprite and white elsewhere.

@@ -143,6 +143,12 @@ SaveSlotFile ParseSlotBytes(const uint8_t* data, size_t size) {
   return r;
 }
 
+size_t SlotLayoutBytes(const uint8_t* data, size_t size) {
+  if (size < kNameAt) return size;
+  const size_t n = static_cast<size_t>(data[kNameLengthAt] | (data[kNameLengthAt + 1] << 8));
+  return std::min(size, 842 + n);
+}
+
 namespace {
 
 std::string SlotPath(const Game& g, int n) { return g.SavePath(SlotFileName(n)); }
@@ -152,8 +158,10 @@ std::string SlotPath(const Game& g, int n) { return g.SavePath(SlotFileName(n));
 bool WriteSlotFile(Game& g, int n, const SaveSlotFile& r) {
   std::vector<uint8_t> bytes = SlotFileBytes(r);
   std::vector<uint8_t> old;
-  if (ReadRegularFile(SlotPath(g, n), kMaxSlotFileBytes, old) == ReadStatus::Ok && old.size() > bytes.size())
-    bytes.insert(bytes.end(), old.begin() + static_cast<long>(bytes.size()), old.end());
+  if (ReadRegularFile(SlotPath(g, n), kMaxSlotFileBytes, old) == ReadStatus::Ok) {
+    old.resize(std::min(old.size(), kMaxSlotFileBytes));
+    if (old.size() > bytes.size()) bytes.insert(bytes.end(), old.begin() + static_cast<long>(bytes.size()), old.end());
+  }
   std::string why;
   if (WriteFileAtomic(SlotPath(g, n), bytes, &why)) return true;
   std::fprintf(stderr, "zorvane: DATA %d was not saved: %s\n", n + 1, why.c_str());

@@ -34,6 +34,9 @@ std::vector<uint8_t> SlotFileBytes(const SaveSlotFile& r);
 SaveSlotFile ParseSlotBytes(const uint8_t* data, size_t size);
 // The longest slot file the layout can describe (a name of 65,535 bytes).
 constexpr size_t kMaxSlotFileBytes = 842 + 0xFFFF;
+// How many of a slot file's bytes its layout holds: 842 + N by the name
+// length N the bytes give, or all of them when there are fewer.
+size_t SlotLayoutBytes(const uint8_t* data, size_t size);
 
 // The settings file as bytes: six 16-bit integers. False when fewer than 12
 // bytes are given; a value outside its menu falls back to its default.

@@ -24,8 +24,13 @@ int SaveSettingsFile(Game& g) {
   }
   const std::string path = g.ConfigPath("opti.dat");
   std::string why;
-  if (WriteFileAtomic(path, b, &why)) return 1;
-  std::fprintf(stderr, "zorvane: the settings were not saved to %s: %s\n", path.c_str(), why.c_str());
+  if (WriteFileAtomic(path, b, &why)) {
+    g.settingsNotSaved.erase(path);
+    return 1;
+  }
+  const std::string line = "the settings were not saved to " + path + ": " + why;
+  std::fprintf(stderr, "zorvane: %s\n", line.c_str());
+  g.settingsNotSaved[path] = line;
   return 0;
 }
 

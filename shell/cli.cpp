@@ -1,6 +1,7 @@
 #include "shell/cli.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -122,8 +123,12 @@ std::string CheckCommandLineFiles(const CommandLine& c) {
   if (!c.soundfont.empty()) {
     if (::stat(c.soundfont.c_str(), &st) != 0) return "the SoundFont '" + c.soundfont + "' given with --soundfont does not exist";
     if (!S_ISREG(st.st_mode)) return "the SoundFont '" + c.soundfont + "' given with --soundfont is not a file";
+    if (::access(c.soundfont.c_str(), R_OK) != 0)
+      return "the SoundFont '" + c.soundfont + "' given with --soundfont cannot be read";
   }
-  // Output files are checked now, not after a long run.
+  // Output files are checked now, not after a long run. An existing one is
+  // replaced only when it is a regular file (or a link to one): a device, a
+  // FIFO or a socket is refused, never written into nor removed.
   const std::pair<const char*, const std::string*> outputs[] = {
       {"--record", &c.record}, {"--frame-out", &c.frameOut}, {"--state-out", &c.stateOut}};
   for (const auto& [option, file] : outputs) {
@@ -132,6 +137,9 @@ std::string CheckCommandLineFiles(const CommandLine& c) {
     if (dir.empty()) dir = ".";
     if (file->back() == '/' || (::stat(file->c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
       return std::string("'") + *file + "' given with " + option + " is a folder, not a file";
+    if (::stat(file->c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return std::string("'") + *file + "' given with " + option +
+             " is not a regular file (a device, a FIFO or a socket); the game writes only regular files";
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
       return std::string("the folder '") + dir + "' of the file given with " + option + " does not exist";
   }

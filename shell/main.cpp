@@ -19,6 +19,9 @@
 #include "shell/save_places.h"
 #include "shell/window_settings.h"
 #include "shell/shell.h"
+#include "shell/stop_signals.h"
+#include "menus/safe_file.h"
+#include "gfx/surface.h"
 
 namespace {
 
@@ -51,11 +54,9 @@ struct ScratchFolder {
   }
 };
 
-bool WriteText(const std::string& path, const std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
+// Through a temporary file beside it: a failed write leaves what was there.
+bool WriteText(const std::string& path, const std::string& text, std::string& why) {
+  return zv::WriteFileAtomic(path, std::vector<uint8_t>(text.begin(), text.end()), &why);
 }
 
 // Says what stops (or hampers) the start on the error output and, for a game
@@ -81,6 +82,9 @@ int main(int argc, char** argv) {
   // A file-size limit (ulimit -f) must fail a save with a message, not kill
   // the game in the middle of it.
   signal(SIGXFSZ, SIG_IGN);
+  // Ctrl+C and a kill end the game at any moment (before the window's
+  // library could take them over).
+  zv::InstallStopSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
   zv::CommandLine cl = zv::ParseCommandLine(args);
   Teller teller;
@@ -136,7 +140,10 @@ int main(int argc, char** argv) {
   } else {
     places = zv::FindSavePlaces(cl.saveDir, dataDir, [](const char* name) -> const char* { return std::getenv(name); });
     if (!places.error.empty()) return teller.Fail(1, places.error);
-    if (!places.note.empty()) std::fprintf(stderr, "zorvane: %s\n", places.note.c_str());
+    // A copy from the old folder that left files behind is told as a
+    // problem at start is; the game plays on and ends with status 1.
+    if (places.copyUnfinished) teller.Tell(places.note, false);
+    else if (!places.note.empty()) std::fprintf(stderr, "zorvane: %s\n", places.note.c_str());
   }
   std::string error;
   std::unique_ptr<zv::Platform> platform;
@@ -166,18 +173,24 @@ int main(int argc, char** argv) {
   if (mode == zv::InputTape::Mode::Replay) tape.SetReplay(recording);
   if (cl.untilMs >= 0) tape.SetDeadline(static_cast<uint32_t>(cl.untilMs));
   tape.ApplyToStart(cl.start);
-  if (taped) {
-    // Ctrl+C or a polite kill ends a recording or a replay like the close box.
-    std::signal(SIGINT, [](int) { zv::InputTape::CloseSoon(); });
-    std::signal(SIGTERM, [](int) { zv::InputTape::CloseSoon(); });
-  }
   auto game = std::make_unique<zv::Game>(taped ? static_cast<zv::Platform&>(tape) : *platform, dataDir);
   game->tellOnStderr = true;
   game->saveDir = places.saveDir;
   game->configDir = places.configDir;
   if (!game->font.Open())
     teller.Tell("no Japanese Gothic font found (install fonts-ipafont-gothic); text will not show", false);
+  // While the game runs, Ctrl+C or a polite kill closes it like the close
+  // box (and ends a recording with its end mark); from here on they end it.
+  zv::SetStopPolitely(true);
   int status = zv::GameMain(*game, cl.start);
+  zv::SetStopPolitely(false);
+  if (places.copyUnfinished) status = 1;
+  // Settings that could not be written were said on stderr as it happened;
+  // a player who started from the desktop learns it now.
+  for (const auto& [file, line] : game->settingsNotSaved) {
+    if (teller.dialog) zv::ShowStartupProblem(line, false);
+    status = 1;
+  }
   if (taped && !tape.Finish(error)) {
     std::fprintf(stderr, "zorvane: %s\n", error.c_str());
     status = 1;
@@ -185,13 +198,17 @@ int main(int argc, char** argv) {
   if (!cl.frameOut.empty()) {
     zv::Surface picture;
     zv::CurrentFrameSource(*game).compose(picture);
-    if (!zv::SavePng(cl.frameOut, picture)) {
-      std::fprintf(stderr, "zorvane: the last frame could not be written to '%s'\n", cl.frameOut.c_str());
+    std::vector<uint8_t> png;
+    std::string why = "the picture could not be made into a PNG file";
+    if (!zv::EncodePng(picture, png) || !zv::WriteFileAtomic(cl.frameOut, png, &why)) {
+      std::fprintf(stderr, "zorvane: the last frame could not be written to '%s': %s\n", cl.frameOut.c_str(),
+                   why.c_str());
       status = 1;
     }
   }
-  if (!cl.stateOut.empty() && !WriteText(cl.stateOut, zv::GameStateJson(*game))) {
-    std::fprintf(stderr, "zorvane: the game state could not be written to '%s'\n", cl.stateOut.c_str());
+  if (std::string why; !cl.stateOut.empty() && !WriteText(cl.stateOut, zv::GameStateJson(*game), why)) {
+    std::fprintf(stderr, "zorvane: the game state could not be written to '%s': %s\n", cl.stateOut.c_str(),
+                 why.c_str());
     status = 1;
   }
   return status;

@@ -14,6 +14,7 @@
 #include "shell/handlers.h"
 #include "shell/screenshot.h"
 #include "shell/shell.h"
+#include "shell/stop_signals.h"
 #include "shell/window_settings.h"
 
 namespace zv {
@@ -190,6 +191,8 @@ void PumpEvents(Game& g) {
       case EventType::Close: QuitWithoutSaving(g);
     }
   }
+  // Ctrl+C or a polite kill, when no tape took it as its close box.
+  if (TakeStopRequest()) QuitWithoutSaving(g);
   // The one-second window timer that restarts finished music.
   if (g.timerStarted && static_cast<uint32_t>(p.Millis() - g.lastTimerTick) >= 1000) {
     g.lastTimerTick = p.Millis();

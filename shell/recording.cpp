@@ -14,12 +14,11 @@
 #include "game.h"
 #include "menus/save_slots.h"
 #include "shell/read_file.h"
+#include "shell/stop_signals.h"
 
 namespace zv {
 
 namespace {
-
-volatile std::sig_atomic_t closeSoon = 0;
 
 constexpr char kMagic[8] = {'Z', 'V', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
@@ -40,10 +39,12 @@ void PutVarint(std::vector<uint8_t>& b, uint32_t v) {
   b.push_back(static_cast<uint8_t>(v));
 }
 
+// The keys a recording can hold. F12 is not among them: the recorder never
+// writes a screenshot down, so a replay takes none but its viewer's own.
 bool KnownKey(int code) {
   switch (code) {
     case VK_TAB: case VK_ESCAPE: case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
-    case VK_X: case VK_Z: case VK_F2: case VK_F12:
+    case VK_X: case VK_Z: case VK_F2:
       return true;
     default:
       return false;
@@ -223,7 +224,8 @@ bool ParseRecordingBytes(const uint8_t* data, size_t size, Recording& out, std::
       case kKeyDown: case kKeyUp:
         e.type = kind == kKeyDown ? EventType::KeyDown : EventType::KeyUp;
         e.code = in.U8();
-        if (in.error.empty() && !KnownKey(e.code)) in.Bad("an unknown key");
+        if (in.error.empty() && e.code == VK_F12) in.Bad("a screenshot key, which recordings never hold,");
+        else if (in.error.empty() && !KnownKey(e.code)) in.Bad("an unknown key");
         break;
       case kMenu:
         e.type = EventType::Menu;
@@ -296,7 +298,7 @@ std::string PrepareReplaySaves(const Recording& r, const std::string& dir) {
   return "";
 }
 
-void InputTape::CloseSoon() { closeSoon = 1; }
+void InputTape::CloseSoon() { RequestStop(); }
 
 InputTape::InputTape(Platform& inner, Mode mode, bool ownClock) : inner_(inner), mode_(mode), ownClock_(ownClock) {
   using namespace std::chrono;
@@ -304,15 +306,13 @@ InputTape::InputTape(Platform& inner, Mode mode, bool ownClock) : inner_(inner),
   real_.sleepUs = [](int64_t us) { std::this_thread::sleep_for(microseconds(us)); };
 }
 
-InputTape::~InputTape() {
-  if (file_) std::fclose(file_);
-}
+InputTape::~InputTape() = default;
 
 bool InputTape::OpenRecordingFile(const std::string& path, std::string& error) {
   path_ = path;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) {
-    error = "the recording '" + path + "' cannot be written: " + std::strerror(errno);
+  std::string why;
+  if (!file_.Open(path, &why)) {
+    error = "the recording '" + path + "' cannot be written: " + why;
     return false;
   }
   return true;
@@ -356,8 +356,12 @@ void InputTape::SettingsRead(Game& g) {
     std::copy(std::begin(g.Settings), std::end(g.Settings), rec_.settings);
     for (int n = 0; n < 9; ++n) {
       std::vector<uint8_t> bytes;
-      if (ReadRegularFile(g.SavePath(SlotFileName(n)), kMaxSlotFileBytes, bytes) == ReadStatus::Ok)
+      if (ReadRegularFile(g.SavePath(SlotFileName(n)), kMaxSlotFileBytes, bytes) == ReadStatus::Ok) {
+        // Only what the slot's layout holds: whatever lies past it (the
+        // rest of some other file a link leads to) is nothing of the game's.
+        bytes.resize(SlotLayoutBytes(bytes.data(), bytes.size()));
         rec_.slots[n] = std::move(bytes);
+      }
     }
     Write(RecordingHeaderBytes(rec_));
     headerWritten_ = true;
@@ -370,8 +374,8 @@ void InputTape::SettingsRead(Game& g) {
 }
 
 void InputTape::Write(const std::vector<uint8_t>& bytes) {
-  if (!file_ || writeFailed_) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) writeFailed_ = true;
+  if (!file_.IsOpen() || writeFailed_) return;
+  if (!file_.Write(bytes.data(), bytes.size(), &writeError_)) writeFailed_ = true;
 }
 
 uint32_t InputTape::Millis() { return ownClock_ ? clock_ : inner_.Millis(); }
@@ -405,9 +409,8 @@ void InputTape::Poll(std::vector<InputEvent>& out) {
   ++pumps_;
   std::vector<InputEvent> live;
   inner_.Poll(live);
-  if (closeSoon) {
+  if (TakeStopRequest()) {
     // Handled like the close box from the window: recorded, and it ends a replay.
-    closeSoon = 0;
     live.push_back({EventType::Close, 0});
   }
   for (const InputEvent& e : live) {
@@ -461,12 +464,12 @@ bool InputTape::Finish(std::string& error) {
     rec_.endMillis = Millis();
     if (!headerWritten_) Write(RecordingHeaderBytes(rec_));
     Write(RecordingEndBytes(pumps_ - lastEventPump_, rec_.endMillis));
-    if (file_) {
-      if (std::fclose(file_) != 0) writeFailed_ = true;
-      file_ = nullptr;
-    }
+    // Put in place only now that it is whole; a failed one is dropped and
+    // whatever the name held before stays.
+    if (file_.IsOpen() && !writeFailed_ && !file_.Commit(true, &writeError_)) writeFailed_ = true;
+    file_.Abandon();
     if (writeFailed_) {
-      error = "the recording '" + path_ + "' could not be written whole (disk full?)";
+      error = "the recording '" + path_ + "' could not be written whole (" + writeError_ + ")";
       return false;
     }
   } else if (mode_ == Mode::Replay) {

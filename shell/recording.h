@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/safe_file.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 
@@ -84,8 +85,9 @@ class InputTape : public Platform {
   InputTape(Platform& inner, Mode mode, bool ownClock);
   ~InputTape() override;
 
-  // Recording: opens the file now (so a bad path is told before playing);
-  // the header follows at start-up, from BeginRecording.
+  // Recording: opens a new file beside the one asked for now (so a bad path
+  // is told before playing); the header follows at start-up, from
+  // SettingsRead, and the file takes its name once Finish wrote its end.
   bool OpenRecordingFile(const std::string& path, std::string& error);
   // Recording into memory instead (tests).
   void RecordIntoMemory() { memory_ = true; }
@@ -141,10 +143,11 @@ class InputTape : public Platform {
   Mode mode_;
   bool ownClock_;
   Recording rec_;
-  std::FILE* file_ = nullptr;
+  NewFile file_;
   std::string path_;
   bool memory_ = false;
   bool writeFailed_ = false;
+  std::string writeError_;
   bool headerWritten_ = false;
   uint32_t pumps_ = 0, lastEventPump_ = 0;
   size_t next_ = 0;  // next recorded event to hand over

@@ -1,7 +1,8 @@
 // Where the player's files live: the save slots under the XDG data home, the
 // settings under the XDG config home, or both in one folder given by
 // --save-dir. The first start copies slots and settings from the old place
-// (the data folder beside the program) once.
+// (the data folder beside the program) once; a copy cut short goes on at the
+// next start, and never replaces a file the new folder already has.
 #pragma once
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@ struct SavePlaces {
   std::string configDir;  // "opti.dat" and our window settings
   std::string error;      // no usable folder: what is wrong and what to do
   std::string note;       // one line for stderr when old files were copied over
+  bool copyUnfinished = false;  // the note names files that could not be copied
 };
 
 // `option` is the --save-dir value ("" when not given); `oldDir` the data

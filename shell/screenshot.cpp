@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 
 #include "game.h"
 #include "gfx/surface.h"
+#include "menus/safe_file.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -23,8 +25,9 @@ namespace zv {
 namespace fs = std::filesystem;
 
 static std::string HomeDir() {
+  // A relative HOME would move with the current folder: it counts as unset.
   const char* home = std::getenv("HOME");
-  if (home && *home) return home;
+  if (home && home[0] == '/') return home;
   if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
   return "";
 }
@@ -103,32 +106,23 @@ std::string SaveScreenshot(const Surface& picture, const std::string& dir, std::
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-  // Several pictures within one second get -2, -3, ...; an existing file is never touched.
+  std::vector<uint8_t> png;
+  if (!EncodePng(picture, png)) {
+    error = "the picture could not be made into a PNG file";
+    return "";
+  }
+  // Several pictures within one second get -2, -3, ...; an existing file is
+  // never touched. The picture is written whole under a temporary name first
+  // and then given its name, so a full disk leaves no half picture.
   for (int n = 1; n < 1000; ++n) {
     std::string path = dir + "/zorvane_" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      error = "cannot create " + path + ": " + std::strerror(errno);
-      return "";
-    }
-    FILE* f = fdopen(fd, "wb");
-    if (!f) {
-      error = "cannot write " + path + ": " + std::strerror(errno);
-      ::close(fd);
-      ::unlink(path.c_str());
-      return "";
-    }
-    bool ok = WritePng(f, picture);
-    ok = std::fflush(f) == 0 && ok;
-    int werr = errno;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-      error = "cannot write " + path + ": " + std::strerror(werr ? werr : EIO);
-      ::unlink(path.c_str());
-      return "";
-    }
-    return path;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) continue;
+    std::string why;
+    if (WriteNewFileOnly(path, png, &why)) return path;
+    if (::lstat(path.c_str(), &st) == 0) continue;  // taken meanwhile
+    error = why;
+    return "";
   }
   error = "too many screenshots in " + dir + " within one second";
   return "";

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace zv {
@@ -64,6 +65,11 @@ struct ShellState {
   uint32_t lastTimerTick = 0;
   bool timerStarted = false;
   WaitInfo Waiting;
+
+  // The settings files ("opti.dat", the window settings) whose last write
+  // failed, with what went wrong; a later write that succeeds takes its file
+  // off. What is left when the game ends is told where the player looks.
+  std::map<std::string, std::string> settingsNotSaved;
 };
 
 // Everything the menu bar and caption depend on.

@@ -62,10 +62,19 @@ void RememberWindow(Game& g) {
   WindowSettings now;
   now.scale = g.windowScale >= 1 && g.windowScale <= 8 ? g.windowScale : 0;
   now.fullscreen = g.Settings[3] == 0 ? 1 : 0;
-  if (ReadWindowSettings(g.ConfigPath(kWindowSettingsFile)) == now) return;
+  const std::string path = g.ConfigPath(kWindowSettingsFile);
+  if (ReadWindowSettings(path) == now) {
+    g.settingsNotSaved.erase(path);
+    return;
+  }
   std::string why;
-  if (!WriteFileAtomic(g.ConfigPath(kWindowSettingsFile), WindowSettingsBytes(now), &why))
-    std::fprintf(stderr, "zorvane: the window settings were not saved: %s\n", why.c_str());
+  if (WriteFileAtomic(path, WindowSettingsBytes(now), &why)) {
+    g.settingsNotSaved.erase(path);
+    return;
+  }
+  const std::string line = "the window settings were not saved: " + why;
+  std::fprintf(stderr, "zorvane: %s\n", line.c_str());
+  g.settingsNotSaved[path] = line;
 }
 
 }  // namespace zv

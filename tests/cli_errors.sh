@@ -75,6 +75,68 @@ else
   echo "FAIL: zorvane --headless --until-ms 3000 --record did not succeed"
   fails=$((fails + 1))
 fi
+# Outputs that are not regular files are refused before the run, and left as
+# they are: a FIFO nobody reads (which would hold the game at its end) and a
+# device like /dev/full (made here where device files can be made).
+mkfifo "$scratch/fifo"
+for option in --state-out --frame-out --record; do
+  check "'$scratch/fifo' given with $option is not a regular file" --data-dir "$data" --headless --until-ms 100 \
+    "$option" "$scratch/fifo"
+done
+if mknod "$scratch/full" c 1 7 2>/dev/null; then
+  check "'$scratch/full' given with --frame-out is not a regular file" --data-dir "$data" --headless --until-ms 100 \
+    --frame-out "$scratch/full"
+  [ -c "$scratch/full" ] || { echo "FAIL: the device given with --frame-out is gone"; fails=$((fails + 1)); }
+else
+  echo "skip: no device file can be made here"
+fi
+[ -p "$scratch/fifo" ] || { echo "FAIL: the FIFO given as an output is gone"; fails=$((fails + 1)); }
+
+# Settings that cannot be written (here the window settings, asked for by
+# --scale, where a folder has their name) are told, and the game ends with
+# status 1 instead of 0.
+mkdir -p "$scratch/nowin/window.ini"
+check "the window settings were not saved: $scratch/nowin/window.ini is not a regular file" --data-dir "$data" \
+  --headless --until-ms 200 --scale 2 --save-dir "$scratch/nowin"
+
+# SDL_SOUNDFONTS naming a FIFO: one line, and the game plays on without music.
+err=$(cd "$scratch" && SDL_SOUNDFONTS="$scratch/fifo" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 \
+        "$game" --data-dir "$data" --save-dir "$scratch/sf" --until-ms 300 2>&1 >/dev/null)
+rc=$?
+if [ "$rc" -eq 0 ] && [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] &&
+   [[ "$err" == *"SDL_SOUNDFONTS names no SoundFont that can be used ($scratch/fifo is not a regular file)"* ]]; then
+  echo "ok:   SDL_SOUNDFONTS naming a FIFO -> $rc: $err"
+else
+  echo "FAIL: SDL_SOUNDFONTS naming a FIFO -> status $rc: $err"
+  fails=$((fails + 1))
+fi
+
+# A polite kill during a long recording ends the run as the close box does:
+# the recording is put in place whole, with its end mark, and plays back.
+(cd "$scratch" && exec "$game" --data-dir "$data" --headless --until-ms 2000000000 --record "$scratch/killed.zvr" \
+   2>"$scratch/killed.err") &
+run=$!
+for _ in $(seq 300); do
+  compgen -G "$scratch/killed.zvr.tmp.*" >/dev/null && [ -s "$(compgen -G "$scratch/killed.zvr.tmp.*" | head -1)" ] && break
+  sleep 0.1
+done
+kill -TERM "$run"
+for _ in $(seq 300); do kill -0 "$run" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$run" 2>/dev/null; then
+  kill -KILL "$run"
+  echo "FAIL: a polite kill did not end a recording run"
+  fails=$((fails + 1))
+fi
+wait "$run"
+rc=$?
+if [ "$rc" -eq 0 ] && [ -f "$scratch/killed.zvr" ] && ! compgen -G "$scratch/killed.zvr.tmp.*" >/dev/null &&
+   (cd "$scratch" && "$game" --data-dir "$data" --headless --replay "$scratch/killed.zvr" 2>/dev/null); then
+  echo "ok:   a polite kill ends a recording with its end mark"
+else
+  echo "FAIL: after a polite kill: status $rc, $(ls "$scratch" | grep killed | tr '\n' ' ') $(cat "$scratch/killed.err")"
+  fails=$((fails + 1))
+fi
+
 with_env=(-u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$scratch/no-home")
 check "HOME is $scratch/no-home, which is not an existing folder" --data-dir "$data"
 
@@ -119,38 +181,54 @@ no_dialog() {
   wait "$runner" 2>/dev/null
 }
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-  Xvfb -displayfd 4 -screen 0 640x480x24 4>"$scratch/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 4 -screen 0 1280x1024x24 4>"$scratch/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq $limit); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$scratch/display")"
   no_dialog "error output to a file, no terminal" --data-dir "$scratch/empty"
   no_dialog "a mistake on the command line with --desktop" --desktop --scale 0
   no_dialog "a missing file on the command line with --desktop" --desktop --soundfont "$scratch/gm.sf2"
-  (cd "$scratch" && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "$game" --desktop --data-dir "$scratch/empty" \
-     </dev/null >/dev/null 2>"$scratch/dialog.err"; echo $? >"$scratch/dialog.rc") &
-  window=
-  for _ in $(seq $limit); do
-    window=$(zorvane_window)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  if [ -z "$window" ]; then
-    echo "FAIL: no dialog appeared for a game started from the desktop"
-    fails=$((fails + 1))
-  else
+  dialog() {  # dialog "what" "words expected on stderr" args...
+    local what=$1 want=$2
+    shift 2
+    rm -f "$scratch/dialog.rc"
+    (cd "$scratch" && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$game" "$@" \
+       </dev/null >/dev/null 2>"$scratch/dialog.err"; echo $? >"$scratch/dialog.rc") &
+    local window= w
+    for _ in $(seq $limit); do
+      for w in $(xdotool search --class "" 2>/dev/null); do
+        # The dialog has the game's name too, but is narrower than its window
+        # (enlarged twice where the game's window shows first).
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = ZORVANE ] &&
+          [ "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed -n 's/^WIDTH=//p')" -lt 600 ] && window=$w
+      done
+      [ -n "$window" ] && break
+      sleep 0.1
+    done
+    if [ -z "$window" ]; then
+      echo "FAIL: no dialog appeared when $what"
+      fails=$((fails + 1))
+      return
+    fi
     # Its OK button sits in the middle of its foot.
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT - 28)) click 1 2>/dev/null
     for _ in $(seq $limit); do [ -s "$scratch/dialog.rc" ] && break; sleep 0.1; done
+    local rc
     rc=$(cat "$scratch/dialog.rc" 2>/dev/null)
-    if [ "$rc" = 1 ] && grep -q "holds none of the game's pictures" "$scratch/dialog.err"; then
-      echo "ok:   a game started from the desktop shows its problem in a dialog and ends with status 1 after it"
+    if [ "$rc" = 1 ] && grep -q "$want" "$scratch/dialog.err"; then
+      echo "ok:   $what, the problem shows in a dialog and the game ends with status 1 after it"
     else
-      echo "FAIL: after the dialog the game ended with status '$rc': $(cat "$scratch/dialog.err")"
+      echo "FAIL: $what, after the dialog the game ended with status '$rc': $(cat "$scratch/dialog.err")"
       fails=$((fails + 1))
     fi
-  fi
-  pkill -f "$game --desktop --data-dir $scratch/empty" 2>/dev/null
+  }
+  dialog "a game started from the desktop cannot start" "holds none of the game's pictures" \
+    --desktop --data-dir "$scratch/empty"
+  # At the end of a game: the window settings could not be written.
+  dialog "a game started from the desktop cannot keep its window settings" "the window settings were not saved" \
+    --desktop --data-dir "$data" --save-dir "$scratch/nowin" --scale 2 --until-ms 300
+  pkill -f "$game --desktop --data-dir $scratch/" 2>/dev/null
   kill "$xvfb" 2>/dev/null
   wait "$xvfb" 2>/dev/null
 fi

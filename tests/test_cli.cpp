@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "shell/cli.h"
+#include "test_support.h"
 
 namespace zv {
 namespace {
@@ -72,6 +77,25 @@ TEST(CommandLine, NamedFilesMustBeThere) {
       {{}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckCommandLineFiles(ParseCommandLine(c.args)), c.error);
+}
+
+// An output that exists but is not a regular file (a device, a FIFO, a link
+// to one) is refused before the run: nothing is written into it, nothing
+// removed, and no run waits for a reader at its end.
+TEST(CommandLine, OutputsThatAreNotRegularFilesAreRefused) {
+  test::ScratchDir dir("cli-outputs");
+  const std::string fifo = dir.path() + "/fifo", link = dir.path() + "/to-null", plain = dir.path() + "/old.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/null", link);
+  std::ofstream(plain) << "an older picture";
+  for (const char* option : {"--frame-out", "--state-out", "--record"}) {
+    for (const std::string& file : {fifo, link, std::string("/dev/null")}) {
+      const std::string error = CheckCommandLineFiles(ParseCommandLine({option, file, "--until-ms", "100"}));
+      EXPECT_EQ(error, "'" + file + "' given with " + option +
+                           " is not a regular file (a device, a FIFO or a socket); the game writes only regular files");
+    }
+    EXPECT_EQ(CheckCommandLineFiles(ParseCommandLine({option, plain, "--until-ms", "100"})), "") << option;
+  }
 }
 
 }  // namespace

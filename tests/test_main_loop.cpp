@@ -30,6 +30,22 @@ TEST(WaitMs, ReturnsOnlyWhenMoreThanTheWaitHasPassed) {
   }
 }
 
+// Hours of play without a window keep the back end's log of sounds short:
+// the latest requests stay for tests to look at, the old ones go.
+TEST(HeadlessAudio, TheLogOfSoundsStaysBounded) {
+  HeadlessAudio a;
+  for (int i = 0; i < 200000; ++i) {
+    a.PlayWave("/d/se" + std::to_string(i % 7) + ".wav");
+    if (i % 3 == 0) a.OpenMidi("/d/bg01.mid");
+    ASSERT_LE(a.calls.size(), 2 * HeadlessAudio::kLogKept) << i;
+    ASSERT_LE(a.waves.size(), 2 * HeadlessAudio::kLogKept) << i;
+  }
+  EXPECT_GE(a.waves.size(), HeadlessAudio::kLogKept);
+  EXPECT_EQ(a.waves.back(), "se" + std::to_string(199999 % 7) + ".wav");
+  EXPECT_EQ(a.calls.back(), "wave /d/se" + std::to_string(199999 % 7) + ".wav");
+  EXPECT_EQ(a.openFile, "/d/bg01.mid");
+}
+
 TEST(MainLoop, PadsEachPassToTwentyMilliseconds) {
   // The pass's own work is simulated by the first event pump taking time.
   struct Case { uint32_t work; uint32_t want; };

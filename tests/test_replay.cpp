@@ -196,6 +196,35 @@ TEST(Replay, AnInterruptEndsTheRecordingWithItsEndMark) {
   Replay(rec, "replay-interrupt-back");
 }
 
+// A slot that is a link to a longer file (a slot linked into a synced folder,
+// a file that is no slot at all): the recording carries only what the slot's
+// layout holds, 842 bytes and the name.
+TEST(Replay, ARecordingCarriesNoMoreOfASlotThanItsLayoutHolds) {
+  LinkedData d("replay-linked-slot");
+  test::ScratchDir elsewhere("replay-linked-slot-target");
+  const std::string target = std::string(elsewhere.path()) + "/synced-slot";
+  std::vector<uint8_t> bytes(5274, 'x');
+  bytes[706] = 4;  // a name of four bytes
+  bytes[707] = 0;
+  std::ofstream(target, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  fs::create_symlink(target, d.t.dir + "/data01.zv1");
+  std::ofstream(d.t.dir + "/data02.zv1", std::ios::binary) << "short";
+  InputTape tape(d.t.platform, InputTape::Mode::Record, false);
+  tape.RecordIntoMemory();
+  d.t.game.platform = &tape;
+  d.t.platform.SetDeadline(500);
+  StartOptions opt;
+  tape.ApplyToStart(opt);
+  GameMain(d.t.game, opt);
+  std::string error;
+  ASSERT_TRUE(tape.Finish(error)) << error;
+  const Recording& rec = tape.recording();
+  ASSERT_TRUE(rec.slots[0].has_value());
+  EXPECT_EQ(*rec.slots[0], std::vector<uint8_t>(bytes.begin(), bytes.begin() + 846));
+  ASSERT_TRUE(rec.slots[1].has_value());
+  EXPECT_EQ(rec.slots[1]->size(), 5u) << "a slot shorter than its layout is carried as it is";
+}
+
 // A short recording to take apart: a few inputs, a saved slot, settings.
 Recording SmallRecording() {
   Recording r;
@@ -269,6 +298,9 @@ TEST(Replay, WrongNewerAndDamagedRecordingsAreRefused) {
       {"a setting out of its menu", [&](auto& b) { b[settingsAt + 4] = 9; }, "is damaged: setting 2"},
       {"an unknown input", [&](auto& b) { b[eventsAt] = 9; }, "is damaged: an unknown kind of input"},
       {"an unknown key", [&](auto& b) { b[eventsAt + 2] = 200; }, "is damaged: an unknown key"},
+      // The recorder never writes F12 down: a replay must not fill the
+      // player's pictures folder.
+      {"a screenshot key", [&](auto& b) { b[eventsAt + 2] = VK_F12; }, "is damaged: a screenshot key"},
       {"a slot longer than any", [&](auto& b) {
          const size_t slotsAt = settingsAt + 12 + 1 + 2 + 2 + 9;
          b[slotsAt + 4 + 4 + 3] = 0x10;  // the third slot's length, highest byte

@@ -2,12 +2,16 @@
 // --save-dir folder, the one-time copy from the old data folder, and the
 // clear refusals when no folder can be had.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "menus/safe_file.h"
 #include "menus/save_slots.h"
 #include "shell/cli.h"
 #include "shell/save_places.h"
@@ -115,18 +119,25 @@ TEST(SavePlaces, NoUsableFolderIsRefusedWithAClearReason) {
   const Case cases[] = {
       {"no HOME", "", {}, {"HOME is not set", "--save-dir"}},
       {"empty HOME", "", {{"HOME", ""}}, {"HOME is not set", "--save-dir"}},
+      // Relative to the current folder, which holds such a folder just now.
+      {"relative HOME", "", {{"HOME", "relhome"}}, {"HOME is relhome, not a full path", "counts as unset", "--save-dir"}},
       {"HOME missing", "", {{"HOME", s.dir + "/gone"}}, {"HOME is " + s.dir + "/gone", "not an existing folder", "--save-dir"}},
       {"data home under a file", "", {{"HOME", s.dir}, {"XDG_DATA_HOME", s.dir + "/file/data"}},
        {"cannot make the folder " + s.dir + "/file/data/zorvane", "--save-dir"}},
       {"option is a file", s.dir + "/file", {{"HOME", s.dir}}, {s.dir + "/file is not a folder"}},
   };
+  const fs::path here = fs::current_path();
+  fs::create_directory(s.dir + "/relhome");
+  fs::current_path(s.dir);
   for (const Case& c : cases) {
     const SavePlaces p = FindSavePlaces(c.option, "", Env{c.vars}.Lookup());
     for (const auto& piece : c.says) EXPECT_NE(p.error.find(piece), std::string::npos) << c.name << ": " << p.error;
     EXPECT_EQ(p.saveDir, "") << c.name;
     EXPECT_EQ(p.error.find('\n'), std::string::npos) << c.name;
   }
+  fs::current_path(here);
   EXPECT_FALSE(fs::exists(s.dir + "/gone"));
+  EXPECT_TRUE(fs::is_empty(s.dir + "/relhome"));
 }
 
 TEST(SavePlaces, TheFirstStartCopiesOldSlotsAndSettingsOnceAndLeavesThem) {
@@ -168,6 +179,83 @@ TEST(SavePlaces, TheFirstStartCopiesOldSlotsAndSettingsOnceAndLeavesThem) {
   EXPECT_EQ(again.note, "");
   EXPECT_FALSE(fs::exists(saves + "/data01.zv1"));
   EXPECT_FALSE(fs::exists(saves + "/data02.zv1"));
+}
+
+// While alive, files can grow to `bytes` at most, as on a disk that fills up.
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old);
+    handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, handler);
+  }
+  rlimit old{};
+  sighandler_t handler;
+};
+
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A first copy cut short, by a full disk or by the game being killed (its
+// half-written temporary file left behind), goes on at the next start: the
+// files still missing are copied, none the player has in the new folder
+// meanwhile is replaced, the files not copied are named, and once the copy
+// is whole later starts copy nothing again.
+TEST(SavePlaces, ACopyCutShortGoesOnAtTheNextStart) {
+  test::ScratchDir s("places-resume");
+  const std::string home = s.path() + "/home", old = s.path() + "/d";
+  fs::create_directories(home);
+  fs::create_directories(old);
+  Put(old + "/data01.zv1", "small");
+  Put(old + "/data02.zv1", "a slot too large for the disk that is left");
+  Put(old + "/data04.zv1", "another slot too large for the disk left");
+  Put(old + "/opti.dat", "settings12by");
+  Env env{{{"HOME", home}}};
+  const std::string saves = home + "/.local/share/zorvane", config = home + "/.config/zorvane";
+
+  SavePlaces first;
+  {
+    FileSizeLimit full(16);
+    first = FindSavePlaces("", old, env.Lookup());
+  }
+  ASSERT_EQ(first.error, "");
+  EXPECT_TRUE(first.copyUnfinished);
+  EXPECT_EQ(first.note.find('\n'), std::string::npos);
+  for (const std::string& piece : {std::string("copied 1 save slot and the settings"), std::string("not copied: "),
+                                   std::string("data02.zv1 ("), std::string("data04.zv1 ("), std::string("File too large"),
+                                   std::string("the next start tries again")})
+    EXPECT_NE(first.note.find(piece), std::string::npos) << first.note;
+  EXPECT_EQ(Get(saves + "/data01.zv1"), "small");
+  EXPECT_FALSE(fs::exists(saves + "/data02.zv1"));
+  EXPECT_EQ(Get(config + "/opti.dat"), "settings12by");
+
+  // Meanwhile the player saved slot 2 in the new folder, and a later start
+  // was killed while copying slot 4.
+  Put(saves + "/data02.zv1", "the player's newer slot");
+  Put(TemporaryPrefix(saves + "/data04.zv1") + std::to_string(999999999) + ".0", "half");
+  Put(old + "/data01.zv1", "changed in the old folder");
+  const SavePlaces second = FindSavePlaces("", old, env.Lookup());
+  EXPECT_FALSE(second.copyUnfinished) << second.note;
+  EXPECT_NE(second.note.find("copied 1 save slot from"), std::string::npos) << second.note;
+  EXPECT_EQ(Get(saves + "/data01.zv1"), "small");
+  EXPECT_EQ(Get(saves + "/data02.zv1"), "the player's newer slot");
+  EXPECT_EQ(Get(saves + "/data04.zv1"), "another slot too large for the disk left");
+  EXPECT_EQ(Names(saves), (std::vector<std::string>{"data01.zv1", "data02.zv1", "data04.zv1"}));
+  EXPECT_EQ(Names(config), std::vector<std::string>{"opti.dat"});
+
+  fs::remove(saves + "/data04.zv1");
+  const SavePlaces third = FindSavePlaces("", old, env.Lookup());
+  EXPECT_EQ(third.note, "");
+  EXPECT_FALSE(fs::exists(saves + "/data04.zv1"));
 }
 
 TEST(SavePlaces, NothingToCopySaysNothing) {

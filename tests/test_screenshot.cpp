@@ -83,6 +83,13 @@ TEST(Screenshot, FolderFollowsTheXdgPicturesFolder) {
     if (*c.userDirs) home.Write(config.substr(home.path.size() + 1) + "/user-dirs.dirs", c.userDirs);
     EXPECT_EQ(ScreenshotDir(), home.path + c.want) << c.what;
   }
+  // A relative HOME counts as unset: the account's home folder is used, and
+  // never a folder below the current one.
+  ScratchHome home;
+  home.Set("HOME", "relhome");
+  const std::string dir = ScreenshotDir();
+  EXPECT_EQ(dir.rfind("relhome", 0), std::string::npos) << dir;
+  EXPECT_TRUE(dir.empty() || dir[0] == '/') << dir;
 }
 
 struct Shot {

@@ -5,32 +5,41 @@
 
 namespace zv {
 
+namespace {
+// Adds `entry`, dropping the oldest half of the log once it is full.
+void Log(std::vector<std::string>& log, std::string entry) {
+  if (log.size() >= 2 * HeadlessAudio::kLogKept)
+    log.erase(log.begin(), log.begin() + static_cast<long>(log.size() - HeadlessAudio::kLogKept));
+  log.push_back(std::move(entry));
+}
+}  // namespace
+
 void HeadlessAudio::OpenMidi(const std::string& path) {
-  calls.push_back("open " + path);
+  Log(calls, "open " + path);
   openFile = path;
   playing = false;
 }
 void HeadlessAudio::CloseMidi() {
-  calls.push_back("close");
+  Log(calls, "close");
   openFile.clear();
   playing = false;
 }
 void HeadlessAudio::PlayMidi(int fromMs) {
-  calls.push_back(fromMs < 0 ? "play" : "play from " + std::to_string(fromMs));
+  Log(calls, fromMs < 0 ? "play" : "play from " + std::to_string(fromMs));
   if (!openFile.empty()) playing = true;
 }
 void HeadlessAudio::StopMidi() {
-  calls.push_back("stop");
+  Log(calls, "stop");
   playing = false;
 }
-void HeadlessAudio::SeekMidiToStart() { calls.push_back("seek start"); }
+void HeadlessAudio::SeekMidiToStart() { Log(calls, "seek start"); }
 std::string HeadlessAudio::MidiMode() {
   if (openFile.empty()) return "";
   return playing ? "playing" : "stopped";
 }
 void HeadlessAudio::PlayWave(const std::string& path) {
-  calls.push_back("wave " + path);
-  waves.push_back(path.substr(path.find_last_of('/') + 1));
+  Log(calls, "wave " + path);
+  Log(waves, path.substr(path.find_last_of('/') + 1));
 }
 void HeadlessAudio::FinishPiece() { playing = false; }
 

@@ -24,8 +24,13 @@ class HeadlessAudio : public Audio {
   // Pretends the open piece has played to its end.
   void FinishPiece();
 
-  std::vector<std::string> calls;   // every request in order, e.g. "open /d/bg01.mid"
-  std::vector<std::string> waves;   // file names of the effects played
+  // The requests in order, e.g. "open /d/bg01.mid", and the file names of
+  // the effects played: the latest ones only, at least kLogKept and never
+  // more than twice that, so hours of play without a window keep no more
+  // memory than the first minutes.
+  static constexpr size_t kLogKept = 4096;
+  std::vector<std::string> calls;
+  std::vector<std::string> waves;
   std::string openFile;             // "" when nothing is open
   bool playing = false;
 };

@@ -1,6 +1,9 @@
 // Music through FluidSynth and effects through SDL, mixed in one SDL audio
 // callback with a short buffer so the cursor sound is heard at once.
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fluidsynth.h>
 
 #include <atomic>
@@ -19,26 +22,46 @@
 #include <vector>
 
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace zv {
 
-std::string FindSoundFont(const std::string& option) {
-  auto exists = [](const std::string& p) {
-    std::ifstream f(p, std::ios::binary);
-    return static_cast<bool>(f);
-  };
-  if (!option.empty()) return exists(option) ? option : "";
-  if (const char* env = std::getenv("SDL_SOUNDFONTS")) {
+// "" when `path` is a regular file that can be read, else a few words on
+// what it is. It is opened without waiting, so a FIFO cannot hold the game.
+static std::string SoundFontProblem(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "does not exist";
+  if (!S_ISREG(st.st_mode)) return "is not a regular file";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return "cannot be read";
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular ? "" : "is not a regular file";
+}
+
+std::string FindSoundFont(const std::string& option, std::string* problem) {
+  if (!option.empty()) return SoundFontProblem(option).empty() ? option : "";
+  // The player's list comes first; when it names files but none is usable,
+  // the music stays silent rather than playing another SoundFont unasked.
+  if (const char* env = std::getenv("SDL_SOUNDFONTS"); env && *env) {
     std::stringstream ss(env);
-    std::string p;
-    while (std::getline(ss, p, ':'))
-      if (!p.empty() && exists(p)) return p;
+    std::string p, first;
+    while (std::getline(ss, p, ':')) {
+      if (p.empty()) continue;
+      const std::string why = SoundFontProblem(p);
+      if (why.empty()) return p;
+      if (first.empty()) first = p + " " + why;
+    }
+    if (!first.empty()) {
+      if (problem) *problem = "SDL_SOUNDFONTS names no SoundFont that can be used (" + first + "); music is silent";
+      return "";
+    }
   }
   const char* paths[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
                          "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/soundfonts/default.sf2",
                          "/usr/share/sounds/sf3/default-GM.sf3"};
   for (const char* p : paths)
-    if (exists(p)) return p;
+    if (SoundFontProblem(p).empty()) return p;
   return "";
 }
 
@@ -192,8 +215,11 @@ bool SdlAudio::Open(const std::string& soundfontOption, std::string& note) {
     note = std::string("no audio device (") + SDL_GetError() + "); the game runs silently";
     return false;
   }
-  std::string sf = FindSoundFont(soundfontOption);
-  if (sf.empty()) {
+  std::string problem;
+  std::string sf = FindSoundFont(soundfontOption, &problem);
+  if (!problem.empty()) {
+    note = problem;
+  } else if (sf.empty()) {
     note = "no General MIDI SoundFont found (install timgm6mb-soundfont or use --soundfont); music is silent";
   } else {
     // Effects play from the first moment; music once the SoundFont is in.

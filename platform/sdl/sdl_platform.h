@@ -41,7 +41,9 @@ SDL_Window* SdlWindowOf(Platform& p);
 // Does nothing without a display.
 void ShowStartupProblem(const std::string& text, bool fatal);
 
-// The SoundFont search order: option, SDL_SOUNDFONTS, the distribution's paths.
-std::string FindSoundFont(const std::string& option);
+// The SoundFont search order: option, SDL_SOUNDFONTS, the distribution's
+// paths; only a regular file that can be read counts. "" when none does;
+// `problem` then says so when SDL_SOUNDFONTS named files and none could be used.
+std::string FindSoundFont(const std::string& option, std::string* problem = nullptr);
 
 }  // namespace zv

@@ -2,10 +2,14 @@
 // FluidSynth and General MIDI SoundFont, and the game's own music routines
 // and one-second loop check, on a clock that is the sound itself. Every check
 // reads the samples the driver wrote.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +24,7 @@
 #include "game.h"
 #include "shell/handlers.h"
 #include "shell/shell.h"
+#include "platform/sdl/sdl_platform.h"
 #include "sdl_test_support.h"
 
 namespace zv {
@@ -194,6 +199,60 @@ TEST(SdlAudioStart, MusicAskedForWhileTheSoundFontLoadsPlaysOnceItIsIn) {
   Recording r = ReadRecording(raw);
   ASSERT_GE(r.Frames(), loadedAt + FramesOf(400));
   EXPECT_LT(r.FirstLoud(0, kQuiet), r.Frames()) << "the music asked for while loading was never heard";
+}
+
+// SDL_SOUNDFONTS is checked as --soundfont is: only a regular file that can
+// be read is taken. A FIFO, a folder or a missing file gets one line and
+// music stays silent; nothing waits on a FIFO (it is held open for writing
+// here, so that a check that opened it would not hang but take it).
+TEST(SdlAudioStart, SoundFontsFromTheEnvironmentMustBeRegularFiles) {
+  ScratchFolder dir{"audio-sf-env"};
+  const std::string fifo = dir.File("fifo.sf2"), folder = dir.File("folder.sf2");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const int holder = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(holder, 0);
+  std::filesystem::create_directory(folder);
+  const std::string good = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+  struct Case {
+    std::string env, want, problem;
+  } cases[] = {
+      {fifo, "", "SDL_SOUNDFONTS names no SoundFont that can be used (" + fifo + " is not a regular file)"},
+      {folder + ":" + dir.File("none.sf2"), "", "(" + folder + " is not a regular file)"},
+      {dir.File("none.sf2"), "", "(" + dir.File("none.sf2") + " does not exist)"},
+      {fifo + ":" + good, good, ""},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv env({{"SDL_SOUNDFONTS", c.env.c_str()}});
+    std::string problem;
+    ASSERT_EQ(FindSoundFont("", &problem), c.want) << c.env;
+    if (c.problem.empty()) {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.env << ": " << problem;
+    }
+  }
+  // The game plays on: the device opens, the line is given, the music is silent.
+  WriteChord(dir.File("bg01.mid"), 2000);
+  const std::string raw = dir.File("out.raw");
+  ScopedEnv env({{"SDL_SOUNDFONTS", fifo.c_str()}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.c_str()},
+                 {"SDL_DISKAUDIODELAY", "0"}});
+  {
+    SdlAudio a;
+    std::string note;
+    ASSERT_TRUE(a.Open("", note)) << note;
+    EXPECT_NE(note.find("SDL_SOUNDFONTS"), std::string::npos) << note;
+    EXPECT_NE(note.find("music is silent"), std::string::npos) << note;
+    a.WaitUntilLoaded();
+    a.OpenMidi(dir.File("bg01.mid"));
+    a.PlayMidi(0);
+    const uint64_t from = a.MixedFrames();
+    while (a.MixedFrames() < from + FramesOf(500)) std::this_thread::yield();
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  ::close(holder);
+  Recording r = ReadRecording(raw);
+  ASSERT_GE(r.Frames(), FramesOf(500));
+  EXPECT_EQ(r.FirstLoud(0, kQuiet), r.Frames()) << "music played from a SoundFont nobody asked for";
 }
 
 class SdlMusicFiles : public SdlAudioTest {
