@@ -21,6 +21,7 @@ namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileSizeLimit;
 
 // A scratch folder that goes away with the test.
 struct Scratch {
@@ -180,23 +181,6 @@ TEST(SavePlaces, TheFirstStartCopiesOldSlotsAndSettingsOnceAndLeavesThem) {
   EXPECT_FALSE(fs::exists(saves + "/data01.zv1"));
   EXPECT_FALSE(fs::exists(saves + "/data02.zv1"));
 }
-
-// While alive, files can grow to `bytes` at most, as on a disk that fills up.
-struct FileSizeLimit {
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old);
-    handler = signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, handler);
-  }
-  rlimit old{};
-  sighandler_t handler;
-};
 
 std::vector<std::string> Names(const std::string& dir) {
   std::vector<std::string> names;

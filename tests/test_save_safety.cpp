@@ -28,6 +28,7 @@ namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileSizeLimit;
 using test::LinkedGame;
 using test::Player;
 using test::TestGame;
@@ -86,27 +87,6 @@ class StderrCapture {
   int fds_[2] = {-1, -1};
   int saved_ = -1;
   std::string text_;
-};
-
-// While alive, files can grow to `bytes` at most, as on a disk that fills
-// up; going past the limit fails with EFBIG instead of killing the process.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t old_handler_;
 };
 
 // The ways a write can fail. Each leaves the old slot as it was, leaves no
