@@ -183,13 +183,21 @@ void ApplyMapChanges(Game& g, int map) {
   }
 }
 
+int MapLoadedBy(int mapNumber) {
+  switch (mapNumber) {
+    case 20: return 0;
+    case 21: case 22: return 1;
+    case 25: return 12;
+    default: return mapNumber;
+  }
+}
+
 void LoadMap(Game& g, int16_t& mapNumber) {
-  // Scene aliases load an ordinary map with their own entry values.
+  // The number asked for picks the entry; a scene alias then names, in the
+  // caller's variable as in MapNumber, the ordinary map it loads.
   const int entry = mapNumber;
-  if (mapNumber == 20) mapNumber = 0;
-  if (mapNumber == 21 || mapNumber == 22) mapNumber = 1;
-  if (mapNumber == 25) mapNumber = 12;
-  const int map = mapNumber;
+  const int map = MapLoadedBy(entry);
+  mapNumber = static_cast<int16_t>(map);
   const int state = g.GameState;
   const int previous = g.MapNumber;
   int16_t* f = g.StoryFlags;
