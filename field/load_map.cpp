@@ -1,6 +1,7 @@
 #include "field/load_map.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,83 +68,172 @@ bool Holds(const Game& g, int item) { return g.InventoryCounts[item] > 0; }
 
 }  // namespace
 
+namespace {
+
+// One person put on a map while `when` holds for the story as it stands:
+// object number, sprite sheet, map cell and facing, as PlaceObject takes them.
+struct Person {
+  bool (*when)(const Game& g);
+  int16_t object, sheet, x, y, facing;
+};
+
+// The stages the people come and go with.
+bool Always(const Game&) { return true; }
+bool HeroPlays(const Game& g) { return g.MinaFlag() == 0; }
+bool PrincessPlays(const Game& g) { return g.MinaFlag() != 0; }
+// The cave's beast (story flag 16) stands in his lair, or has fallen.
+bool BeforeTheBeastFalls(const Game& g) { return g.StoryFlags[16] == 0; }
+bool AfterTheBeastFalls(const Game& g) { return g.StoryFlags[16] != 0; }
+// After the beast: the princess brought home (flag 31), or walking herself.
+bool ThePrincessIsHome(const Game& g) { return AfterTheBeastFalls(g) && g.StoryFlags[31] != 0; }
+bool ThePrincessWalksHome(const Game& g) { return AfterTheBeastFalls(g) && PrincessPlays(g); }
+// The hero's game after a cleared one (flag 28 counts the clears).
+bool TheHeroPlaysAgain(const Game& g) { return g.StoryFlags[28] > 0 && HeroPlays(g); }
+// A guardian stands until his story flag marks him beaten.
+template <int kBeatenFlag>
+bool Unbeaten(const Game& g) { return g.StoryFlags[kBeatenFlag] == 0; }
+// In リュージョン the princess finds the prince lying hurt: on her walk, and
+// in her ending's scene of it.
+bool ThePrinceLiesInRyujon(const Game& g) {
+  return PrincessPlays(g) &&
+         (g.GameState == StateField || (g.StoryFlags[35] == 1 && g.GameState == StateEnding));
+}
+bool ThePrinceIsNotThere(const Game& g) { return !ThePrinceLiesInRyujon(g); }
+
+// Map 1, the castle.
+constexpr Person kCastle[] = {
+    {BeforeTheBeastFalls, 1, 8, 8, 5, 1},    {BeforeTheBeastFalls, 2, 5, 6, 20, 0},
+    {BeforeTheBeastFalls, 3, 5, 10, 20, 0},  {BeforeTheBeastFalls, 6, 5, 20, 4, 1},
+    {BeforeTheBeastFalls, 7, 5, 30, 5, 2},   {BeforeTheBeastFalls, 15, 5, 24, 35, 0},
+    {BeforeTheBeastFalls, 16, 5, 28, 35, 0}, {BeforeTheBeastFalls, 8, 5, 21, 10, 0},
+    {BeforeTheBeastFalls, 20, 7, 25, 29, 0}, {BeforeTheBeastFalls, 4, 5, 6, 31, 0},
+    {BeforeTheBeastFalls, 5, 5, 10, 31, 0},
+    {AfterTheBeastFalls, 9, 5, 30, 8, 4},    {AfterTheBeastFalls, 10, 5, 33, 8, 4},
+    {AfterTheBeastFalls, 11, 5, 19, 14, 4},  {AfterTheBeastFalls, 12, 5, 22, 14, 4},
+    {AfterTheBeastFalls, 13, 5, 30, 14, 4},  {AfterTheBeastFalls, 14, 5, 33, 14, 4},
+    {AfterTheBeastFalls, 15, 5, 19, 8, 4},   {AfterTheBeastFalls, 16, 5, 22, 8, 4},
+    {AfterTheBeastFalls, 8, 5, 22, 22, 3},   {AfterTheBeastFalls, 20, 7, 24, 22, 1},
+    {ThePrincessIsHome, 1, 8, 28, 22, 4},
+    {ThePrincessWalksHome, 21, 20, 29, 22, 2},
+    {TheHeroPlaysAgain, 22, 14, 4, 41, 0},
+    {Always, 23, 21, 10, 45, 0},
+};
+
+// Every town and village shares the rooms of rows 36-44: the two
+// shopkeepers and the innkeeper stand behind their counters.
+constexpr Person kShopsAndInn[] = {
+    {Always, 1, 6, 4, 41, 0}, {Always, 2, 6, 13, 41, 0}, {Always, 3, 6, 24, 40, 0},
+};
+
+// Map 2, ベスタ.
+constexpr Person kBesta[] = {
+    {Always, 4, 1, 4, 40, 0},  {Always, 5, 2, 13, 40, 0}, {Always, 6, 2, 24, 39, 0},
+    {Always, 7, 1, 6, 16, 0},  {Always, 8, 3, 9, 6, 0},   {Always, 9, 2, 5, 6, 0},
+    {Always, 10, 1, 12, 6, 0}, {Always, 11, 4, 10, 11, 0}, {Always, 15, 14, 31, 40, 0},
+};
+
+// Map 3, ウェスタン.
+constexpr Person kWestern[] = {
+    {Always, 4, 25, 4, 40, 3},  {Always, 5, 2, 13, 40, 0},   {Always, 6, 2, 24, 39, 0},
+    {Always, 7, 2, 20, 6, 0},   {Always, 8, 14, 34, 3, 0},   {Always, 9, 3, 29, 2, 1},
+    {Always, 10, 27, 33, 6, 0}, {Always, 11, 4, 22, 10, 0},
+    {HeroPlays, 12, 23, 34, 15, 0}, {PrincessPlays, 12, 17, 34, 15, 0},
+    {Always, 15, 14, 31, 40, 0},
+};
+
+// Map 4, ネバレイス.
+constexpr Person kNevareis[] = {
+    {Always, 4, 4, 4, 40, 0},   {Always, 5, 4, 13, 40, 0},  {Always, 6, 25, 24, 39, 2},
+    {Always, 7, 4, 24, 34, 0},  {Always, 8, 4, 30, 22, 3},  {Always, 9, 4, 25, 28, 0},
+    {Always, 10, 1, 33, 28, 0}, {Always, 11, 2, 21, 26, 0}, {Always, 12, 26, 31, 39, 0},
+};
+
+// Map 5, リュージョン.
+constexpr Person kRyujon[] = {
+    {Always, 4, 14, 4, 40, 0},   {Always, 5, 25, 13, 40, 1},  {Always, 6, 25, 24, 39, 0},
+    {Always, 7, 24, 3, 30, 0},   {Always, 9, 14, 13, 22, 0},  {Always, 10, 14, 12, 34, 1},
+    {Always, 11, 14, 14, 34, 1}, {Always, 12, 14, 16, 34, 1}, {Always, 13, 14, 2, 22, 0},
+    {Always, 14, 14, 4, 22, 0},  {Always, 15, 14, 31, 40, 0}, {Always, 20, 21, 5, 24, 0},
+    {ThePrinceLiesInRyujon, 17, 13, 11, 24, 3}, {ThePrinceLiesInRyujon, 18, 23, 12, 24, 2},
+    {ThePrinceIsNotThere, 16, 17, 11, 24, 0},
+};
+
+// Maps 6 and 7, the cave: the beast faces down until he falls, then lies
+// facing up where he fell.
+constexpr Person kCave[] = {
+    {BeforeTheBeastFalls, 1, 10, 3, 7, 0},
+    {AfterTheBeastFalls, 1, 10, 3, 7, 1},
+};
+
+// Map 9, the ruins: three guardians.
+constexpr Person kRuins[] = {
+    {Unbeaten<18>, 1, 11, 22, 38, 0},
+    {Unbeaten<19>, 2, 11, 31, 38, 0},
+    {Unbeaten<20>, 3, 11, 40, 38, 0},
+};
+
+// Maps 10 and 11, the forest.
+constexpr Person kForest[] = {
+    {Always, 1, 6, 40, 10, 0},
+    {HeroPlays, 2, 13, 3, 24, 0},
+    {HeroPlays, 3, 13, 39, 18, 0},
+};
+
+// Map 12, the villain's castle: its guardians, and in the princess's game
+// the fallen prince (posed after the table).
+constexpr Person kVillainsCastle[] = {
+    {Always, 1, 9, 8, 4, 0},
+    {Unbeaten<23>, 2, 9, 4, 48, 0},
+    {Unbeaten<17>, 4, 12, 13, 47, 0},
+    {Unbeaten<21>, 5, 15, 22, 4, 0},
+    {Unbeaten<22>, 6, 16, 40, 4, 0},
+    {Unbeaten<24>, 7, 19, 31, 5, 0},
+    {PrincessPlays, 10, 20, 2, 50, 0},
+};
+
+// The people of each map in the order they are placed; the overworld and
+// the Spring Grove have nobody.
+struct MapPeople {
+  int map;
+  std::span<const Person> shared, own;
+};
+constexpr MapPeople kPeopleOfMaps[] = {
+    {1, {}, kCastle},
+    {2, kShopsAndInn, kBesta},
+    {3, kShopsAndInn, kWestern},
+    {4, kShopsAndInn, kNevareis},
+    {5, kShopsAndInn, kRyujon},
+    {6, {}, kCave},
+    {7, {}, kCave},
+    {9, {}, kRuins},
+    {10, {}, kForest},
+    {11, {}, kForest},
+    {12, {}, kVillainsCastle},
+};
+
+void PlaceEach(Game& g, std::span<const Person> people) {
+  for (const Person& p : people)
+    if (p.when(g)) PlaceObject(g, p.object, p.sheet, p.x, p.y, p.facing);
+}
+
+// In the princess's game the prince lies fallen in the villain's castle.
+// In an ending before flag 35 is set he leaves the grid but stays in the
+// table, for the ending's scene of him.
+void LayTheFallenPrince(Game& g) {
+  g.ObjectTable[10].facing = 0;
+  g.ObjectTable[10].frame = 3;
+  if (g.StoryFlags[35] == 0 && g.GameState == StateEnding) g.Object(2, 50) = 0;
+}
+
+}  // namespace
+
 void PlacePeople(Game& g, int map) {
-  auto P = [&](int i, int sheet, int x, int y, int facing) { PlaceObject(g, i, sheet, x, y, facing); };
-  const int16_t* f = g.StoryFlags;
-  const bool mina = g.MinaFlag() != 0;
-  switch (map) {
-    case 1:
-      if (f[16] == 0) {
-        P(1, 8, 8, 5, 1); P(2, 5, 6, 20, 0); P(3, 5, 10, 20, 0); P(6, 5, 20, 4, 1);
-        P(7, 5, 30, 5, 2); P(15, 5, 24, 35, 0); P(16, 5, 28, 35, 0); P(8, 5, 21, 10, 0);
-        P(20, 7, 25, 29, 0); P(4, 5, 6, 31, 0); P(5, 5, 10, 31, 0);
-      } else {
-        P(9, 5, 30, 8, 4); P(10, 5, 33, 8, 4); P(11, 5, 19, 14, 4); P(12, 5, 22, 14, 4);
-        P(13, 5, 30, 14, 4); P(14, 5, 33, 14, 4); P(15, 5, 19, 8, 4); P(16, 5, 22, 8, 4);
-        P(8, 5, 22, 22, 3); P(20, 7, 24, 22, 1);
-        if (f[31] != 0) P(1, 8, 28, 22, 4);
-        if (mina) P(21, 20, 29, 22, 2);
-      }
-      if (f[28] > 0 && !mina) P(22, 14, 4, 41, 0);
-      P(23, 21, 10, 45, 0);
-      break;
-    case 2: case 3: case 4: case 5:
-      // Every town shares the rooms of rows 36-44: two shops and the inn.
-      P(1, 6, 4, 41, 0); P(2, 6, 13, 41, 0); P(3, 6, 24, 40, 0);
-      if (map == 2) {
-        P(4, 1, 4, 40, 0); P(5, 2, 13, 40, 0); P(6, 2, 24, 39, 0); P(7, 1, 6, 16, 0);
-        P(8, 3, 9, 6, 0); P(9, 2, 5, 6, 0); P(10, 1, 12, 6, 0); P(11, 4, 10, 11, 0);
-        P(15, 14, 31, 40, 0);
-      } else if (map == 3) {
-        P(4, 25, 4, 40, 3); P(5, 2, 13, 40, 0); P(6, 2, 24, 39, 0); P(7, 2, 20, 6, 0);
-        P(8, 14, 34, 3, 0); P(9, 3, 29, 2, 1); P(10, 27, 33, 6, 0); P(11, 4, 22, 10, 0);
-        P(12, mina ? 17 : 23, 34, 15, 0); P(15, 14, 31, 40, 0);
-      } else if (map == 4) {
-        P(4, 4, 4, 40, 0); P(5, 4, 13, 40, 0); P(6, 25, 24, 39, 2); P(7, 4, 24, 34, 0);
-        P(8, 4, 30, 22, 3); P(9, 4, 25, 28, 0); P(10, 1, 33, 28, 0); P(11, 2, 21, 26, 0);
-        P(12, 26, 31, 39, 0);
-      } else {
-        P(4, 14, 4, 40, 0); P(5, 25, 13, 40, 1); P(6, 25, 24, 39, 0); P(7, 24, 3, 30, 0);
-        P(9, 14, 13, 22, 0); P(10, 14, 12, 34, 1); P(11, 14, 14, 34, 1); P(12, 14, 16, 34, 1);
-        P(13, 14, 2, 22, 0); P(14, 14, 4, 22, 0); P(15, 14, 31, 40, 0); P(20, 21, 5, 24, 0);
-        if ((mina && g.GameState == StateField) ||
-            (f[35] == 1 && mina && g.GameState == StateEnding)) {
-          P(17, 13, 11, 24, 3); P(18, 23, 12, 24, 2);
-        } else {
-          P(16, 17, 11, 24, 0);
-        }
-      }
-      break;
-    case 6: case 7:
-      P(1, 10, 3, 7, f[16] == 0 ? 0 : 1);
-      break;
-    case 9:
-      if (f[18] == 0) P(1, 11, 22, 38, 0);
-      if (f[19] == 0) P(2, 11, 31, 38, 0);
-      if (f[20] == 0) P(3, 11, 40, 38, 0);
-      break;
-    case 10: case 11:
-      P(1, 6, 40, 10, 0);
-      if (!mina) { P(2, 13, 3, 24, 0); P(3, 13, 39, 18, 0); }
-      break;
-    case 12:
-      P(1, 9, 8, 4, 0);
-      if (f[23] == 0) P(2, 9, 4, 48, 0);
-      if (f[17] == 0) P(4, 12, 13, 47, 0);
-      if (f[21] == 0) P(5, 15, 22, 4, 0);
-      if (f[22] == 0) P(6, 16, 40, 4, 0);
-      if (f[24] == 0) P(7, 19, 31, 5, 0);
-      if (mina) {
-        P(10, 20, 2, 50, 0);
-        g.ObjectTable[10].facing = 0;
-        g.ObjectTable[10].frame = 3;
-        // The fallen prince stays in the table for the ending's scene only.
-        if (f[35] == 0 && g.GameState == StateEnding) g.Object(2, 50) = 0;
-      }
-      break;
-    default:
-      break;  // the overworld and the Spring Grove: nobody
+  for (const MapPeople& m : kPeopleOfMaps) {
+    if (m.map != map) continue;
+    PlaceEach(g, m.shared);
+    PlaceEach(g, m.own);
   }
+  if (map == 12 && PrincessPlays(g)) LayTheFallenPrince(g);
 }
 
 void ApplyMapChanges(Game& g, int map) {
