@@ -268,11 +268,11 @@ void CaptivityScene(Game& g) {
 // ---------------------------------------------------------------------------
 // After the cave beast: the stranger who finds it dead, the night on the
 // terrace, and the princess carried off.
-void AbductionScene(Game& g) {
-  Begin(g, "abduction");
-  const std::string& name = g.HeroName;
 
-  // 0-6: the beast's lair.
+namespace {
+
+// 0-6: the hero stands over the beast in its lair, arm raised, and sets off home.
+void TheBeastIsBeaten(Game& g) {
   SetActor(g, 128, 288, 3);
   ClearMotion(g);
   PlaceObject(g, 1, 10, 3, 7, 1);  // the beast lies where it fell
@@ -284,8 +284,10 @@ void AbductionScene(Game& g) {
   HeroSays(g, "s&や・・やったぞ！ミナもこれで認める。早いとこ戻るか。");
   g.HeroFrame = 0;
   Walk(g, 5, [&] { return g.HeroPxY >= 257; });
+}
 
-  // 30-35: further down the passage, someone comes the other way.
+// 30-35: further down the passage, someone comes the other way.
+void SomeoneComesUpThePassage(Game& g) {
   SetView(g, g.ViewX, 20, true);
   SetHero(g, 128, -32, 0);
   SetActor(g, 128, 288, 1);
@@ -306,6 +308,11 @@ void AbductionScene(Game& g) {
   g.MotionPhase() = 0;
   StopMidi(g);
   HeroSays(g, "s&何だ？");
+}
+
+// The hero steps aside, the stranger goes by towards the lair, and the hero
+// turns back after him.
+void TheStrangerGoesBy(Game& g) {
   WalkCells(g, 3, 1);
   g.HeroFacing = 2;
   ComposeFieldView(g);
@@ -317,8 +324,11 @@ void AbductionScene(Game& g) {
   SetView(g, g.ViewX, 2, true);
   SetActor(g, 128, 288, 1);
   ComposeFieldView(g);
+}
 
-  // 8-9: the stranger at the lair.
+// 8-9, 40-41: the stranger at the lair swears revenge for his beast and
+// walks away; the beast counts as fallen for good.
+void TheStrangerMournsTheBeast(Game& g) {
   MoveActor(g, 0, -3, [&] { return g.SceneActorY <= 160; });
   g.SceneActorY = 160;
   ComposeFieldView(g);
@@ -329,16 +339,18 @@ void AbductionScene(Game& g) {
   g.SceneActorCol = 5;
   ComposeFieldView(g);
   Say(g, "s？？？？s&この恨み、必ず晴らしてくれる・・・！");
-
-  // 40-41
   g.SceneActorCol = 0;
   MoveActor(g, 0, 3, [&] { return g.SceneActorY >= 192; });
   ScreenTransition(g, 0);
   StopMidi(g);
   HideActor(g);
   g.StoryFlags[16] = 2;
+}
 
-  // 10: the celebration, and the night before the hero goes home.
+// 10: the celebration, and the princess alone on the terrace the night before
+// the hero goes home.
+void TheLastNightAtTheCastle(Game& g) {
+  const std::string& name = g.HeroName;
   Say(g, "魔物を倒したB" + name + "Wは、Bウォルゼン城Wで盛大な祝福を受けた。");
   Say(g, "その知らせは、たちまち各地へと広まり・・・遠くBネバレイスWの地にいる、ある者の耳にも届いていた・・・。");
   LoadMap(g, 1);
@@ -350,8 +362,10 @@ void AbductionScene(Game& g) {
   SetHero(g, 128, 224, 1);
   ComposeFieldView(g);
   WaitMs(g, 20);
+}
 
-  // 11-12
+// 11-12: the hero teases her until a scream comes from below.
+void TheHeroTeasesThePrincess(Game& g) {
   Walk(g, 1, [&] { return g.HeroPxY <= 128; });
   HeroSays(g, "s&何やってんだ、こんな所で。");
   TurnObject(g, 21, 0, 0);
@@ -363,8 +377,10 @@ void AbductionScene(Game& g) {
   Say(g, "s兵士s&うわあああっ！！");
   HeroSays(g, "s&何だ！？下が騒がしいな・・・。");
   HeroSays(g, "s&見てくる。L");
+}
 
-  // 13-19: the villain.
+// 13-19: the villain takes shape beside the hero and names himself.
+void TheVillainAppears(Game& g) {
   g.HeroFacing = 0;
   Walk(g, 5, [&] { return g.HeroPxY >= 192; });
   PlayBgm(g, 9);
@@ -387,6 +403,10 @@ void AbductionScene(Game& g) {
   g.SceneActorCol = 4;
   ComposeFieldView(g);
   Say(g, "sバンブレーガs&これでもくらえ！！");
+}
+
+// His blow knocks the hero back, shaking, down to his last hit point.
+void TheHeroIsStruckDown(Game& g) {
   Flash(g);
   g.HeroFacing = 3;
   g.HeroFrame = 3;  // thrown back
@@ -406,6 +426,11 @@ void AbductionScene(Game& g) {
   g.Hp = 1;
   DrawStatusPanel(g);
   HeroSays(g, "s&ゲボッ！！");
+}
+
+// The princess stands up to the villain.
+void ThePrincessStandsUpToHim(Game& g) {
+  const std::string& name = g.HeroName;
   TurnObject(g, 21, 0, 0);
   Say(g, "sミナs&" + name + "！！");
   Say(g, "sミナs&ちょっと、あんた！いきなり何するのよ！");
@@ -419,6 +444,10 @@ void AbductionScene(Game& g) {
   Say(g, "sミナs&な、何よ・・・。こっちに来ないで！");
   Say(g, "sバンブレーガs&フッフッフ・・・。");
   HeroSays(g, "s&う・・・うう・・・。");
+}
+
+// He takes her in his arms and tells the hero where to come for her.
+void TheVillainTakesThePrincess(Game& g) {
   // He goes up to her.
   for (int pass = 0; pass < 200 && (g.SceneActorX != 112 || g.SceneActorY != 96); ++pass) {
     if (g.SceneActorX > 112) g.SceneActorX = static_cast<int16_t>(std::max(112, g.SceneActorX - 3));
@@ -439,8 +468,10 @@ void AbductionScene(Game& g) {
   Say(g, "sバンブレーガs&もっとも、その体で来られればの話だがな。フッフッフ・・・。");
   HeroSays(g, "s&待て！！L");
   PlaySe(g, 27);
+}
 
-  // 20-25: off into the night sky.
+// 20-25: he carries her off into the night sky.
+void OffIntoTheNightSky(Game& g) {
   MoveActor(g, 0, -6, [&] { return g.SceneActorY <= -40; });
   for (int cell = 0; cell < 4 && g.ViewY > g.CameraMinY; ++cell) {
     for (int k = 0; k < 8; ++k) {
@@ -456,8 +487,11 @@ void AbductionScene(Game& g) {
   HeroSays(g, "s&ミナーーーーッ！！");
   StopMidi(g);
   ScreenTransition(g, 0);
+}
 
-  // 26: the morning after, in the damaged castle.
+// 26: the morning after, in the damaged castle, the king sends the hero after her.
+void TheMorningAfter(Game& g) {
+  const std::string& name = g.HeroName;
   PlayBgm(g, 3);
   g.Motion[2] = 0;
   g.BgPictureOfMap[1] = 1;  // daylight again behind the castle
@@ -482,8 +516,26 @@ void AbductionScene(Game& g) {
   ComposeFieldView(g);
   Say(g, "s王s&" + name + "王子・・・頼む。ミナを・・・ミナを助けてやってくれ・・・。");
   HeroSays(g, "s&わかった、行ってみる。");
+}
 
-  // 27
+}  // namespace
+
+void AbductionScene(Game& g) {
+  Begin(g, "abduction");
+  TheBeastIsBeaten(g);
+  SomeoneComesUpThePassage(g);
+  TheStrangerGoesBy(g);
+  TheStrangerMournsTheBeast(g);
+  TheLastNightAtTheCastle(g);
+  TheHeroTeasesThePrincess(g);
+  TheVillainAppears(g);
+  TheHeroIsStruckDown(g);
+  ThePrincessStandsUpToHim(g);
+  TheVillainTakesThePrincess(g);
+  OffIntoTheNightSky(g);
+  TheMorningAfter(g);
+
+  // 27: back to the field.
   g.Motion[2] = g.Motion[3] = g.Motion[10] = 0;
   g.MotionPhase() = 0;
   g.GameState = StateField;
