@@ -1,6 +1,7 @@
 #include "field/load_map.h"
 
 #include <algorithm>
+#include <climits>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,8 +62,6 @@ void ReadMapFile(Game& g, const char* name) {
   }
   ParseMapBytes(bytes.data(), bytes.size(), g.TileMap);
 }
-
-bool PrincessSceneReady(const Game& g) { return g.StoryFlags[35] != 0 && g.StoryFlags[0] != 0; }
 
 bool Holds(const Game& g, int item) { return g.InventoryCounts[item] > 0; }
 
@@ -282,15 +281,221 @@ int MapLoadedBy(int mapNumber) {
   }
 }
 
+namespace {
+
+// A value an entrance row leaves as it is, and the rows for any state or
+// any map the hero comes from.
+constexpr int16_t kKeep = INT16_MIN;
+constexpr int16_t kAnyState = INT16_MIN;
+constexpr int16_t kAnyMap = INT16_MIN;
+
+struct Place {
+  int16_t x = kKeep, y = kKeep;
+};
+struct CameraRange {
+  int16_t minX = kKeep, minY = kKeep, maxX = kKeep, maxY = kKeep;
+};
+// The camera held at one view.
+constexpr CameraRange Fixed(int16_t x, int16_t y) { return {x, y, x, y}; }
+
+// A person put on the map for a scene, as PlaceObject takes them; object 0
+// is nobody.
+struct Placement {
+  int16_t object, sheet, x, y, facing;
+};
+// A placed person turned to another pose.
+struct Turn {
+  int16_t object = 0, facing = kKeep, frame = kKeep;
+};
+
+// One row of the entrance table: for a map number (or scene alias), in a
+// game state, coming from a map, while `when` holds, what the entry sets.
+// View and camera are map cells, hero the hero's view cell; kKeep leaves a
+// value as the rows before left it.
+struct Entrance {
+  int16_t entry;
+  int16_t state = kAnyState;
+  int16_t from = kAnyMap;
+  bool (*when)(const Game& g) = Always;
+  Place view{};
+  CameraRange camera{};
+  Place hero{};
+  int16_t facing = kKeep, bgm = kKeep, bgOffsetY = kKeep;
+  int16_t backdrop = kKeep;  // the background picture of the map loaded
+  Placement people[2] = {};
+  Turn turn{};
+};
+
+// The ending's remembered scenes of the princess's own clear (story flags 35
+// and 0), or those of the prince.
+bool PrincessScenes(const Game& g) { return g.StoryFlags[35] != 0 && g.StoryFlags[0] != 0; }
+bool PrinceScenes(const Game& g) { return !PrincessScenes(g); }
+// The last victory without the princess brought home by the hero.
+bool NotRescued(const Game& g) { return g.StoryFlags[31] == 0; }
+
+// Every row that fits is applied in order: a map's own entry first, then
+// what the state, the way in or the story changes on top of it.
+constexpr Entrance kEntrances[] = {
+    // 0, the overworld: the view by the place the hero comes out of; from
+    // anywhere else the view is kept.
+    {.entry = 0, .camera = {-99, -99, 100, 100}, .facing = 0, .bgm = 1},
+    {.entry = 0, .when = AfterTheBeastFalls, .bgm = 11},
+    {.entry = 0, .from = 1, .view = {-1, 35}},
+    {.entry = 0, .from = 2, .view = {8, -1}},
+    {.entry = 0, .from = 3, .view = {62, 0}},
+    {.entry = 0, .from = 4, .view = {68, 14}},
+    {.entry = 0, .from = 5, .view = {50, 28}},
+    {.entry = 0, .from = 6, .view = {35, 0}},
+    {.entry = 0, .from = 7, .view = {50, -2}},
+    {.entry = 0, .from = 8, .view = {70, 1}},
+    {.entry = 0, .from = 9, .view = {81, 26}},
+    {.entry = 0, .from = 10, .view = {51, 29}},
+    {.entry = 0, .from = 11, .view = {51, 29}},
+    {.entry = 0, .from = 12, .view = {89, 1}},
+
+    // 1, the castle.
+    {.entry = 1, .view = {3, 35}, .camera = {-1, -1, 7, 35}, .hero = {4, 8}, .facing = 1, .bgm = 2, .backdrop = 1},
+    {.entry = 1, .state = StateOpening, .view = {21, 26}, .camera = Fixed(21, 26), .hero = {4, 10}, .bgm = 99,
+     .bgOffsetY = 100, .people = {{21, 8, 27, 29, 0}, {22, 8, 41, 9, 1}}},
+    {.entry = 1, .state = StateFinalVictory, .view = {21, 26}, .camera = Fixed(21, 26), .hero = {4, 10}, .bgm = 0,
+     .bgOffsetY = 100, .people = {{1, 8, 27, 29, 0}}},
+    {.entry = 1, .state = StateFinalVictory, .when = NotRescued, .view = {3, 28}, .camera = Fixed(3, 28),
+     .hero = {4, 9}, .bgm = 0},
+    {.entry = 1, .state = StateAbduction, .view = {35, 35}, .camera = {35, 28, 35, 35}, .hero = {4, -1}, .bgm = 10,
+     .backdrop = 4, .people = {{21, 8, 40, 39, 1}}},
+    {.entry = 1, .state = StateRescue, .view = {25, 17}, .camera = {17, 17, 25, 35}, .hero = {3, 4}, .bgm = 0,
+     .bgOffsetY = 100},
+    {.entry = 1, .state = StateEnding, .when = PrincessScenes, .view = {3, 27}, .bgm = 99,
+     .people = {{21, 8, 8, 32, 1}, {22, 20, 8, 31, 0}}, .turn = {.object = 21, .facing = 1, .frame = 2}},
+    {.entry = 1, .state = StateEnding, .when = PrinceScenes, .view = {21, 26}, .camera = Fixed(21, 26),
+     .hero = {4, 10}, .bgm = 99, .bgOffsetY = 100, .people = {{21, 8, 27, 29, 0}, {22, 20, 26, 32, 1}},
+     .turn = {.object = 21, .facing = 2, .frame = 3}},
+
+    // 2 to 5, the towns and villages.
+    {.entry = 2, .view = {3, 9}, .camera = {0, -1, 7, 9}, .hero = {4, 8}, .facing = 1, .bgm = 2},
+    {.entry = 2, .state = StateEnding, .view = {3, 2}, .bgm = 99, .people = {{21, 8, 8, 8, 2}},
+     .turn = {.object = 21, .facing = 2, .frame = 1}},
+    {.entry = 3, .view = {17, 2}, .camera = {17, -1, 26, 8}, .hero = {0, 5}, .facing = 3, .bgm = 2},
+    {.entry = 3, .state = StateEnding, .view = {26, -1}, .bgm = 99, .turn = {.object = 8, .facing = 2}},
+    {.entry = 3, .state = StateEnding, .when = PrincessScenes, .people = {{21, 8, 33, 3, 3}}},
+    {.entry = 3, .state = StateEnding, .when = PrinceScenes, .people = {{21, 20, 33, 3, 3}}},
+    {.entry = 4, .view = {21, 26}, .camera = {17, 17, 25, 26}, .hero = {4, 8}, .facing = 1, .bgm = 4},
+    {.entry = 4, .state = StateEnding, .when = PrincessScenes, .view = {17, 17}, .bgm = 99,
+     .people = {{21, 8, 22, 22, 2}}},
+    {.entry = 4, .state = StateEnding, .when = PrinceScenes, .view = {26, 35}, .camera = Fixed(26, 35), .bgm = 99,
+     .people = {{21, 20, 31, 41, 1}}},
+    {.entry = 5, .view = {0, 26}, .camera = {0, 19, 8, 26}, .hero = {0, 5}, .facing = 3, .bgm = 4},
+    {.entry = 5, .state = StateEnding, .when = PrincessScenes, .view = {3, 26}, .bgm = 99,
+     .people = {{21, 8, 8, 32, 3}}, .turn = {.object = 21, .frame = 2}},
+    {.entry = 5, .state = StateEnding, .when = PrinceScenes, .view = {6, 19}, .bgm = 99,
+     .people = {{21, 20, 12, 24, 2}}, .turn = {.object = 16, .facing = 3}},
+
+    // 6 and 7, the cave: its two ways in, and the beast's lair in the scenes.
+    {.entry = 6, .view = {26, 26}, .camera = {-2, -1, 26, 26}, .hero = {7, 8}, .facing = 1, .bgm = 3},
+    {.entry = 7, .view = {-1, -1}, .camera = {-2, -1, 26, 26}, .hero = {3, 2}, .facing = 0, .bgm = 3},
+    {.entry = 6, .state = StateAbduction, .view = {-2, 2}, .camera = Fixed(-2, 2), .hero = {4, 5}, .facing = 1,
+     .bgm = 0},
+    {.entry = 7, .state = StateAbduction, .view = {-2, 2}, .camera = Fixed(-2, 2), .hero = {4, 5}, .facing = 1,
+     .bgm = 0},
+    {.entry = 6, .state = StateEnding, .view = {-2, 2}, .camera = Fixed(-2, 2), .hero = {4, 5}, .facing = 1,
+     .bgm = 99},
+    {.entry = 7, .state = StateEnding, .view = {-2, 2}, .camera = Fixed(-2, 2), .hero = {4, 5}, .facing = 1,
+     .bgm = 99},
+
+    // 8, the Spring Grove: one screen of the forest file.
+    {.entry = 8, .view = {49, 1}, .camera = Fixed(49, 1), .hero = {4, 8}, .facing = 1, .bgm = 3},
+
+    // 9, the ruins.
+    {.entry = 9, .view = {-1, 35}, .camera = {-1, -1, 8, 35}, .hero = {4, 8}, .facing = 1, .bgm = 3},
+    {.entry = 9, .state = StateEnding, .when = PrincessScenes, .view = {2, 20}, .bgm = 99,
+     .people = {{21, 8, 7, 25, 0}}},
+    {.entry = 9, .state = StateEnding, .when = PrinceScenes, .view = {-1, 20}, .bgm = 99,
+     .people = {{21, 20, 3, 25, 3}}},
+
+    // 10 and 11, the forest: from the overworld, or back from リュージョン.
+    {.entry = 10, .view = {-1, 26}, .camera = {-1, -1, -1, 26}, .hero = {4, 8}, .facing = 1, .bgm = 3},
+    {.entry = 10, .from = 5, .view = {26, -1}, .camera = {26, -1, 26, 26}, .hero = {8, 4}, .facing = 2},
+    {.entry = 10, .state = StateEnding, .view = {kKeep, 19}, .bgm = 99, .people = {{21, 8, 4, 24, 1}}},
+    {.entry = 11, .view = {-1, 26}, .camera = {-1, -1, -1, 26}, .hero = {4, 8}, .facing = 1, .bgm = 3},
+    {.entry = 11, .from = 5, .view = {26, -1}, .camera = {26, -1, 26, 26}, .hero = {8, 4}, .facing = 2},
+    {.entry = 11, .state = StateEnding, .view = {kKeep, 19}, .bgm = 99, .people = {{21, 8, 4, 24, 1}}},
+
+    // 12, the villain's castle.
+    {.entry = 12, .view = {3, 34}, .camera = {-1, -1, 7, 34}, .hero = {4, 8}, .facing = 1, .bgm = 9,
+     .bgOffsetY = 200},
+    {.entry = 12, .state = StateFinalVictory, .view = {3, 0}, .camera = Fixed(3, 0), .hero = {4, 4}, .facing = 1,
+     .bgm = 0, .bgOffsetY = 30},
+    {.entry = 12, .state = StateRescue, .view = {8, 53}, .camera = Fixed(8, 53), .bgm = 0},
+    {.entry = 12, .state = StateFinalDuel, .view = {-1, 44}, .camera = Fixed(-1, 44), .hero = {4, 4}, .facing = 1,
+     .bgm = 99},
+    {.entry = 12, .state = StateEnding, .view = {3, 24}, .bgm = 99, .people = {{21, 20, 8, 29, 0}}},
+
+    // The scene aliases. 20: the overworld with the view kept.
+    {.entry = 20, .camera = {-99, -99, 100, 100}, .hero = {0, 0}, .facing = 0, .bgm = 11},
+    // 21, 22: the castle's throne room by day, and its terrace by night.
+    {.entry = 21, .view = {25, 18}, .camera = {17, 17, 25, 35}, .hero = {2, 4}, .facing = 4, .bgm = 99,
+     .bgOffsetY = 100, .backdrop = 1, .people = {{21, 20, 29, 22, 1}, {22, 8, 28, 22, 4}}},
+    {.entry = 22, .view = {35, 33}, .camera = {35, 28, 35, 35}, .hero = {4, -1}, .bgm = 99, .backdrop = 4,
+     .people = {{21, 8, 40, 39, 1}}},
+    // 25: the villain's castle, where the princess believes she is home.
+    {.entry = 25, .view = {8, 53}, .camera = Fixed(8, 53), .hero = {4, 3}, .facing = 0, .bgm = 0,
+     .bgOffsetY = 200},
+};
+
+bool Fits(const Entrance& e, const Game& g, int entry, int previous) {
+  return e.entry == entry && (e.state == kAnyState || e.state == g.GameState) &&
+         (e.from == kAnyMap || e.from == previous) && e.when(g);
+}
+
+void Set(int16_t& to, int16_t value) {
+  if (value != kKeep) to = value;
+}
+
+void Enter(Game& g, const Entrance& e, int map, Place& hero) {
+  Set(g.ViewX, e.view.x);
+  Set(g.ViewY, e.view.y);
+  Set(g.CameraMinX, e.camera.minX);
+  Set(g.CameraMinY, e.camera.minY);
+  Set(g.CameraMaxX, e.camera.maxX);
+  Set(g.CameraMaxY, e.camera.maxY);
+  Set(hero.x, e.hero.x);
+  Set(hero.y, e.hero.y);
+  Set(g.HeroFacing, e.facing);
+  Set(g.MapBgm, e.bgm);
+  Set(g.BgOffsetY, e.bgOffsetY);
+  Set(g.BgPictureOfMap[map], e.backdrop);
+  for (const Placement& p : e.people)
+    if (p.object != 0) PlaceObject(g, p.object, p.sheet, p.x, p.y, p.facing);
+  if (e.turn.object != 0) {
+    Set(g.ObjectTable[e.turn.object].facing, e.turn.facing);
+    Set(g.ObjectTable[e.turn.object].frame, e.turn.frame);
+  }
+}
+
+// The warp stone's chest closes again once the stone is gone (flag 14).
+void CloseTheWarpStonesChestWhenItIsGone(Game& g) {
+  if (!Holds(g, 22) && !Holds(g, 25) && g.StoryFlags[14] == 1) g.StoryFlags[14] = 0;
+}
+
+// The princess, walking home, believes she is back: her own pose, the
+// castle's music and her line, before the villain's castle is read.
+void ThePrincessBelievesSheIsHome(Game& g) {
+  g.HeroFrame = 4;
+  PlayBgm(g, 2);
+  ShowMessage(g, g.MESW, "sミナs&なんとか、ウォルゼン城に戻れたわ。");
+  ScreenTransition(g, 5);
+}
+
+}  // namespace
+
 void LoadMap(Game& g, int16_t& mapNumber) {
   // The number asked for picks the entry; a scene alias then names, in the
   // caller's variable as in MapNumber, the ordinary map it loads.
   const int entry = mapNumber;
+  const int previous = g.MapNumber;
   const int map = MapLoadedBy(entry);
   mapNumber = static_cast<int16_t>(map);
   const int state = g.GameState;
-  const int previous = g.MapNumber;
-  int16_t* f = g.StoryFlags;
 
   // 1, 2.
   for (int y = 0; y <= 100; ++y)
@@ -303,190 +508,14 @@ void LoadMap(Game& g, int16_t& mapNumber) {
   // 3.
   PlacePeople(g, map);
 
-  // 4. The entry point.
-  int heroCol = 4, heroRow = 4;
-  auto view = [&](int x, int y) { g.ViewX = static_cast<int16_t>(x); g.ViewY = static_cast<int16_t>(y); };
-  auto camera = [&](int x1, int y1, int x2, int y2) {
-    g.CameraMinX = static_cast<int16_t>(x1); g.CameraMinY = static_cast<int16_t>(y1);
-    g.CameraMaxX = static_cast<int16_t>(x2); g.CameraMaxY = static_cast<int16_t>(y2);
-  };
-  auto fixed = [&](int x, int y) { view(x, y); camera(x, y, x, y); g.MapBgm = 0; };
-  auto hero = [&](int c, int r) { heroCol = c; heroRow = r; };
-  auto P = [&](int i, int sheet, int x, int y, int facing) { PlaceObject(g, i, sheet, x, y, facing); };
-  const bool princessScene = PrincessSceneReady(g);
-
-  switch (entry) {
-    case 0:
-      camera(-99, -99, 100, 100);
-      g.HeroFacing = 0;
-      g.MapBgm = f[16] != 0 ? 11 : 1;
-      switch (previous) {
-        case 1: view(-1, 35); break;
-        case 2: view(8, -1); break;
-        case 3: view(62, 0); break;
-        case 4: view(68, 14); break;
-        case 5: view(50, 28); break;
-        case 6: view(35, 0); break;
-        case 7: view(50, -2); break;
-        case 8: view(70, 1); break;
-        case 9: view(81, 26); break;
-        case 10: case 11: view(51, 29); break;
-        case 12: view(89, 1); break;
-        default: break;  // keep the view
-      }
-      break;
-    case 1:
-      view(3, 35); camera(-1, -1, 7, 35); hero(4, 8); g.HeroFacing = 1; g.MapBgm = 2;
-      g.BgPictureOfMap[1] = 1;
-      if (state == StateOpening || state == StateFinalVictory) {
-        view(21, 26); camera(21, 26, 21, 26); g.MapBgm = 99;
-        g.BgOffsetY = 100; hero(4, 10);
-        if (state == StateOpening) {
-          P(21, 8, 27, 29, 0); P(22, 8, 41, 9, 1);
-        } else {
-          g.MapBgm = 0;
-          P(1, 8, 27, 29, 0);
-          if (f[31] == 0) { fixed(3, 28); hero(4, 9); }
-        }
-      } else if (state == StateAbduction) {
-        view(35, 35); camera(35, 28, 35, 35); heroRow = -1;
-        P(21, 8, 40, 39, 1);
-        g.BgPictureOfMap[1] = 4; g.MapBgm = 10;
-      } else if (state == StateRescue) {
-        view(25, 17); camera(17, 17, 25, 35); hero(3, 4); g.BgOffsetY = 100; g.MapBgm = 0;
-      } else if (state == StateEnding) {
-        if (princessScene) {
-          view(3, 27);
-          P(21, 8, 8, 32, 1); P(22, 20, 8, 31, 0);
-          g.ObjectTable[21].facing = 1; g.ObjectTable[21].frame = 2;
-        } else {
-          fixed(21, 26); g.BgOffsetY = 100; hero(4, 10);
-          P(21, 8, 27, 29, 0); P(22, 20, 26, 32, 1);
-          g.ObjectTable[21].facing = 2; g.ObjectTable[21].frame = 3;
-        }
-        g.MapBgm = 99;
-      }
-      break;
-    case 2:
-      view(3, 9); camera(0, -1, 7, 9); hero(4, 8); g.HeroFacing = 1; g.MapBgm = 2;
-      if (state == StateEnding) {
-        view(3, 2); g.MapBgm = 99;
-        P(21, 8, 8, 8, 2);
-        g.ObjectTable[21].facing = 2; g.ObjectTable[21].frame = 1;
-      }
-      break;
-    case 3:
-      view(17, 2); camera(17, -1, 26, 8); hero(0, 5); g.HeroFacing = 3; g.MapBgm = 2;
-      if (state == StateEnding) {
-        view(26, -1); g.MapBgm = 99;
-        P(21, princessScene ? 8 : 20, 33, 3, 3);
-        g.ObjectTable[8].facing = 2;
-      }
-      break;
-    case 4:
-      view(21, 26); camera(17, 17, 25, 26); hero(4, 8); g.HeroFacing = 1; g.MapBgm = 4;
-      if (state == StateEnding) {
-        view(26, 35); g.MapBgm = 99;
-        if (princessScene) {
-          view(17, 17);
-          P(21, 8, 22, 22, 2);
-        } else {
-          camera(26, 35, 26, 35); view(26, 35);
-          P(21, 20, 31, 41, 1);
-        }
-      }
-      break;
-    case 5:
-      view(0, 26); camera(0, 19, 8, 26); hero(0, 5); g.HeroFacing = 3; g.MapBgm = 4;
-      if (state == StateEnding) {
-        view(6, 19); g.MapBgm = 99;
-        if (princessScene) {
-          view(3, 26);
-          P(21, 8, 8, 32, 3);
-          g.ObjectTable[21].frame = 2;
-        } else {
-          P(21, 20, 12, 24, 2);
-          g.ObjectTable[16].facing = 3;
-        }
-      }
-      break;
-    case 6: case 7:
-      if (entry == 6) {
-        view(26, 26); camera(-2, -1, 26, 26); hero(7, 8); g.HeroFacing = 1;
-      } else {
-        view(-1, -1); camera(-2, -1, 26, 26); hero(3, 2); g.HeroFacing = 0;
-      }
-      g.MapBgm = 3;
-      if (state == StateAbduction || state == StateEnding) {
-        fixed(-2, 2); hero(4, 5); g.HeroFacing = 1;
-        if (state == StateEnding) g.MapBgm = 99;
-      }
-      break;
-    case 8:
-      // The Spring Grove: one screen of the forest file.
-      view(49, 1); camera(49, 1, 49, 1); hero(4, 8); g.HeroFacing = 1; g.MapBgm = 3;
-      break;
-    case 9:
-      view(-1, 35); camera(-1, -1, 8, 35); hero(4, 8); g.HeroFacing = 1; g.MapBgm = 3;
-      if (state == StateEnding) {
-        g.MapBgm = 99; view(-1, 20);
-        if (princessScene) {
-          view(2, 20);
-          P(21, 8, 7, 25, 0);
-        } else {
-          P(21, 20, 3, 25, 3);
-        }
-      }
-      break;
-    case 10: case 11:
-      if (previous == 5) {
-        view(26, -1); camera(26, -1, 26, 26); hero(8, 4); g.HeroFacing = 2;
-      } else {
-        view(-1, 26); camera(-1, -1, -1, 26); hero(4, 8); g.HeroFacing = 1;
-      }
-      g.MapBgm = 3;
-      g.ForestProgress() = 0;
-      if (state == StateEnding) {
-        g.MapBgm = 99; g.ViewY = 19;
-        P(21, 8, 4, 24, 1);
-      }
-      break;
-    case 12:
-      view(3, 34); camera(-1, -1, 7, 34); hero(4, 8); g.HeroFacing = 1; g.BgOffsetY = 200; g.MapBgm = 9;
-      // The warp stone's chest closes again once the stone is gone.
-      if (!Holds(g, 22) && !Holds(g, 25) && f[14] == 1) f[14] = 0;
-      if (state == StateFinalVictory) {
-        fixed(3, 0); hero(4, 4); g.HeroFacing = 1; g.BgOffsetY = 30;
-      } else if (state == StateRescue) {
-        fixed(8, 53);
-      } else if (state == StateFinalDuel) {
-        view(-1, 44); camera(-1, 44, -1, 44); g.MapBgm = 99; hero(4, 4); g.HeroFacing = 1;
-      } else if (state == StateEnding) {
-        view(3, 24); g.MapBgm = 99;
-        P(21, 20, 8, 29, 0);
-      }
-      break;
-    case 20:
-      camera(-99, -99, 100, 100); g.HeroFacing = 0; g.MapBgm = 11; hero(0, 0);
-      break;
-    case 21:
-      view(25, 18); camera(17, 17, 25, 35); hero(2, 4); g.HeroFacing = 4; g.BgOffsetY = 100;
-      g.MapBgm = 99; g.BgPictureOfMap[1] = 1;
-      P(21, 20, 29, 22, 1); P(22, 8, 28, 22, 4);
-      break;
-    case 22:
-      view(35, 33); camera(35, 28, 35, 35); heroRow = -1; g.BgPictureOfMap[1] = 4; g.MapBgm = 99;
-      P(21, 8, 40, 39, 1);
-      break;
-    case 25:
-      fixed(8, 53); hero(4, 3); g.HeroFacing = 0; g.HeroFrame = 4; g.BgOffsetY = 200; g.MapBgm = 0;
-      PlayBgm(g, 2);
-      ShowMessage(g, g.MESW, "sミナs&なんとか、ウォルゼン城に戻れたわ。");
-      ScreenTransition(g, 5);
-      break;
-    default:
-      break;
-  }
+  // 4. The entry point, from the table; the hero stands at view cell (4, 4)
+  // unless a row says otherwise.
+  Place hero{4, 4};
+  for (const Entrance& e : kEntrances)
+    if (Fits(e, g, entry, previous)) Enter(g, e, map, hero);
+  if (entry == 10 || entry == 11) g.ForestProgress() = 0;  // the corner walk starts over
+  if (entry == 12) CloseTheWarpStonesChestWhenItIsGone(g);
+  if (entry == 25) ThePrincessBelievesSheIsHome(g);
 
   // 5-7.
   ReadMapFile(g, MapFileName(entry));
@@ -495,8 +524,8 @@ void LoadMap(Game& g, int16_t& mapNumber) {
   // 8-10.
   g.LayerOffsetX = g.LayerOffsetY = 32;
   g.MapNumber = static_cast<int16_t>(map);
-  g.HeroPxX = static_cast<int16_t>(heroCol * 32);
-  g.HeroPxY = static_cast<int16_t>(heroRow * 32);
+  g.HeroPxX = static_cast<int16_t>(hero.x * 32);
+  g.HeroPxY = static_cast<int16_t>(hero.y * 32);
   if (g.MapBgm != 99) PlayBgm(g, g.MapBgm);
   BuildMapLayer(g, g.ViewX, g.ViewY);
 }
