@@ -67,24 +67,28 @@ void PrincessLeavesTheThroneRoom(Game& g) {
 // ---------------------------------------------------------------------------
 // The opening: the hero visits his betrothed, shows off with a rock, and is
 // sent to the cave.
-void OpeningScene(Game& g) {
-  Begin(g, "opening");
-  const std::string& name = g.HeroName;
 
-  // 0
+namespace {
+
+// 0, 10: from a black screen to the throne room, where the hero has come to
+// visit his betrothed.
+void TheHeroArrivesAtTheCastle(Game& g) {
+  const std::string& name = g.HeroName;
   g.MSCREEN.Fill(0);
   g.DISPLAY.Fill(0);
   g.MASTER.Fill(0);
   g.MENUW.visible = g.MESW.visible = g.STWI.visible = true;
   HideActor(g);
   WaitMs(g, 20);
-
-  // 10: the throne room.
   LoadMap(g, 1);
   Say(g, "B" + name + "Wは、許嫁である王女BミナWがいるBウォルゼン城Wへ遊びにやって来た。");
   Reveal(g);
+}
 
-  // 11: up the carpet to the king and the princess.
+// 11: up the carpet to the king and the princess; he asks her out to the
+// rear garden.
+void GreetingsInTheThroneRoom(Game& g) {
+  const std::string& name = g.HeroName;
   Walk(g, 1, [&] { return g.HeroPxY <= 160; });
   g.HeroFacing = 1;
   ComposeFieldView(g);
@@ -95,8 +99,10 @@ void OpeningScene(Game& g) {
   TurnObject(g, 21, 2, 3);
   Say(g, "sミナs&見せたいもの？何よ、それ。");
   WaitMs(g, 20);
+}
 
-  // 15: the rear garden and its rock.
+// 15: the rear garden and its rock.
+void TheRockInTheRearGarden(Game& g) {
   ScreenTransition(g, 0);
   SetView(g, 35, 2, true);
   SetHero(g, 128, 160, 1);
@@ -107,8 +113,10 @@ void OpeningScene(Game& g) {
   g.HeroFrame = 1;
   ComposeFieldView(g);
   WaitMs(g, 20);
+}
 
-  // 16: the push. Nothing gives for fifty passes, then the rock creeps up.
+// 16: the push. Nothing gives for fifty passes, then the rock creeps up.
+void TheHeroPushesTheRock(Game& g) {
   for (int pass = 1; g.SceneActorY > 49; ++pass) {
     g.HeroFrame = static_cast<int16_t>(((pass - 1) / 4) % 2 == 0 ? 1 : 2);
     if (pass > 50) {
@@ -120,8 +128,10 @@ void OpeningScene(Game& g) {
   }
   g.HeroFrame = 0;
   ComposeFieldView(g);
+}
 
-  // 17-19
+// 17-19: she is not impressed, and sends him after the beast of the cave.
+void SheSendsHimToTheCave(Game& g) {
   HeroSays(g, "s&ふうっ・・・。どうだ！すごいだろ！");
   HeroSays(g, "s&毎日、修行してるからな。これくらい軽いもんさ。");
   Say(g, "sミナs&く～だらない。");
@@ -134,13 +144,14 @@ void OpeningScene(Game& g) {
   Say(g, "sミナs&青い毛の魔物が洞窟に住みついて、東への道をふさいでるんですって。みんな困ってるのよ。");
   Say(g, "sミナs&洞窟は、Bベスタの町WからB東Wにあるわ。");
   HeroSays(g, "s&よーし、まかせとけ！そんな魔物、おれがやっつけてやる！");
+}
 
-  // 20
+// 20-21: the next morning in the throne room the king lets him go.
+void TheMorningOfTheDeparture(Game& g) {
+  const std::string& name = g.HeroName;
   ScreenTransition(g, 0);
   StopMidi(g);
   Say(g, "そして、次の日・・・・・");
-
-  // 21: the morning of the departure, in the throne room.
   PlayBgm(g, 2);
   g.BgOffsetX = 0;
   g.BgOffsetY = 100;
@@ -160,17 +171,33 @@ void OpeningScene(Game& g) {
   Say(g, "s王s&城の1階に宝物庫がある。中の宝は、好きに持って行くがよい。きっと役に立つじゃろう。");
   Say(g, "s王s&気をつけて行くのじゃぞ。");
   Say(g, "sミナs&ま、せいぜい頑張ってね。");
-  // The princess the opening placed beside the throne and in the rear garden
-  // was only there for the scene: from now on she is in her own room, where
-  // the castle's people put her, and nobody else stands in for her. She goes
-  // there the way people go: off her place and out of the throne room's east
-  // door, before the player takes over.
+}
+
+// The princess the opening placed beside the throne and in the rear garden
+// was only there for the scene: from now on she is in her own room, where
+// the castle's people put her, and nobody else stands in for her. She goes
+// there the way people go: off her place and out of the throne room's east
+// door, before the player takes over.
+void ThePrincessGoesToHerRoom(Game& g) {
   PrincessLeavesTheThroneRoom(g);
   const MapObject& garden = g.ObjectTable[22];
   if (g.Object(garden.x, garden.y) == 22) g.Object(garden.x, garden.y) = 0;
   Rebuild(g);
+}
 
-  // 22
+}  // namespace
+
+void OpeningScene(Game& g) {
+  Begin(g, "opening");
+  TheHeroArrivesAtTheCastle(g);
+  GreetingsInTheThroneRoom(g);
+  TheRockInTheRearGarden(g);
+  TheHeroPushesTheRock(g);
+  SheSendsHimToTheCave(g);
+  TheMorningOfTheDeparture(g);
+  ThePrincessGoesToHerRoom(g);
+
+  // 22: over to the player.
   DrawStatusPanel(g);
   ClearMotion(g);
   g.GameState = StateField;
@@ -179,11 +206,11 @@ void OpeningScene(Game& g) {
 // ---------------------------------------------------------------------------
 // The princess in the villain's castle: she is threatened, struck, and frees
 // herself. The player takes her from here.
-void CaptivityScene(Game& g) {
-  Begin(g, "captivity");
-  const std::string& name = g.HeroName;
 
-  // 0
+namespace {
+
+// 0: the princess sits bound in the villain's cell, the villain before her.
+void SheWakesBoundInHisCell(Game& g) {
   g.HeroFacing = 2;
   g.HeroFrame = 4;
   SetActor(g, 128, 128, 3);
@@ -201,8 +228,11 @@ void CaptivityScene(Game& g) {
   Rebuild(g);
   ComposeFieldView(g);
   WaitMs(g, 20);
+}
 
-  // 5: the argument.
+// 5: the argument: she defies him, he strikes her and she faints.
+void TheVillainThreatensHer(Game& g) {
+  const std::string& name = g.HeroName;
   Say(g, "sバンブレーガs&フッフッフ・・・。お目覚めかな、姫君。");
   Say(g, "sミナs&ちょっと、あんた誰よ！ここはどこなの！？");
   g.SceneActorCol = 1;
@@ -230,13 +260,18 @@ void CaptivityScene(Game& g) {
   g.SceneActorCol = 1;
   ComposeFieldView(g);
   Say(g, "sバンブレーガs&・・・フン。しばらく、そこで頭を冷やしているがいい。");
+}
 
-  // 6: he leaves.
+// 6: he leaves.
+void HeLeavesHerThere(Game& g) {
   g.SceneActorCol = 0;
   MoveActor(g, 0, 3, [&] { return g.SceneActorY > 319; });
   StopMidi(g);
+}
 
-  // 7: alone.
+// 7-9: alone, she tugs at the ropes until they give, and steps down free.
+void SheFreesHerself(Game& g) {
+  const std::string& name = g.HeroName;
   WaitMs(g, 500);
   g.HeroFacing = 2;
   ComposeFieldView(g);
@@ -249,16 +284,22 @@ void CaptivityScene(Game& g) {
   Rumble(g, 15, 8, 60);
   PlaySe(g, 23);
   WaitMs(g, 300);
-
-  // 8
   g.HeroFrame = 0;
   g.HeroFacing = 0;
   Walk(g, 5, [&] { return g.HeroPxY > 96; });
-
-  // 9
   Say(g, "sミナs&あ！と・・・取れた、取れたわー！今のうちに！");
+}
 
-  // 11
+}  // namespace
+
+void CaptivityScene(Game& g) {
+  Begin(g, "captivity");
+  SheWakesBoundInHisCell(g);
+  TheVillainThreatensHer(g);
+  HeLeavesHerThere(g);
+  SheFreesHerself(g);
+
+  // 11: over to the player.
   DrawStatusPanel(g);
   ClearMotion(g);
   g.GameState = StateField;
