@@ -235,15 +235,27 @@ void PlacePeople(Game& g, int map) {
   if (map == 12 && PrincessPlays(g)) LayTheFallenPrince(g);
 }
 
+namespace {
+
+// A chest that its story flag marks as opened (1): every load shows it open.
+struct Chest {
+  int16_t map, flag, x, y;
+};
+constexpr Chest kChests[] = {
+    {1, 4, 30, 1},  {1, 5, 31, 1},   {1, 6, 32, 1},   {1, 7, 33, 1},
+    {6, 1, 16, 2},  {6, 2, 18, 15},  {6, 3, 24, 12},
+    {7, 1, 16, 2},  {7, 2, 18, 15},  {7, 3, 24, 12},
+    {9, 8, 5, 4},   {9, 9, 16, 40},  {9, 10, 31, 37}, {9, 11, 40, 37}, {9, 12, 22, 37},
+    {12, 13, 38, 51}, {12, 14, 40, 51}, {12, 15, 42, 51},
+};
+
+}  // namespace
+
 void ApplyMapChanges(Game& g, int map) {
   const int16_t* f = g.StoryFlags;
-  auto opened = [&](int flag, int x, int y) {
-    if (f[flag] == 1) g.Tile(x, y) = 91;
-  };
+  for (const Chest& c : kChests)
+    if (c.map == map && f[c.flag] == 1) g.Tile(c.x, c.y) = 91;
   switch (map) {
-    case 1:
-      opened(4, 30, 1); opened(5, 31, 1); opened(6, 32, 1); opened(7, 33, 1);
-      break;
     case 2:
       if (f[28] > 0) g.Tile(13, 5) = 92;
       break;
@@ -251,18 +263,15 @@ void ApplyMapChanges(Game& g, int map) {
       if (f[28] > 0) g.Tile(22, 14) = 92;
       break;
     case 6: case 7:
-      opened(1, 16, 2); opened(2, 18, 15); opened(3, 24, 12);
       // The beast stands in the only gap of his lair and still lies there once
       // beaten: from then on the boulder beside him is rubble to walk over.
       if (f[16] != 0) g.Tile(4, 7) = 24;
       break;
     case 9:
-      opened(8, 5, 4); opened(9, 16, 40); opened(10, 31, 37); opened(11, 40, 37); opened(12, 22, 37);
       if (f[33] == 1)
         for (int x = 4; x <= 11; ++x) g.Tile(x, 25) = 48;  // the frozen way across
       break;
     case 12:
-      opened(13, 38, 51); opened(14, 40, 51); opened(15, 42, 51);
       // The warp stone can be fetched again once it is used up and gone.
       if (!Holds(g, 25) && !Holds(g, 22)) g.Tile(40, 51) = 90;
       if (f[23] != 0) g.Tile(4, 47) = 84;
