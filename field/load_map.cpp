@@ -65,10 +65,6 @@ void ReadMapFile(Game& g, const char* name) {
 
 bool Holds(const Game& g, int item) { return g.InventoryCounts[item] > 0; }
 
-}  // namespace
-
-namespace {
-
 // One person put on a map while `when` holds for the story as it stands:
 // object number, sprite sheet, map cell and facing, as PlaceObject takes them.
 struct Person {
