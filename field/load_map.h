@@ -9,9 +9,12 @@
 namespace zv {
 struct Game;
 
-// Loads map `mapNumber` (0..12, or a scene alias 20, 21, 22, 25, which is
-// rewritten to the map it loads). Builds the first map layer; the caller
-// composes and shows the frame.
+// The map a map number loads: itself, or for a scene alias (20, 21, 22, 25)
+// the ordinary map that the scene enters in its own way (0, 1, 1, 12).
+int MapLoadedBy(int mapNumber);
+// Loads map `mapNumber` (0..12, or a scene alias), entering it as that number
+// says, and sets `mapNumber` to the map loaded (MapLoadedBy). Builds the first
+// map layer; the caller composes and shows the frame.
 void LoadMap(Game& g, int16_t& mapNumber);
 inline void LoadMap(Game& g, int mapNumber) {
   int16_t m = static_cast<int16_t>(mapNumber);

@@ -2,6 +2,7 @@
 // the hero walking along the bottom of the screen, THE END, and back to the
 // title.
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -47,91 +48,93 @@ void BuildSceneList(Game& g, int16_t list[16]) {
 
 bool ShowsNothing(int scene) { return scene == 0 || scene == 8 || scene == 15; }
 
-// Poses one remembered scene on the field view (into DISPLAY). The map
-// loader's ending entries place most of the people; the hero's own sprite
-// is parked off the view unless the scene is his.
+// What a remembered scene changes on the map its entry loaded.
+// Places that show the princess on the road show the hero in his game.
+void TheHeroOnTheRoad(Game& g) {
+  if (g.MinaFlag() == 0 && g.ObjectTable[21].sheet == 8) g.ObjectTable[21].sheet = 20;
+}
+// The walker of the forest paths' scene leaves her own way out of the forest.
+void TheForestPathsEmpty(Game& g) { g.Object(4, 24) = 0; }
+// He has fled: his passage stands open, and its guardian is gone.
+void ThePassageStandsOpen(Game& g) {
+  g.Tile(4, 47) = 84;
+  g.Object(4, 48) = 0;
+}
+// The captive princess, tied, sitting on the floor of her cell.
+void ThePrincessBound(Game& g) {
+  PlaceObject(g, 22, 8, 13, 57, 2);
+  g.ObjectTable[22].frame = 4;
+}
+// The same, with the guard who watches her.
+void ThePrincessBoundAndGuarded(Game& g) {
+  ThePrincessBound(g);
+  PlaceObject(g, 23, 9, 13, 58, 1);
+}
+// The last battle's hall won: the villain gone, the stairs covered as after
+// the last victory.
+void TheHallWon(Game& g) {
+  g.Object(8, 4) = 0;
+  g.Tile(8, 7) = 58;
+}
+
+constexpr int16_t kEntryView = INT16_MIN;  // the view the map's ending entry gave
+
+// One remembered scene: the map whose ending entry places most of its
+// people, what the scene changes there, the background offset, the view
+// (the camera fixed on it unless `roams`) and where the hero stands. By
+// default the hero's own sprite is parked off the view.
+struct ScenePose {
+  int16_t scene, map;
+  void (*touch)(Game& g) = nullptr;
+  int16_t bgOffsetY = kEntryView;
+  int16_t viewX = kEntryView, viewY = kEntryView;
+  bool roams = false;
+  bool heroAsEntered = false;  // the hero where the map's entry put him
+  int16_t heroX = 128, heroY = 320, heroFacing = 0, heroFrame = 0;
+};
+
+constexpr ScenePose kScenePoses[] = {
+    {.scene = 1, .map = 1},                              // the throne room / the reunion
+    {.scene = 2, .map = 2, .touch = TheHeroOnTheRoad},   // ベスタ
+    {.scene = 3, .map = 3},                              // ウェスタン
+    {.scene = 4, .map = 4},                              // ネバレイス, the chief
+    {.scene = 5, .map = 5},                              // リュージョン
+    {.scene = 6, .map = 6, .heroAsEntered = true},       // before the cave beast
+    {.scene = 7, .map = 9},                              // the abyss in the ruins
+    {.scene = 9, .map = 10, .touch = TheHeroOnTheRoad},  // the forest paths
+    // her own way out of the forest, on the last path, stepping towards リュージョン
+    {.scene = 17, .map = 10, .touch = TheForestPathsEmpty, .viewX = 26, .viewY = -1,
+     .heroX = 192, .heroY = 128, .heroFacing = 3, .heroFrame = 1},
+    // a dragon of the ruins
+    {.scene = 10, .map = 9, .bgOffsetY = 0, .viewX = 17, .viewY = 35, .heroY = 160, .heroFacing = 1},
+    {.scene = 11, .map = 12},                            // the halls of the dark castle
+    // the villain before his passage
+    {.scene = 12, .map = 12, .bgOffsetY = 30, .viewX = -1, .viewY = 44, .heroY = 128, .heroFacing = 1},
+    // he has fled: she wakes the sleeping prince, beside him and turned to him
+    {.scene = 19, .map = 12, .touch = ThePassageStandsOpen, .bgOffsetY = 30, .viewX = -1, .viewY = 44,
+     .heroX = 96, .heroY = 160, .heroFacing = 2},
+    // the captive
+    {.scene = 13, .map = 12, .touch = ThePrincessBound, .bgOffsetY = 0, .viewX = 8, .viewY = 53},
+    {.scene = 18, .map = 12, .touch = ThePrincessBoundAndGuarded, .bgOffsetY = 0, .viewX = 8, .viewY = 53},
+    // the last battle's hall
+    {.scene = 14, .map = 12, .bgOffsetY = 30, .viewX = 3, .viewY = 0, .heroY = 128, .heroFacing = 1},
+    // the same hall won: she alone before the throne
+    {.scene = 20, .map = 12, .touch = TheHallWon, .bgOffsetY = 30, .viewX = 3, .viewY = 0, .heroY = 160},
+    // the couple at home
+    {.scene = 16, .map = 5, .viewX = 3, .viewY = 23, .roams = true},
+};
+
+// Poses one remembered scene on the field view (into DISPLAY).
 void PoseScene(Game& g, int scene) {
-  const bool mina = g.MinaFlag() != 0;
-  auto load = [&](int map) {
+  SetHero(g, 128, 320, 0);
+  for (const ScenePose& p : kScenePoses) {
+    if (p.scene != scene) continue;
     g.MapNumber = 0;  // every scene enters its map the same way, whatever came before
-    LoadMap(g, map);
-  };
-  auto heroAt = [&](int x, int y, int facing) { SetHero(g, x, y, facing); };
-  auto asHero = [&](int index) {
-    // Places that show the princess on the road show the hero in his game.
-    if (!mina && g.ObjectTable[index].sheet == 8) g.ObjectTable[index].sheet = 20;
-  };
-  auto bound = [&](int index, int x, int y) {
-    PlaceObject(g, index, 8, x, y, 2);
-    g.ObjectTable[index].frame = 4;  // tied, sitting on the floor
-  };
-  heroAt(128, 320, 0);
-  switch (scene) {
-    case 1: load(1); heroAt(128, 320, 0); break;          // the throne room / the reunion
-    case 2: load(2); asHero(21); heroAt(128, 320, 0); break;  // ベスタ
-    case 3: load(3); heroAt(128, 320, 0); break;          // ウェスタン
-    case 4: load(4); heroAt(128, 320, 0); break;          // ネバレイス, the chief
-    case 5: load(5); heroAt(128, 320, 0); break;          // リュージョン
-    case 6: load(6); break;                                // before the cave beast
-    case 7: load(9); heroAt(128, 320, 0); break;          // the abyss in the ruins
-    case 9: load(10); asHero(21); heroAt(128, 320, 0); break;  // the forest paths
-    case 17:                                               // her own way out of the forest, to リュージョン
-      load(10);
-      g.Object(4, 24) = 0;                                 // the walker of the forest paths' scene
-      SetView(g, 26, -1, true);
-      SetHero(g, 192, 128, 3, 1);                          // on the last path, stepping towards the village
-      break;
-    case 10:                                               // a dragon of the ruins
-      load(9);
-      g.BgOffsetX = 0; g.BgOffsetY = 0;
-      SetView(g, 17, 35, true);
-      heroAt(128, 160, 1);
-      break;
-    case 11: load(12); heroAt(128, 320, 0); break;        // the halls of the dark castle
-    case 12:                                               // the villain before his passage
-      load(12);
-      g.BgOffsetY = 30;
-      SetView(g, -1, 44, true);
-      heroAt(128, 128, 1);
-      break;
-    case 19:                                               // he has fled: she wakes the sleeping prince
-      load(12);
-      g.BgOffsetY = 30;
-      g.Tile(4, 47) = 84;                                  // his passage stands open
-      g.Object(4, 48) = 0;
-      SetView(g, -1, 44, true);
-      heroAt(96, 160, 2);                                  // beside the prince, turned to him
-      break;
-    case 13:                                               // the captive
-    case 18:
-      load(12);
-      g.BgOffsetX = 0; g.BgOffsetY = 0;
-      bound(22, 13, 57);
-      if (scene == 18) PlaceObject(g, 23, 9, 13, 58, 1);
-      SetView(g, 8, 53, true);
-      heroAt(128, 320, 0);
-      break;
-    case 14:                                               // the last battle's hall
-      load(12);
-      g.BgOffsetY = 30;
-      SetView(g, 3, 0, true);
-      heroAt(128, 128, 1);
-      break;
-    case 20:                                               // the same hall won: she alone before the throne
-      load(12);
-      g.BgOffsetY = 30;
-      g.Object(8, 4) = 0;
-      g.Tile(8, 7) = 58;                                   // the stairs covered, as after the last victory
-      SetView(g, 3, 0, true);
-      heroAt(128, 160, 0);
-      break;
-    case 16:                                               // the couple at home
-      load(5);
-      SetView(g, 3, 23, false);
-      heroAt(128, 320, 0);
-      break;
-    default:
-      break;
+    LoadMap(g, p.map);
+    if (p.touch) p.touch(g);
+    if (p.bgOffsetY != kEntryView) g.BgOffsetY = p.bgOffsetY;
+    if (p.viewX != kEntryView) SetView(g, p.viewX, p.viewY, !p.roams);
+    if (!p.heroAsEntered) SetHero(g, p.heroX, p.heroY, p.heroFacing, p.heroFrame);
   }
   Rebuild(g);
   ComposeFieldView(g);

@@ -67,24 +67,28 @@ void PrincessLeavesTheThroneRoom(Game& g) {
 // ---------------------------------------------------------------------------
 // The opening: the hero visits his betrothed, shows off with a rock, and is
 // sent to the cave.
-void OpeningScene(Game& g) {
-  Begin(g, "opening");
-  const std::string& name = g.HeroName;
 
-  // 0
+namespace {
+
+// 0, 10: from a black screen to the throne room, where the hero has come to
+// visit his betrothed.
+void TheHeroArrivesAtTheCastle(Game& g) {
+  const std::string& name = g.HeroName;
   g.MSCREEN.Fill(0);
   g.DISPLAY.Fill(0);
   g.MASTER.Fill(0);
   g.MENUW.visible = g.MESW.visible = g.STWI.visible = true;
   HideActor(g);
   WaitMs(g, 20);
-
-  // 10: the throne room.
   LoadMap(g, 1);
   Say(g, "B" + name + "Wは、許嫁である王女BミナWがいるBウォルゼン城Wへ遊びにやって来た。");
   Reveal(g);
+}
 
-  // 11: up the carpet to the king and the princess.
+// 11: up the carpet to the king and the princess; he asks her out to the
+// rear garden.
+void GreetingsInTheThroneRoom(Game& g) {
+  const std::string& name = g.HeroName;
   Walk(g, 1, [&] { return g.HeroPxY <= 160; });
   g.HeroFacing = 1;
   ComposeFieldView(g);
@@ -95,8 +99,10 @@ void OpeningScene(Game& g) {
   TurnObject(g, 21, 2, 3);
   Say(g, "sミナs&見せたいもの？何よ、それ。");
   WaitMs(g, 20);
+}
 
-  // 15: the rear garden and its rock.
+// 15: the rear garden and its rock.
+void TheRockInTheRearGarden(Game& g) {
   ScreenTransition(g, 0);
   SetView(g, 35, 2, true);
   SetHero(g, 128, 160, 1);
@@ -107,8 +113,10 @@ void OpeningScene(Game& g) {
   g.HeroFrame = 1;
   ComposeFieldView(g);
   WaitMs(g, 20);
+}
 
-  // 16: the push. Nothing gives for fifty passes, then the rock creeps up.
+// 16: the push. Nothing gives for fifty passes, then the rock creeps up.
+void TheHeroPushesTheRock(Game& g) {
   for (int pass = 1; g.SceneActorY > 49; ++pass) {
     g.HeroFrame = static_cast<int16_t>(((pass - 1) / 4) % 2 == 0 ? 1 : 2);
     if (pass > 50) {
@@ -120,8 +128,10 @@ void OpeningScene(Game& g) {
   }
   g.HeroFrame = 0;
   ComposeFieldView(g);
+}
 
-  // 17-19
+// 17-19: she is not impressed, and sends him after the beast of the cave.
+void SheSendsHimToTheCave(Game& g) {
   HeroSays(g, "s&ふうっ・・・。どうだ！すごいだろ！");
   HeroSays(g, "s&毎日、修行してるからな。これくらい軽いもんさ。");
   Say(g, "sミナs&く～だらない。");
@@ -134,13 +144,14 @@ void OpeningScene(Game& g) {
   Say(g, "sミナs&青い毛の魔物が洞窟に住みついて、東への道をふさいでるんですって。みんな困ってるのよ。");
   Say(g, "sミナs&洞窟は、Bベスタの町WからB東Wにあるわ。");
   HeroSays(g, "s&よーし、まかせとけ！そんな魔物、おれがやっつけてやる！");
+}
 
-  // 20
+// 20-21: the next morning in the throne room the king lets him go.
+void TheMorningOfTheDeparture(Game& g) {
+  const std::string& name = g.HeroName;
   ScreenTransition(g, 0);
   StopMidi(g);
   Say(g, "そして、次の日・・・・・");
-
-  // 21: the morning of the departure, in the throne room.
   PlayBgm(g, 2);
   g.BgOffsetX = 0;
   g.BgOffsetY = 100;
@@ -160,17 +171,33 @@ void OpeningScene(Game& g) {
   Say(g, "s王s&城の1階に宝物庫がある。中の宝は、好きに持って行くがよい。きっと役に立つじゃろう。");
   Say(g, "s王s&気をつけて行くのじゃぞ。");
   Say(g, "sミナs&ま、せいぜい頑張ってね。");
-  // The princess the opening placed beside the throne and in the rear garden
-  // was only there for the scene: from now on she is in her own room, where
-  // the castle's people put her, and nobody else stands in for her. She goes
-  // there the way people go: off her place and out of the throne room's east
-  // door, before the player takes over.
+}
+
+// The princess the opening placed beside the throne and in the rear garden
+// was only there for the scene: from now on she is in her own room, where
+// the castle's people put her, and nobody else stands in for her. She goes
+// there the way people go: off her place and out of the throne room's east
+// door, before the player takes over.
+void ThePrincessGoesToHerRoom(Game& g) {
   PrincessLeavesTheThroneRoom(g);
   const MapObject& garden = g.ObjectTable[22];
   if (g.Object(garden.x, garden.y) == 22) g.Object(garden.x, garden.y) = 0;
   Rebuild(g);
+}
 
-  // 22
+}  // namespace
+
+void OpeningScene(Game& g) {
+  Begin(g, "opening");
+  TheHeroArrivesAtTheCastle(g);
+  GreetingsInTheThroneRoom(g);
+  TheRockInTheRearGarden(g);
+  TheHeroPushesTheRock(g);
+  SheSendsHimToTheCave(g);
+  TheMorningOfTheDeparture(g);
+  ThePrincessGoesToHerRoom(g);
+
+  // 22: over to the player.
   DrawStatusPanel(g);
   ClearMotion(g);
   g.GameState = StateField;
@@ -179,11 +206,11 @@ void OpeningScene(Game& g) {
 // ---------------------------------------------------------------------------
 // The princess in the villain's castle: she is threatened, struck, and frees
 // herself. The player takes her from here.
-void CaptivityScene(Game& g) {
-  Begin(g, "captivity");
-  const std::string& name = g.HeroName;
 
-  // 0
+namespace {
+
+// 0: the princess sits bound in the villain's cell, the villain before her.
+void SheWakesBoundInHisCell(Game& g) {
   g.HeroFacing = 2;
   g.HeroFrame = 4;
   SetActor(g, 128, 128, 3);
@@ -201,8 +228,11 @@ void CaptivityScene(Game& g) {
   Rebuild(g);
   ComposeFieldView(g);
   WaitMs(g, 20);
+}
 
-  // 5: the argument.
+// 5: the argument: she defies him, he strikes her and she faints.
+void TheVillainThreatensHer(Game& g) {
+  const std::string& name = g.HeroName;
   Say(g, "sバンブレーガs&フッフッフ・・・。お目覚めかな、姫君。");
   Say(g, "sミナs&ちょっと、あんた誰よ！ここはどこなの！？");
   g.SceneActorCol = 1;
@@ -230,13 +260,18 @@ void CaptivityScene(Game& g) {
   g.SceneActorCol = 1;
   ComposeFieldView(g);
   Say(g, "sバンブレーガs&・・・フン。しばらく、そこで頭を冷やしているがいい。");
+}
 
-  // 6: he leaves.
+// 6: he leaves.
+void HeLeavesHerThere(Game& g) {
   g.SceneActorCol = 0;
   MoveActor(g, 0, 3, [&] { return g.SceneActorY > 319; });
   StopMidi(g);
+}
 
-  // 7: alone.
+// 7-9: alone, she tugs at the ropes until they give, and steps down free.
+void SheFreesHerself(Game& g) {
+  const std::string& name = g.HeroName;
   WaitMs(g, 500);
   g.HeroFacing = 2;
   ComposeFieldView(g);
@@ -249,16 +284,22 @@ void CaptivityScene(Game& g) {
   Rumble(g, 15, 8, 60);
   PlaySe(g, 23);
   WaitMs(g, 300);
-
-  // 8
   g.HeroFrame = 0;
   g.HeroFacing = 0;
   Walk(g, 5, [&] { return g.HeroPxY > 96; });
-
-  // 9
   Say(g, "sミナs&あ！と・・・取れた、取れたわー！今のうちに！");
+}
 
-  // 11
+}  // namespace
+
+void CaptivityScene(Game& g) {
+  Begin(g, "captivity");
+  SheWakesBoundInHisCell(g);
+  TheVillainThreatensHer(g);
+  HeLeavesHerThere(g);
+  SheFreesHerself(g);
+
+  // 11: over to the player.
   DrawStatusPanel(g);
   ClearMotion(g);
   g.GameState = StateField;
@@ -268,11 +309,11 @@ void CaptivityScene(Game& g) {
 // ---------------------------------------------------------------------------
 // After the cave beast: the stranger who finds it dead, the night on the
 // terrace, and the princess carried off.
-void AbductionScene(Game& g) {
-  Begin(g, "abduction");
-  const std::string& name = g.HeroName;
 
-  // 0-6: the beast's lair.
+namespace {
+
+// 0-6: the hero stands over the beast in its lair, arm raised, and sets off home.
+void TheBeastIsBeaten(Game& g) {
   SetActor(g, 128, 288, 3);
   ClearMotion(g);
   PlaceObject(g, 1, 10, 3, 7, 1);  // the beast lies where it fell
@@ -284,8 +325,10 @@ void AbductionScene(Game& g) {
   HeroSays(g, "s&や・・やったぞ！ミナもこれで認める。早いとこ戻るか。");
   g.HeroFrame = 0;
   Walk(g, 5, [&] { return g.HeroPxY >= 257; });
+}
 
-  // 30-35: further down the passage, someone comes the other way.
+// 30-35: further down the passage, someone comes the other way.
+void SomeoneComesUpThePassage(Game& g) {
   SetView(g, g.ViewX, 20, true);
   SetHero(g, 128, -32, 0);
   SetActor(g, 128, 288, 1);
@@ -306,6 +349,11 @@ void AbductionScene(Game& g) {
   g.MotionPhase() = 0;
   StopMidi(g);
   HeroSays(g, "s&何だ？");
+}
+
+// The hero steps aside, the stranger goes by towards the lair, and the hero
+// turns back after him.
+void TheStrangerGoesBy(Game& g) {
   WalkCells(g, 3, 1);
   g.HeroFacing = 2;
   ComposeFieldView(g);
@@ -317,8 +365,11 @@ void AbductionScene(Game& g) {
   SetView(g, g.ViewX, 2, true);
   SetActor(g, 128, 288, 1);
   ComposeFieldView(g);
+}
 
-  // 8-9: the stranger at the lair.
+// 8-9, 40-41: the stranger at the lair swears revenge for his beast and
+// walks away; the beast counts as fallen for good.
+void TheStrangerMournsTheBeast(Game& g) {
   MoveActor(g, 0, -3, [&] { return g.SceneActorY <= 160; });
   g.SceneActorY = 160;
   ComposeFieldView(g);
@@ -329,16 +380,18 @@ void AbductionScene(Game& g) {
   g.SceneActorCol = 5;
   ComposeFieldView(g);
   Say(g, "s？？？？s&この恨み、必ず晴らしてくれる・・・！");
-
-  // 40-41
   g.SceneActorCol = 0;
   MoveActor(g, 0, 3, [&] { return g.SceneActorY >= 192; });
   ScreenTransition(g, 0);
   StopMidi(g);
   HideActor(g);
   g.StoryFlags[16] = 2;
+}
 
-  // 10: the celebration, and the night before the hero goes home.
+// 10: the celebration, and the princess alone on the terrace the night before
+// the hero goes home.
+void TheLastNightAtTheCastle(Game& g) {
+  const std::string& name = g.HeroName;
   Say(g, "魔物を倒したB" + name + "Wは、Bウォルゼン城Wで盛大な祝福を受けた。");
   Say(g, "その知らせは、たちまち各地へと広まり・・・遠くBネバレイスWの地にいる、ある者の耳にも届いていた・・・。");
   LoadMap(g, 1);
@@ -350,8 +403,10 @@ void AbductionScene(Game& g) {
   SetHero(g, 128, 224, 1);
   ComposeFieldView(g);
   WaitMs(g, 20);
+}
 
-  // 11-12
+// 11-12: the hero teases her until a scream comes from below.
+void TheHeroTeasesThePrincess(Game& g) {
   Walk(g, 1, [&] { return g.HeroPxY <= 128; });
   HeroSays(g, "s&何やってんだ、こんな所で。");
   TurnObject(g, 21, 0, 0);
@@ -363,8 +418,10 @@ void AbductionScene(Game& g) {
   Say(g, "s兵士s&うわあああっ！！");
   HeroSays(g, "s&何だ！？下が騒がしいな・・・。");
   HeroSays(g, "s&見てくる。L");
+}
 
-  // 13-19: the villain.
+// 13-19: the villain takes shape beside the hero and names himself.
+void TheVillainAppears(Game& g) {
   g.HeroFacing = 0;
   Walk(g, 5, [&] { return g.HeroPxY >= 192; });
   PlayBgm(g, 9);
@@ -387,6 +444,10 @@ void AbductionScene(Game& g) {
   g.SceneActorCol = 4;
   ComposeFieldView(g);
   Say(g, "sバンブレーガs&これでもくらえ！！");
+}
+
+// His blow knocks the hero back, shaking, down to his last hit point.
+void TheHeroIsStruckDown(Game& g) {
   Flash(g);
   g.HeroFacing = 3;
   g.HeroFrame = 3;  // thrown back
@@ -406,6 +467,11 @@ void AbductionScene(Game& g) {
   g.Hp = 1;
   DrawStatusPanel(g);
   HeroSays(g, "s&ゲボッ！！");
+}
+
+// The princess stands up to the villain.
+void ThePrincessStandsUpToHim(Game& g) {
+  const std::string& name = g.HeroName;
   TurnObject(g, 21, 0, 0);
   Say(g, "sミナs&" + name + "！！");
   Say(g, "sミナs&ちょっと、あんた！いきなり何するのよ！");
@@ -419,6 +485,10 @@ void AbductionScene(Game& g) {
   Say(g, "sミナs&な、何よ・・・。こっちに来ないで！");
   Say(g, "sバンブレーガs&フッフッフ・・・。");
   HeroSays(g, "s&う・・・うう・・・。");
+}
+
+// He takes her in his arms and tells the hero where to come for her.
+void TheVillainTakesThePrincess(Game& g) {
   // He goes up to her.
   for (int pass = 0; pass < 200 && (g.SceneActorX != 112 || g.SceneActorY != 96); ++pass) {
     if (g.SceneActorX > 112) g.SceneActorX = static_cast<int16_t>(std::max(112, g.SceneActorX - 3));
@@ -439,8 +509,10 @@ void AbductionScene(Game& g) {
   Say(g, "sバンブレーガs&もっとも、その体で来られればの話だがな。フッフッフ・・・。");
   HeroSays(g, "s&待て！！L");
   PlaySe(g, 27);
+}
 
-  // 20-25: off into the night sky.
+// 20-25: he carries her off into the night sky.
+void OffIntoTheNightSky(Game& g) {
   MoveActor(g, 0, -6, [&] { return g.SceneActorY <= -40; });
   for (int cell = 0; cell < 4 && g.ViewY > g.CameraMinY; ++cell) {
     for (int k = 0; k < 8; ++k) {
@@ -456,8 +528,11 @@ void AbductionScene(Game& g) {
   HeroSays(g, "s&ミナーーーーッ！！");
   StopMidi(g);
   ScreenTransition(g, 0);
+}
 
-  // 26: the morning after, in the damaged castle.
+// 26: the morning after, in the damaged castle, the king sends the hero after her.
+void TheMorningAfter(Game& g) {
+  const std::string& name = g.HeroName;
   PlayBgm(g, 3);
   g.Motion[2] = 0;
   g.BgPictureOfMap[1] = 1;  // daylight again behind the castle
@@ -482,8 +557,26 @@ void AbductionScene(Game& g) {
   ComposeFieldView(g);
   Say(g, "s王s&" + name + "王子・・・頼む。ミナを・・・ミナを助けてやってくれ・・・。");
   HeroSays(g, "s&わかった、行ってみる。");
+}
 
-  // 27
+}  // namespace
+
+void AbductionScene(Game& g) {
+  Begin(g, "abduction");
+  TheBeastIsBeaten(g);
+  SomeoneComesUpThePassage(g);
+  TheStrangerGoesBy(g);
+  TheStrangerMournsTheBeast(g);
+  TheLastNightAtTheCastle(g);
+  TheHeroTeasesThePrincess(g);
+  TheVillainAppears(g);
+  TheHeroIsStruckDown(g);
+  ThePrincessStandsUpToHim(g);
+  TheVillainTakesThePrincess(g);
+  OffIntoTheNightSky(g);
+  TheMorningAfter(g);
+
+  // 27: back to the field.
   g.Motion[2] = g.Motion[3] = g.Motion[10] = 0;
   g.MotionPhase() = 0;
   g.GameState = StateField;
