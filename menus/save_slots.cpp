@@ -16,11 +16,11 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "data/choice_lists.h"
 #include "data/new_game.h"
 #include "field/field_view.h"
 #include "field/load_map.h"
 #include "game.h"
-#include "gfx/choose_menu.h"
 #include "gfx/font.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "gfx/choose_menu.h"
+#include "data/choice_lists.h"
 #include "gfx/text.h"
 #include "menus/inventory.h"
 #include "test_menus_support.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "gfx/choose_menu.h"
+#include "data/choice_lists.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
