@@ -446,7 +446,7 @@ int SaveLoadMenu(Game& g, int mode) {
       CopySaveRecord(g, 1);
       for (auto& v : g.Motion) v = 0;
       g.CoverActive = 0;
-      g.InBattle = 0;
+      SetInBattle(g, false);
       g.HeroFrame = 0;
       g.HeroFacing = 0;
       g.StepCounter = 0;
