@@ -49,4 +49,12 @@ struct Game : ShellState, PartyState, FieldState, BattleState, ScreenState, Game
   std::string ConfigPath(const std::string& file) const;
 };
 
+// Enters or leaves a battle (the quiz runs as one too). The battle flag and
+// the message window's pace change here and only here, together, so messages
+// are never typed at one pace while the rules play by the other.
+inline void SetInBattle(Game& g, bool on) {
+  g.InBattle = on ? -1 : 0;
+  g.MessageWindowPace = on ? MessagePace::Battle : MessagePace::Field;
+}
+
 }  // namespace zv

@@ -1,8 +1,8 @@
 #include "audio/music_room.h"
 
 #include "audio/audio.h"
+#include "data/choice_lists.h"
 #include "game.h"
-#include "gfx/choose_menu.h"
 #include "gfx/message.h"
 #include "shell/shell.h"
 

@@ -10,9 +10,9 @@
 #include "audio/audio.h"
 #include "battle/battle_machine.h"
 #include "battle/battle_scene.h"
+#include "data/choice_lists.h"
 #include "field/field_view.h"
 #include "game.h"
-#include "gfx/choose_menu.h"
 #include "gfx/message.h"
 #include "gfx/random.h"
 #include "gfx/status_panel.h"
@@ -357,7 +357,7 @@ void VictoryStep(Game& g, BattleRun& b) {
   if (e == 22 || e == 26) {
     CloseMidi(g);
     WaitMs(g, 300);
-    g.InBattle = 0;
+    SetInBattle(g, false);
     b.result = 1;
     Say(g, "s" + en.name + "s&ウゴゴゴゴォォォォォォ！！！！！！！！L");
     ScreenTransition(g, 8);
@@ -372,7 +372,7 @@ void VictoryStep(Game& g, BattleRun& b) {
     WaitMs(g, 250);
     if (e == 16 || e == 21) CloseMidi(g);
     else PlayBgm(g, 7);
-    g.InBattle = 0;
+    SetInBattle(g, false);
     b.result = 1;
     Say(g, "B" + en.name + "Wを倒した！！");
     if (g.ArmorId == 26) gold *= 2;
@@ -426,7 +426,7 @@ void DefeatStep(Game& g, BattleRun& b) {
     g.Tp = g.MaxTp;
   }
   ScreenTransition(g, 0);
-  g.InBattle = 0;
+  SetInBattle(g, false);
   b.result = 2;
   if (b.enemy == 22 || b.enemy == 26) g.ObjectTable[1].facing = 0;
   if (b.enemy == 21) g.ObjectTable[2].facing = 0;
@@ -441,7 +441,7 @@ void DefeatStep(Game& g, BattleRun& b) {
 void ExitSequence(Game& g, BattleRun& b) {
   b.phase = BattlePhase::Over;
   g.StepCounter = 0;
-  g.InBattle = 0;
+  SetInBattle(g, false);
   DrawStatusPanel(g);
   ScreenTransition(g, 0);
   if (b.battleKind == 1 && b.result == 1) {
@@ -490,7 +490,7 @@ int16_t RunBattle(Game& g, int16_t enemyId, int16_t battleKind) {
   b.enemyId = enemyId;
   b.battleKind = battleKind;
 
-  g.InBattle = -1;
+  SetInBattle(g, true);
   PlaySe(g, 6);
   if (enemyId == 18 || enemyId == 19 || enemyId == 21 || enemyId == 25) PlayBgm(g, 14);
   else if (enemyId == 22 || enemyId == 26) PlayBgm(g, 12);

@@ -17,7 +17,7 @@ struct Combatant {
 
 struct BattleState {
   Combatant Combatants[3];
-  int16_t InBattle = 0;
+  int16_t InBattle = 0;  // -1 in a battle or the quiz; set through SetInBattle
   int16_t BattleBackground = 0;
   int16_t EnemyPicX = 0, EnemyPicY = 0, EnemyPicW = 0, EnemyPicH = 0;
   // The enemy picture the scene draws (the last one placed).

@@ -3,9 +3,9 @@
 #include "battle/bestiary.h"
 
 #include "battle/battle_scene.h"
+#include "data/choice_lists.h"
 #include "data/tables.h"
 #include "game.h"
-#include "gfx/choose_menu.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "shell/shell.h"

@@ -107,7 +107,7 @@ void NewGame(Game& g, int mode) {
   // 7. Field motion at rest.
   for (auto& m : g.Motion) m = 0;
   g.CoverActive = 0;
-  g.InBattle = 0;
+  SetInBattle(g, false);
   g.OnMagicCircle = 0;
   g.RoughGround = 0;
   g.HeroFacing = 0;

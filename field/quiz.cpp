@@ -207,7 +207,7 @@ int16_t QuizGame(Game& g, int n) {
   }
 
   const WaitInfo saved = g.Waiting;
-  g.InBattle = -1;
+  SetInBattle(g, true);
   PlayBgm(g, 6);
 
   enum { Next, Answering, Correct, Wrong, TimeOut, Advance } phase = Next;
@@ -271,7 +271,7 @@ int16_t QuizGame(Game& g, int n) {
         ++j;
         if (j > n) {
           PlayBgm(g, 7);
-          g.InBattle = 0;
+          SetInBattle(g, false);
           g.Waiting = saved;
           return score;
         }

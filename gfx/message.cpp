@@ -10,11 +10,11 @@
 namespace zv {
 
 int MessageDelay(const Game& g) {
-  static const int kOutside[5] = {10, 20, 30, 40, 50};
-  static const int kInBattle[5] = {1, 10, 20, 30, 40};
+  static const int kField[5] = {10, 20, 30, 40, 50};
+  static const int kBattle[5] = {1, 10, 20, 30, 40};
   int speed = g.Settings[2];
   if (speed < 0 || speed > 4) speed = 2;
-  return g.InBattle == -1 ? kInBattle[speed] : kOutside[speed];
+  return g.MessageWindowPace == MessagePace::Battle ? kBattle[speed] : kField[speed];
 }
 
 namespace {
@@ -130,7 +130,7 @@ void ShowMessage(Game& g, FrameSurface& fs, const std::string& text) {
     PlaySe(g, 3);
   } else if (end == None) {
     WaitMs(g, delay);
-    if (g.InBattle == -1) {
+    if (g.MessageWindowPace == MessagePace::Battle) {
       WaitMs(g, 600);
       Cls(fs);
     } else {

@@ -1,18 +1,26 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace zv {
 struct Game;
 struct FrameSurface;
 
+// How the message window types and ends a message. The window keeps the
+// pace it was last told (Game::MessageWindowPace); it knows nothing of why.
+enum class MessagePace : uint8_t {
+  Field,   // the slower speeds; the last page waits for Z or X
+  Battle,  // the quicker speeds; the last page closes by itself after 600 ms
+};
+
 // Types a marked-up message into a window and waits for the player (or closes
-// by itself in battle, or returns at once for the "K" and "L" endings).
+// by itself at battle pace, or returns at once for the "K" and "L" endings).
 void ShowMessage(Game& g, FrameSurface& s, const std::string& text);
 // How far down the last page of `text` reaches when ShowMessage types it on a
 // surface `width` pixels wide: the number of rows from the top of the page
 // to just below the ink of its last line (lines wrap as they are typed).
 int MessageInkBottom(Game& g, int width, const std::string& text);
-// Delay per character in milliseconds for the current speed and battle state.
+// Delay per character in milliseconds for the speed setting and the pace.
 int MessageDelay(const Game& g);
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "gfx/message.h"
 #include "gfx/surface.h"
 
 namespace zv {
@@ -26,6 +27,9 @@ struct ScreenState {
   // QB colour of the main window's background around the screen (some
   // battle effects flash it).
   int16_t WindowBackColour = 0;
+  // How messages are typed and closed; changed only by SetInBattle, so it
+  // always agrees with the battle flag.
+  MessagePace MessageWindowPace = MessagePace::Field;
 
   Surface LOGOO, PART, AMAP;
   std::array<Surface, 28> PL, PLM;

@@ -3,8 +3,8 @@
 #include "menus/field_menu.h"
 
 #include "audio/audio.h"
+#include "data/choice_lists.h"
 #include "game.h"
-#include "gfx/choose_menu.h"
 #include "gfx/message.h"
 #include "gfx/random.h"
 #include "gfx/status_panel.h"

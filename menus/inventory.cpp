@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "audio/audio.h"
+#include "data/choice_lists.h"
 #include "field/field_view.h"
 #include "field/load_map.h"
 #include "game.h"
-#include "gfx/choose_menu.h"
 #include "gfx/message.h"
 #include "gfx/random.h"
 #include "gfx/status_panel.h"

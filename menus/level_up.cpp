@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "audio/audio.h"
+#include "data/choice_lists.h"
 #include "game.h"
-#include "gfx/choose_menu.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"

@@ -16,11 +16,11 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "data/choice_lists.h"
 #include "data/new_game.h"
 #include "field/field_view.h"
 #include "field/load_map.h"
 #include "game.h"
-#include "gfx/choose_menu.h"
 #include "gfx/font.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
@@ -454,7 +454,7 @@ int SaveLoadMenu(Game& g, int mode) {
       CopySaveRecord(g, 1);
       for (auto& v : g.Motion) v = 0;
       g.CoverActive = 0;
-      g.InBattle = 0;
+      SetInBattle(g, false);
       g.HeroFrame = 0;
       g.HeroFacing = 0;
       g.StepCounter = 0;

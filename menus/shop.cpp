@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "audio/audio.h"
+#include "data/choice_lists.h"
 #include "field/field_view.h"
 #include "game.h"
-#include "gfx/choose_menu.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"

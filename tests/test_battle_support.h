@@ -94,7 +94,7 @@ struct BattleTest : TestGame {
     b.enemy = static_cast<int16_t>(e);
     b.battleKind = static_cast<int16_t>(kind);
     FillCombatants(game, b);
-    game.InBattle = -1;
+    SetInBattle(game, true);
     return b;
   }
 

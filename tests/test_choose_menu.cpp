@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/choice_lists.h"
 #include "gfx/choose_menu.h"
 #include "test_support.h"
 
@@ -90,6 +91,33 @@ TEST(ChooseMenu, TechniqueListKeepsItsCursorEvenOnCancel) {
   EXPECT_EQ(t.game.TechniqueCursor, 1);
   { KeyScript ks(t, {VK_DOWN, VK_Z}); EXPECT_EQ(ChooseMenu(t.game, 31), 2); }
   EXPECT_EQ(t.game.TechniqueCursor, 2);
+}
+
+// The widget alone, with rows, a start row and a panel its caller hands it.
+TEST(ChooseFrom, ShowsTheRowsItIsHandedAndCallsThePanelWhereTheCursorGoes) {
+  struct Case { int start; std::vector<int> keys; std::vector<int> panelRows; Choice want; };
+  const Case cases[] = {
+      {2, {VK_DOWN, VK_X}, {2, 0}, {-1, 0}},       // a cancel still tells where the cursor stood
+      {1, {VK_UP, VK_UP, VK_Z}, {1, 0, 2}, {2, 2}},
+      {7, {VK_Z}, {0}, {0, 0}},                    // a start outside the list starts on the first row
+  };
+  for (const Case& c : cases) {
+    TestGame t("widget");
+    t.StartUp();
+    std::vector<int> panelRows, labels;
+    ChoiceList list{{"あ", "い", "う"}, c.start, [&](Game&, int row) { panelRows.push_back(row); }, 77};
+    KeyScript ks(t, c.keys);
+    t.platform.onPoll = [&, keys = t.platform.onPoll](HeadlessPlatform& p) {
+      if (t.game.Waiting.kind == WaitKind::Choice) labels.push_back(t.game.Waiting.menuId);
+      keys(p);
+    };
+    const Choice got = ChooseFrom(t.game, list);
+    EXPECT_EQ(got.row, c.want.row) << c.start;
+    EXPECT_EQ(got.cursor, c.want.cursor) << c.start;
+    EXPECT_EQ(panelRows, c.panelRows) << c.start;
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), 77);
+  }
 }
 
 TEST(ChooseMenu, RowsThatDependOnTheGame) {

@@ -698,14 +698,14 @@ TEST(Quiz, TheTimeBarAndThePageNeverCoverEachOther) {
     EXPECT_EQ(j, kQuizBankSize) << "the whole bank was asked";
 
     r.t.watch = nullptr;
-    g.InBattle = -1;
+    SetInBattle(g, true);
     for (const std::string& text : texts) {
       ShowMessage(g, g.MESW, QuizPage(g, {text, answerOf[text]}));
       typed = g.MESW.pic;
       DrawQuizBar(g, 400);
       ExpectPageClearOfTheBar(g, typed, text);
     }
-    g.InBattle = 0;
+    SetInBattle(g, false);
   }
 }
 

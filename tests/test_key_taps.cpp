@@ -3,7 +3,7 @@
 // exactly once; held keys still fall as soon as they are released.
 #include <gtest/gtest.h>
 
-#include "gfx/choose_menu.h"
+#include "data/choice_lists.h"
 #include "gfx/message.h"
 
 #include <functional>

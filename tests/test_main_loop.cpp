@@ -210,7 +210,7 @@ TEST(MenuBar, DeveloperMenuIsHiddenAndInertUnlessEnabled) {
   MenuCommand(d.game, CMD_DEBUG5);
   EXPECT_EQ(d.game.Gold, 9999);
   d.game.Hp = 1;
-  d.game.InBattle = -1;
+  SetInBattle(d.game, true);
   MenuCommand(d.game, CMD_DEBUG6);
   EXPECT_EQ(d.game.Hp, d.game.MaxHp);
   EXPECT_EQ(d.game.Combatants[0].hp, d.game.MaxHp);

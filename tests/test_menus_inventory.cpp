@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "gfx/choose_menu.h"
+#include "data/choice_lists.h"
 #include "gfx/text.h"
 #include "menus/inventory.h"
 #include "test_menus_support.h"
@@ -162,10 +162,10 @@ TEST(ItemList, AfterTheLastItemIsUsedTheCursorIsOnTheNewLastItem) {
     MenuDriver d(t, {VK_DOWN, VK_DOWN, VK_Z});
     int slot = ItemList(g, 0);
     ASSERT_EQ(slot, 2);
-    g.InBattle = -1;       // the antidote works only on a poisoned hero in battle
+    SetInBattle(g, true);  // the antidote works only on a poisoned hero in battle
     g.Combatants[0].poisonTurns = 3;
     UseItem(g, slot);
-    g.InBattle = 0;
+    SetInBattle(g, false);
   }
   EXPECT_EQ(g.InventorySize, 2);
   std::vector<std::string> seen;

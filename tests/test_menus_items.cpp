@@ -54,7 +54,7 @@ void RunCase(const UseCase& c) {
   g.Tp = 10;
   g.MapNumber = static_cast<int16_t>(c.map);
   if (c.inBattle) {
-    g.InBattle = -1;
+    SetInBattle(g, true);
     g.Combatants[0].hp = g.Hp;
     g.Combatants[0].tp = g.Tp;
   }

@@ -90,11 +90,13 @@ TEST(ShowMessage, TimingPerSpeedInAndOutOfBattle) {
     TestGame t("timing");
     t.StartUp();
     t.game.Settings[2] = static_cast<int16_t>(c.speed);
-    t.game.InBattle = c.battle ? -1 : 0;
+    SetInBattle(t.game, c.battle);
     EXPECT_EQ(MessageDelay(t.game), c.delay);
     if (c.battle) {
-      // In battle the message closes by itself 600 ms after typing.
+      // In battle the message closes by itself 600 ms after typing (one that
+      // waited for a key instead would be ended by the deadline, and fail).
       uint32_t t0 = t.platform.Millis();
+      t.platform.SetDeadline(t0 + 60000);
       ShowMessage(t.game, t.game.MESW, "あいうB");
       uint32_t took = t.platform.Millis() - t0;
       EXPECT_EQ(took, 5u * (c.delay + 1) + 601u) << c.speed;

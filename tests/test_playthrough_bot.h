@@ -209,6 +209,10 @@ class PlayBot {
     }
     if (g.InBattle == -1 && !inBattle_) ++battles;
     inBattle_ = g.InBattle == -1;
+    // Messages are typed at the pace of what the game is doing: the window's
+    // pace and the battle flag never disagree, in or out of a fight or the quiz.
+    if (inBattle_ != (g.MessageWindowPace == MessagePace::Battle) && problem.empty())
+      problem = "the message window's pace disagrees with the battle flag";
     const WaitInfo& w = g.Waiting;
     if (w.kind == WaitKind::Message) {
       if (!inMessage_ || w.text != said.back()) {

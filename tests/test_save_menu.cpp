@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/choice_lists.h"
 #include "data/new_game.h"
 #include "field/load_map.h"
-#include "gfx/choose_menu.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "menus/save_slots.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "gfx/choose_menu.h"
+#include "data/choice_lists.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "test_support.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "gfx/choose_menu.h"
+#include "data/choice_lists.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
@@ -119,7 +119,7 @@ TEST(WindowText, StatusPanelFitsTheLargestValuesAndShowsPoison) {
   g.Tp = g.MaxTp = 999;
   g.Exp = 29999;  // five digits, the most the counter holds
   g.Gold = 9999;
-  g.InBattle = -1;
+  SetInBattle(g, true);
   g.Combatants[0].poisonTurns = 3;
   g.Combatants[0].sleepTurns = 2;
   g.Combatants[0].sealTurns = 1;

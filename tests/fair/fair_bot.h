@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "data/choice_lists.h"
 #include "data/tables.h"
-#include "gfx/choose_menu.h"
 #include "test_playthrough_bot.h"
 
 namespace zv::test {
