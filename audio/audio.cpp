@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "game.h"
+#include "state/game.h"
 #include "platform/platform.h"
 
 namespace zv {

@@ -6,9 +6,9 @@
 #include "audio/audio.h"
 #include "battle/battle_machine.h"
 #include "battle/battle_scene.h"
-#include "game.h"
+#include "state/game.h"
 #include "gfx/message.h"
-#include "gfx/random.h"
+#include "data/random.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 

@@ -11,17 +11,18 @@
 #include "battle/battle_machine.h"
 #include "battle/battle_scene.h"
 #include "data/choice_lists.h"
-#include "field/field_view.h"
-#include "game.h"
+#include "gfx/field_view.h"
+#include "gfx/screen.h"
+#include "state/game.h"
 #include "gfx/message.h"
-#include "gfx/random.h"
+#include "data/random.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "menus/inventory.h"
 #include "menus/level_up.h"
 #include "menus/save_slots.h"
-#include "shell/shell.h"
+#include "loop/loop.h"
 
 namespace zv {
 

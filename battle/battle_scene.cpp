@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "audio/audio.h"
-#include "game.h"
-#include "gfx/random.h"
+#include "state/game.h"
+#include "data/random.h"
 #include "gfx/transition.h"
-#include "shell/shell.h"
+#include "loop/loop.h"
 
 namespace zv {
 

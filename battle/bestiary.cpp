@@ -5,10 +5,10 @@
 #include "battle/battle_scene.h"
 #include "data/choice_lists.h"
 #include "data/tables.h"
-#include "game.h"
+#include "state/game.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
-#include "shell/shell.h"
+#include "loop/loop.h"
 
 namespace zv {
 

@@ -12,9 +12,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "field/field_view.h"
-#include "field/load_map.h"
-#include "game.h"
+#include "gfx/field_view.h"
+#include "map/load_map.h"
+#include "state/game.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/shell.h"

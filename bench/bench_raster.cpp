@@ -1,9 +1,9 @@
 // Speed of the raster operations and of one composed field frame.
 #include <benchmark/benchmark.h>
 
-#include "field/field_view.h"
-#include "game.h"
-#include "gfx/surface.h"
+#include "gfx/field_view.h"
+#include "state/game.h"
+#include "base/surface.h"
 #include "platform/headless/headless.h"
 
 namespace zv {

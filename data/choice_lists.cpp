@@ -1,6 +1,7 @@
 #include "data/choice_lists.h"
 
-#include "game.h"
+#include "gfx/screen.h"
+#include "state/game.h"
 #include "gfx/choose_menu.h"
 #include "gfx/text.h"
 

@@ -1,7 +1,7 @@
 #include "data/new_game.h"
 
-#include "game.h"
-#include "gfx/random.h"
+#include "state/game.h"
+#include "data/random.h"
 
 namespace zv {
 

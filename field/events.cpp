@@ -9,21 +9,21 @@
 #include <string>
 
 #include "audio/audio.h"
-#include "audio/music_room.h"
+#include "menus/music_room.h"
 #include "battle/battle.h"
 #include "battle/bestiary.h"
 #include "data/choice_lists.h"
-#include "field/field_view.h"
+#include "gfx/field_view.h"
 #include "field/quiz.h"
-#include "game.h"
+#include "state/game.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "menus/inventory.h"
 #include "menus/shop.h"
-#include "shell/handlers.h"
-#include "shell/shell.h"
+#include "field/field_step.h"
+#include "loop/loop.h"
 
 namespace zv {
 

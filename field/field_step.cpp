@@ -9,16 +9,16 @@
 #include "battle/battle.h"
 #include "field/events.h"
 #include "field/exit_table.h"
-#include "field/field_view.h"
-#include "field/load_map.h"
+#include "gfx/field_view.h"
+#include "map/load_map.h"
 #include "field/treasure.h"
-#include "game.h"
+#include "state/game.h"
 #include "gfx/message.h"
-#include "gfx/random.h"
+#include "data/random.h"
 #include "gfx/status_panel.h"
 #include "gfx/transition.h"
 #include "menus/field_menu.h"
-#include "shell/shell.h"
+#include "loop/loop.h"
 
 namespace zv {
 

@@ -1,12 +1,12 @@
-// Walking on a map: one frame per call of FieldStep (declared with the other
-// state handlers), exits and warps.
+// Walking on a map: one frame per call of FieldStep, exits and warps.
 #pragma once
 #include <cstdint>
 
-#include "shell/handlers.h"
-
 namespace zv {
 struct Game;
+
+// The field state: one frame of walking, talking and meeting.
+void FieldStep(Game& g);
 
 // The hero arrived on an exit cell (x, y) of map `mapNumber`: load the next
 // map or move to the other end of a staircase or door.

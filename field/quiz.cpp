@@ -6,13 +6,14 @@
 
 #include "audio/audio.h"
 #include "field/quiz_bank.h"
-#include "game.h"
+#include "gfx/screen.h"
+#include "state/game.h"
 #include "gfx/message.h"
-#include "gfx/random.h"
-#include "gfx/surface.h"
+#include "data/random.h"
+#include "base/surface.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
-#include "shell/shell.h"
+#include "loop/loop.h"
 
 namespace zv {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game.h"
+#include "state/game.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"

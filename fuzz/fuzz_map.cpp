@@ -2,7 +2,7 @@
 // lasting changes of every map then go onto it.
 #include <cstdint>
 
-#include "field/load_map.h"
+#include "map/load_map.h"
 #include "fuzz/fuzz_game.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,9 +1,10 @@
 #include "gfx/choose_menu.h"
 
 #include "audio/audio.h"
-#include "game.h"
+#include "gfx/screen.h"
+#include "state/game.h"
 #include "gfx/text.h"
-#include "shell/shell.h"
+#include "loop/loop.h"
 
 namespace zv {
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "audio/audio.h"
-#include "game.h"
+#include "gfx/screen.h"
+#include "state/game.h"
 #include "gfx/text.h"
-#include "shell/shell.h"
+#include "loop/loop.h"
 
 namespace zv {
 

@@ -6,13 +6,6 @@ namespace zv {
 struct Game;
 struct FrameSurface;
 
-// How the message window types and ends a message. The window keeps the
-// pace it was last told (Game::MessageWindowPace); it knows nothing of why.
-enum class MessagePace : uint8_t {
-  Field,   // the slower speeds; the last page waits for Z or X
-  Battle,  // the quicker speeds; the last page closes by itself after 600 ms
-};
-
 // Types a marked-up message into a window and waits for the player (or closes
 // by itself at battle pace, or returns at once for the "K" and "L" endings).
 void ShowMessage(Game& g, FrameSurface& s, const std::string& text);

@@ -1,5 +1,7 @@
 #include "gfx/screen.h"
 
+#include "state/game.h"
+
 namespace zv {
 
 void Cls(FrameSurface& f) {
@@ -8,5 +10,7 @@ void Cls(FrameSurface& f) {
   else
     f.pic.Fill(QbColor(1));
 }
+
+void ShowFrameWindows(Game& g, bool visible) { g.MENUW.visible = g.MESW.visible = g.STWI.visible = visible; }
 
 }  // namespace zv

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "game.h"
+#include "gfx/screen.h"
+#include "state/game.h"
 #include "gfx/text.h"
 
 namespace zv {

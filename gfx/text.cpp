@@ -1,6 +1,6 @@
 #include "gfx/text.h"
 
-#include "game.h"
+#include "state/game.h"
 
 namespace zv {
 

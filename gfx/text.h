@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "gfx/surface.h"
+#include "base/surface.h"
 
 namespace zv {
 struct Game;

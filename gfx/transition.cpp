@@ -1,9 +1,9 @@
 #include "gfx/transition.h"
 
 #include "audio/audio.h"
-#include "field/field_view.h"
-#include "game.h"
-#include "shell/shell.h"
+#include "gfx/field_view.h"
+#include "state/game.h"
+#include "loop/loop.h"
 
 namespace zv {
 

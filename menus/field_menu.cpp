@@ -4,16 +4,17 @@
 
 #include "audio/audio.h"
 #include "data/choice_lists.h"
-#include "game.h"
+#include "gfx/screen.h"
+#include "state/game.h"
 #include "gfx/message.h"
-#include "gfx/random.h"
+#include "data/random.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "menus/inventory.h"
 #include "menus/save_slots.h"
 #include "menus/status_screen.h"
-#include "shell/shell.h"
+#include "loop/loop.h"
 
 namespace zv {
 

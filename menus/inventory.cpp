@@ -6,16 +6,17 @@
 
 #include "audio/audio.h"
 #include "data/choice_lists.h"
-#include "field/field_view.h"
-#include "field/load_map.h"
-#include "game.h"
+#include "gfx/field_view.h"
+#include "map/load_map.h"
+#include "gfx/screen.h"
+#include "state/game.h"
 #include "gfx/message.h"
-#include "gfx/random.h"
+#include "data/random.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "menus/shop.h"
-#include "shell/shell.h"
+#include "loop/loop.h"
 
 namespace zv {
 

@@ -18,20 +18,19 @@
 
 #include "data/choice_lists.h"
 #include "data/new_game.h"
-#include "field/field_view.h"
-#include "field/load_map.h"
-#include "game.h"
-#include "gfx/font.h"
+#include "gfx/field_view.h"
+#include "map/load_map.h"
+#include "gfx/screen.h"
+#include "state/game.h"
+#include "base/font.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "menus/level_up.h"
 #include "menus/save_slots.h"
-#include "shell/handlers.h"
-#include "shell/read_file.h"
-#include "shell/shell.h"
-#include "story/new_game_screens.h"
+#include "base/read_file.h"
+#include "loop/loop.h"
 
 namespace zv {
 
@@ -312,8 +311,6 @@ void MarkLastSlotCleared(Game& g) {
 
 namespace {
 
-void ShowBoth(Game& g, bool visible) { g.MENUW.visible = g.MESW.visible = g.STWI.visible = visible; }
-
 // Puts the hero back on the loaded map at the saved place.
 void RestoreMap(Game& g) {
   const SaveSlotFile& r = g.SaveRecord;
@@ -340,50 +337,6 @@ void RestoreMap(Game& g) {
   }
   BuildMapLayer(g, g.ViewX, g.ViewY);
   DrawStatusPanel(g);
-}
-
-// "最初から": a new hero in the castle, keeping the marks of cleared games.
-void StartOver(Game& g) {
-  ShowMessage(g, g.MESW, "最初から始めます。");
-  ShowBoth(g, false);
-  g.OnMagicCircle = 0;
-  NameEntry(g);
-  SpecialtyChoice(g);
-  NewGame(g, 1);
-  Cls(g.STWI);
-  ShowBoth(g, true);
-  AllocateStatPoints(g, 6);
-  LoadMap(g, 1);
-  g.BgOffsetX = 0;
-  g.BgOffsetY = 100;
-  g.ViewX = 21;
-  g.ViewY = 26;
-  g.CameraMinX = 17;
-  g.CameraMinY = 17;
-  g.CameraMaxX = 25;
-  g.CameraMaxY = 35;
-  g.MapNumber = 1;
-  g.HeroPxX = 128;
-  g.HeroPxY = 160;
-  g.HeroFacing = 1;
-  g.HeroFrame = 0;
-  DrawStatusPanel(g);
-  BuildMapLayer(g, g.ViewX, g.ViewY);
-}
-
-// "ミナで始める": the princess's game, which opens in her cell.
-void StartAsPrincess(Game& g) {
-  ShowMessage(g, g.MESW, "ミナで始めます。");
-  ShowBoth(g, false);
-  g.OnMagicCircle = 0;
-  NewGame(g, 2);
-  Cls(g.STWI);
-  ShowBoth(g, true);
-  ScreenTransition(g, 0);
-  g.GameState = StateCaptivity;
-  CaptivityScene(g);
-  DrawStatusPanel(g);
-  BuildMapLayer(g, g.ViewX, g.ViewY);
 }
 
 void DrawSlotList(Game& g, int mode, bool present[9]) {
@@ -468,9 +421,9 @@ int SaveLoadMenu(Game& g, int mode) {
         // 6.5 A game that has reached the ending.
         ShowMessage(g, g.MESW, "このデータは、すでにエンディングに到達しています。&どうしますか？K");
         switch (ChooseMenu(g, 22)) {
-          case 1: StartOver(g); break;
+          case 1: g.storyHooks.startOver(g); break;
           case 2:
-            StartAsPrincess(g);
+            g.storyHooks.startAsPrincess(g);
             princessStart = true;
             break;
           default:

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/party_state.h"
-#include "menus/safe_file.h"
+#include "state/party_state.h"
+#include "base/safe_file.h"
 
 namespace zv {
 struct Game;

@@ -2,10 +2,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game.h"
+#include "state/game.h"
 #include "menus/save_slots.h"
-#include "shell/data_files.h"
-#include "shell/read_file.h"
+#include "base/read_file.h"
 
 namespace zv {
 

@@ -5,14 +5,14 @@
 
 #include "audio/audio.h"
 #include "data/choice_lists.h"
-#include "field/field_view.h"
-#include "game.h"
+#include "gfx/field_view.h"
+#include "state/game.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "menus/inventory.h"
-#include "shell/shell.h"
+#include "loop/loop.h"
 
 namespace zv {
 

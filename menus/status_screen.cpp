@@ -2,13 +2,14 @@
 #include "menus/status_screen.h"
 
 #include "audio/audio.h"
-#include "field/field_view.h"
-#include "game.h"
-#include "gfx/font.h"
+#include "gfx/field_view.h"
+#include "gfx/screen.h"
+#include "state/game.h"
+#include "base/font.h"
 #include "gfx/message.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
-#include "shell/shell.h"
+#include "loop/loop.h"
 
 namespace zv {
 

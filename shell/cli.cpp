@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "field/load_map.h"
+#include "map/load_map.h"
 
 namespace zv {
 

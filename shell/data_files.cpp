@@ -8,15 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "field/load_map.h"
-#include "game.h"
-#include "shell/read_file.h"
+#include "map/load_map.h"
+#include "state/game.h"
+#include "base/read_file.h"
 
 namespace zv {
 
 namespace {
-
-constexpr const char* kWhatToDo = "reinstall the game's data, or point --data-dir at it";
 
 // Looks at the first bytes of a music or sound file: the whole file is not
 // needed, so a file of any length reads only that far.
@@ -34,16 +32,6 @@ std::string HeaderProblem(const std::string& path, size_t needBytes,
 
 }  // namespace
 
-void TellOnce(Game& g, const std::string& line) {
-  if (std::find(g.told.begin(), g.told.end(), line) != g.told.end()) return;
-  g.told.push_back(line);
-  if (g.tellOnStderr) std::fprintf(stderr, "zorvane: %s\n", line.c_str());
-}
-
-std::string MapFileProblem(const std::string& path, const std::string& what) {
-  return "the map file " + path + " " + what + "; its maps show as empty ground (" + kWhatToDo + ")";
-}
-
 void TellDataFileProblems(Game& g, bool withAudio) {
   for (const char* name : {"field.map", "siro.map", "town.map", "cave.map", "cave2.map", "mori.map", "siro2.map"}) {
     const std::string path = g.DataPath(name);
@@ -59,14 +47,14 @@ void TellDataFileProblems(Game& g, bool withAudio) {
     const std::string path = g.DataPath(name);
     std::string why = HeaderProblem(path, 14, {{0, "MThd"}});
     if (!why.empty())
-      TellOnce(g, "the music file " + path + " " + why + "; that piece is silent (" + kWhatToDo + ")");
+      TellOnce(g, "the music file " + path + " " + why + "; that piece is silent (" + kDataFileAdvice + ")");
   }
   for (int i = 1; i <= 28; ++i) {
     std::snprintf(name, sizeof name, "s%02d.wav", i);
     const std::string path = g.DataPath(name);
     std::string why = HeaderProblem(path, 12, {{0, "RIFF"}, {8, "WAVE"}});
     if (!why.empty())
-      TellOnce(g, "the sound file " + path + " " + why + "; that effect is silent (" + kWhatToDo + ")");
+      TellOnce(g, "the sound file " + path + " " + why + "; that effect is silent (" + kDataFileAdvice + ")");
   }
 }
 

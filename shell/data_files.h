@@ -6,11 +6,6 @@
 namespace zv {
 struct Game;
 
-// Tells one line to the player, once per run (a repeat of the same line is
-// dropped). The program prints it on the standard error as "zorvane: line";
-// tests read the game's list of told lines.
-void TellOnce(Game& g, const std::string& line);
-
 // Start-up look over the data folder: every map file, and unless the game
 // runs silently every music and sound file, is named when it is missing or
 // plainly not what it should be. Pictures are named as they are loaded.
@@ -19,8 +14,5 @@ void TellDataFileProblems(Game& g, bool withAudio);
 // True when the folder holds none of the game's data files (pictures, maps,
 // music): a game started on it would only show blank screens.
 bool DataFolderIsEmpty(const std::string& dir);
-
-// What the game does when a data file is missing or wrong, for the messages.
-std::string MapFileProblem(const std::string& path, const std::string& what);
 
 }  // namespace zv

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "game.h"
+#include "state/game.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/cli.h"
@@ -19,9 +19,9 @@
 #include "shell/save_places.h"
 #include "shell/window_settings.h"
 #include "shell/shell.h"
-#include "shell/stop_signals.h"
-#include "menus/safe_file.h"
-#include "gfx/surface.h"
+#include "loop/stop_signals.h"
+#include "base/safe_file.h"
+#include "base/surface.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "game.h"
+#include "state/game.h"
 #include "shell/data_files.h"
 #include "shell/pictures.h"
-#include "shell/read_file.h"
+#include "base/read_file.h"
 #include "shell/shell.h"
 
 namespace zv {

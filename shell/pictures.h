@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gfx/surface.h"
+#include "base/surface.h"
 
 namespace zv {
 

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "field/load_map.h"
-#include "game.h"
+#include "map/load_map.h"
+#include "state/game.h"
 #include "menus/save_slots.h"
-#include "shell/read_file.h"
-#include "shell/stop_signals.h"
+#include "base/read_file.h"
+#include "loop/stop_signals.h"
 
 namespace zv {
 

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/safe_file.h"
+#include "base/safe_file.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 

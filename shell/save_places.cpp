@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "menus/safe_file.h"
+#include "base/safe_file.h"
 #include "menus/save_slots.h"
 
 namespace zv {

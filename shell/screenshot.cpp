@@ -15,9 +15,9 @@
 #include <fstream>
 #include <vector>
 
-#include "game.h"
-#include "gfx/surface.h"
-#include "menus/safe_file.h"
+#include "state/game.h"
+#include "base/surface.h"
+#include "base/safe_file.h"
 #include "platform/platform.h"
 
 namespace zv {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "loop/loop.h"
+
 namespace zv {
 struct Game;
 struct FrameSource;
@@ -29,19 +31,11 @@ void StartUp(Game& g, const StartOptions& opt);
 // One pass of the main loop: handler, pump, frame padding.
 void MainLoopPass(Game& g);
 void RunStateHandler(Game& g);
+// Installs the calls that go up a floor: the wait's (menu commands, the keys
+// it does not use, closing, the one-second timer, the window's picture) and
+// the load menu's (the choices for a game that has reached the ending).
+void InstallHooks(Game& g);
 
-void WaitMs(Game& g, int ms);
-// The game's millisecond clock: the platform's, running faster while
-// fast-forward is held. Every wait and the frame padding read this one.
-uint32_t GameMillis(Game& g);
-bool FastForwarding(const Game& g);
-// Whether the window shows the fast-forward mark: in play, or while a
-// recording or a replay is paced faster.
-bool FastForwardShown(Game& g);
-void PumpEvents(Game& g);
-
-void KeyDown(Game& g, int key);
-void KeyUp(Game& g, int key);
 void MenuCommand(Game& g, int command);
 void ApplyScreenMode(Game& g, int mode);
 void LoadSettings(Game& g);

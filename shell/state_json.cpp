@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game.h"
+#include "state/game.h"
 
 namespace zv {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <iterator>
 #include "audio/audio.h"
-#include "game.h"
+#include "state/game.h"
 #include "gfx/status_panel.h"
 #include "menus/save_slots.h"
 #include "platform/platform.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game.h"
-#include "menus/safe_file.h"
+#include "state/game.h"
+#include "base/safe_file.h"
 #include "menus/save_slots.h"
 
 namespace zv {

@@ -5,11 +5,19 @@
 #include <string>
 
 #include "audio/audio.h"
-#include "game.h"
-#include "gfx/font.h"
+#include "data/new_game.h"
+#include "gfx/field_view.h"
+#include "gfx/message.h"
+#include "gfx/screen.h"
+#include "gfx/status_panel.h"
+#include "map/load_map.h"
+#include "menus/level_up.h"
+#include "story/story_screens.h"
+#include "state/game.h"
+#include "base/font.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
-#include "shell/shell.h"
+#include "loop/loop.h"
 
 namespace zv {
 
@@ -179,6 +187,50 @@ void SpecialtyChoice(Game& g) {
     g.Waiting = {WaitKind::Other, "specialty", -1, row};
     WaitMs(g, 10);
   }
+}
+
+// "最初から": a new hero in the castle, keeping the marks of cleared games.
+void StartOver(Game& g) {
+  ShowMessage(g, g.MESW, "最初から始めます。");
+  ShowFrameWindows(g, false);
+  g.OnMagicCircle = 0;
+  NameEntry(g);
+  SpecialtyChoice(g);
+  NewGame(g, 1);
+  Cls(g.STWI);
+  ShowFrameWindows(g, true);
+  AllocateStatPoints(g, 6);
+  LoadMap(g, 1);
+  g.BgOffsetX = 0;
+  g.BgOffsetY = 100;
+  g.ViewX = 21;
+  g.ViewY = 26;
+  g.CameraMinX = 17;
+  g.CameraMinY = 17;
+  g.CameraMaxX = 25;
+  g.CameraMaxY = 35;
+  g.MapNumber = 1;
+  g.HeroPxX = 128;
+  g.HeroPxY = 160;
+  g.HeroFacing = 1;
+  g.HeroFrame = 0;
+  DrawStatusPanel(g);
+  BuildMapLayer(g, g.ViewX, g.ViewY);
+}
+
+// "ミナで始める": the princess's game, which opens in her cell.
+void StartAsPrincess(Game& g) {
+  ShowMessage(g, g.MESW, "ミナで始めます。");
+  ShowFrameWindows(g, false);
+  g.OnMagicCircle = 0;
+  NewGame(g, 2);
+  Cls(g.STWI);
+  ShowFrameWindows(g, true);
+  ScreenTransition(g, 0);
+  g.GameState = StateCaptivity;
+  CaptivityScene(g);
+  DrawStatusPanel(g);
+  BuildMapLayer(g, g.ViewX, g.ViewY);
 }
 
 }  // namespace zv

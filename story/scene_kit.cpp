@@ -4,13 +4,14 @@
 #include <cstdlib>
 
 #include "audio/audio.h"
-#include "field/field_view.h"
-#include "game.h"
+#include "gfx/field_view.h"
+#include "state/game.h"
 #include "gfx/message.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
-#include "shell/handlers.h"
-#include "shell/shell.h"
+#include "field/field_step.h"
+#include "story/story_screens.h"
+#include "loop/loop.h"
 
 namespace zv::scene {
 

@@ -4,14 +4,15 @@
 #include <algorithm>
 
 #include "audio/audio.h"
-#include "field/field_view.h"
-#include "field/load_map.h"
-#include "game.h"
+#include "gfx/field_view.h"
+#include "map/load_map.h"
+#include "state/game.h"
 #include "gfx/status_panel.h"
-#include "gfx/surface.h"
+#include "base/surface.h"
 #include "gfx/transition.h"
-#include "shell/handlers.h"
-#include "shell/shell.h"
+#include "field/field_step.h"
+#include "story/story_screens.h"
+#include "loop/loop.h"
 #include "story/scene_kit.h"
 
 namespace zv {

@@ -9,7 +9,7 @@
 
 #include "battle/battle.h"
 #include "battle/battle_machine.h"
-#include "gfx/random.h"
+#include "data/random.h"
 #include "gfx/text.h"
 #include "test_support.h"
 

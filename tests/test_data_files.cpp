@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "field/load_map.h"
+#include "map/load_map.h"
 #include "shell/data_files.h"
 #include "test_support.h"
 

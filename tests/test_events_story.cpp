@@ -2,7 +2,7 @@
 // flags change, and what is handed over.
 #include <gtest/gtest.h>
 
-#include "field/load_map.h"
+#include "map/load_map.h"
 #include "audio/audio.h"
 #include "menus/inventory.h"
 #include "test_events_support.h"

@@ -2,7 +2,7 @@
 // ground, the step counter with its encounter roll, healing armour.
 #include <gtest/gtest.h>
 
-#include "gfx/random.h"
+#include "data/random.h"
 #include "test_field_support.h"
 
 namespace zv {

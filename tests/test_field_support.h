@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "field/field_step.h"
-#include "field/field_view.h"
-#include "field/load_map.h"
+#include "gfx/field_view.h"
+#include "map/load_map.h"
 #include "gfx/status_panel.h"
 #include "test_support.h"
 

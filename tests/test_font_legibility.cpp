@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "gfx/font.h"
+#include "base/font.h"
 #include "test_support.h"
 
 namespace zv {

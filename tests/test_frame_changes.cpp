@@ -6,8 +6,8 @@
 
 #include <random>
 
-#include "field/field_view.h"
-#include "field/load_map.h"
+#include "gfx/field_view.h"
+#include "map/load_map.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "test_support.h"

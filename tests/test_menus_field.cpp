@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "field/field_view.h"
-#include "field/load_map.h"
+#include "gfx/field_view.h"
+#include "map/load_map.h"
 #include "gfx/text.h"
 #include "menus/field_menu.h"
 #include "menus/inventory.h"

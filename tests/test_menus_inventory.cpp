@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "data/choice_lists.h"
+#include "gfx/screen.h"
 #include "gfx/text.h"
 #include "menus/inventory.h"
 #include "test_menus_support.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "field/field_view.h"
-#include "field/load_map.h"
+#include "gfx/field_view.h"
+#include "map/load_map.h"
 #include "gfx/text.h"
 #include "menus/inventory.h"
 #include "test_menus_support.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "field/field_view.h"
-#include "field/load_map.h"
+#include "gfx/field_view.h"
+#include "map/load_map.h"
 #include "menus/inventory.h"
 #include "menus/shop.h"
 #include "test_menus_support.h"

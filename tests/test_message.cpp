@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "gfx/font.h"
+#include "base/font.h"
 #include "gfx/message.h"
+#include "gfx/screen.h"
 #include "test_support.h"
 
 namespace zv {

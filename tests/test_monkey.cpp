@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "field/load_map.h"
+#include "map/load_map.h"
 #include "menus/save_slots.h"
-#include "shell/read_file.h"
+#include "base/read_file.h"
 #include "test_support.h"
 
 namespace zv {

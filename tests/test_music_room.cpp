@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "audio/music_room.h"
+#include "menus/music_room.h"
 #include "test_support.h"
 
 namespace zv {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "game.h"
-#include "gfx/font.h"
+#include "state/game.h"
+#include "base/font.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/shell.h"

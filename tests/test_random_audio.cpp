@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio.h"
-#include "gfx/random.h"
+#include "data/random.h"
 #include "test_support.h"
 
 namespace zv {

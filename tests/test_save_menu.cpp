@@ -6,7 +6,7 @@
 
 #include "data/choice_lists.h"
 #include "data/new_game.h"
-#include "field/load_map.h"
+#include "map/load_map.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "menus/save_slots.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <map>
 
-#include "menus/safe_file.h"
+#include "base/safe_file.h"
 #include "menus/save_slots.h"
 #include "shell/cli.h"
 #include "shell/save_places.h"

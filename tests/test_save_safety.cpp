@@ -19,8 +19,8 @@
 #include <fstream>
 #include <random>
 
-#include "menus/safe_file.h"
-#include "gfx/surface.h"
+#include "base/safe_file.h"
+#include "base/surface.h"
 #include "menus/save_slots.h"
 #include "test_title_driver.h"
 

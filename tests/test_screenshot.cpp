@@ -7,7 +7,7 @@
 #include <optional>
 #include <regex>
 
-#include "gfx/surface.h"
+#include "base/surface.h"
 #include "shell/screenshot.h"
 #include "test_support.h"
 

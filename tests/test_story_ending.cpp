@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "gfx/font.h"
+#include "base/font.h"
 #include "shell/handlers.h"
 #include "story/ending_roll.h"
 #include "test_story_support.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/new_game.h"
-#include "field/field_view.h"
-#include "field/load_map.h"
+#include "gfx/field_view.h"
+#include "map/load_map.h"
 #include "gfx/status_panel.h"
 #include "test_support.h"
 

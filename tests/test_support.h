@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "game.h"
+#include "data/tables.h"
+#include "state/game.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
 
@@ -43,6 +44,7 @@ struct TestGame {
       : scratch(realData ? nullptr : std::make_unique<ScratchDir>(name)),
         dir(realData ? std::string(ZV_TEST_DATA_DIR) : scratch->path()),
         game(platform, dir) {
+    InstallHooks(game);
     game.font.Open();
     FillTables(game);
     SeedRandomForTest();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gfx/surface.h"
+#include "base/surface.h"
 
 namespace zv {
 namespace {

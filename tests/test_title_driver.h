@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/font.h"
+#include "base/font.h"
 #include "story/new_game_screens.h"
 #include "playthrough_data.h"
 #include "test_support.h"

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "gfx/font.h"
+#include "base/font.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_pads.h"
 

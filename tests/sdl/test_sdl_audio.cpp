@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "game.h"
+#include "state/game.h"
 #include "shell/handlers.h"
 #include "shell/shell.h"
 #include "platform/sdl/sdl_platform.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game.h"
-#include "gfx/surface.h"
+#include "state/game.h"
+#include "base/surface.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/shell.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "game.h"
+#include "state/game.h"
 #include "platform/sdl/sdl_platform.h"
 #include "sdl_test_support.h"
 #include "shell/recording.h"

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game.h"
-#include "gfx/surface.h"
+#include "state/game.h"
+#include "base/surface.h"
 #include "platform/sdl/sdl_platform.h"
 #include "sdl_test_support.h"
 #include "shell/shell.h"

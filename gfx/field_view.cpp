@@ -1,8 +1,8 @@
-#include "field/field_view.h"
+#include "gfx/field_view.h"
 
 #include <algorithm>
 
-#include "game.h"
+#include "state/game.h"
 
 namespace zv {
 

@@ -1,10 +1,10 @@
-#include "audio/music_room.h"
+#include "menus/music_room.h"
 
 #include "audio/audio.h"
 #include "data/choice_lists.h"
-#include "game.h"
+#include "state/game.h"
 #include "gfx/message.h"
-#include "shell/shell.h"
+#include "loop/loop.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "field/load_map.h"
+#include "map/load_map.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "field/field_view.h"
-#include "game.h"
+#include "gfx/field_view.h"
+#include "state/game.h"
 #include "gfx/message.h"
 #include "gfx/transition.h"
-#include "shell/data_files.h"
-#include "shell/read_file.h"
+#include "base/read_file.h"
 
 namespace zv {
 
@@ -533,6 +532,10 @@ void LoadMap(Game& g, int16_t& mapNumber) {
   g.HeroPxY = static_cast<int16_t>(hero.y * 32);
   if (g.MapBgm != 99) PlayBgm(g, g.MapBgm);
   BuildMapLayer(g, g.ViewX, g.ViewY);
+}
+
+std::string MapFileProblem(const std::string& path, const std::string& what) {
+  return "the map file " + path + " " + what + "; its maps show as empty ground (" + kDataFileAdvice + ")";
 }
 
 }  // namespace zv

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_state.h"
-#include "data/party_state.h"
-#include "data/tables.h"
-#include "field/field_state.h"
-#include "gfx/font.h"
-#include "gfx/screen.h"
+#include "state/battle_state.h"
+#include "state/party_state.h"
+#include "state/tables.h"
+#include "state/field_state.h"
+#include "base/font.h"
+#include "state/screen_state.h"
 #include "platform/platform.h"
-#include "shell/shell_state.h"
+#include "state/shell_state.h"
 
 namespace zv {
 
@@ -48,6 +48,14 @@ struct Game : ShellState, PartyState, FieldState, BattleState, ScreenState, Game
   std::string SavePath(const std::string& file) const;
   std::string ConfigPath(const std::string& file) const;
 };
+
+// Tells one line to the player, once per run (a repeat of the same line is
+// dropped). The program prints it on the standard error as "zorvane: line";
+// tests read the game's list of told lines.
+void TellOnce(Game& g, const std::string& line);
+
+// What a player can do about a missing or damaged data file.
+inline constexpr const char* kDataFileAdvice = "reinstall the game's data, or point --data-dir at it";
 
 // Enters or leaves a battle (the quiz runs as one too). The battle flag and
 // the message window's pace change here and only here, together, so messages

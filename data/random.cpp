@@ -1,8 +1,8 @@
-#include "gfx/random.h"
+#include "data/random.h"
 
 #include <cmath>
 
-#include "game.h"
+#include "state/game.h"
 
 namespace zv {
 

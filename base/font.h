@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/surface.h"
+#include "base/surface.h"
 
 namespace zv {
 

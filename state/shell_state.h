@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "state/hooks.h"
+
 namespace zv {
 
 enum GameStateValue : int16_t {
@@ -61,6 +63,10 @@ struct ShellState {
   bool fastForwardHeld = false;
   uint32_t gameClock = 0, lastRealMs = 0;
   bool gameClockStarted = false;
+
+  // The calls that go up a floor, installed by the program's top.
+  LoopHooks loopHooks;
+  StoryHooks storyHooks;
 
   uint32_t lastTimerTick = 0;
   bool timerStarted = false;

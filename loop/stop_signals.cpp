@@ -1,10 +1,10 @@
-#include "shell/stop_signals.h"
+#include "loop/stop_signals.h"
 
 #include <signal.h>
 
 #include <csignal>
 
-#include "menus/safe_file.h"
+#include "base/safe_file.h"
 
 namespace zv {
 

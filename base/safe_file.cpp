@@ -1,7 +1,7 @@
 // The careful write behind every save and every output: a temporary file
 // made exclusively beside the target, flushed, renamed over the target, the
 // folder flushed.
-#include "menus/safe_file.h"
+#include "base/safe_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

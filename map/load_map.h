@@ -39,4 +39,7 @@ bool ParseMapBytes(const uint8_t* data, size_t size, std::vector<uint8_t>& tiles
 // "is 1000 bytes long, not 65536" for the messages.
 std::string MapSizeProblem(size_t size);
 
+// What the game does when a data file is missing or wrong, for the messages.
+std::string MapFileProblem(const std::string& path, const std::string& what);
+
 }  // namespace zv

@@ -1,9 +1,9 @@
-#include "gfx/surface.h"
+#include "base/surface.h"
 
 #include <png.h>
 
-#include "menus/safe_file.h"
-#include "shell/read_file.h"
+#include "base/safe_file.h"
+#include "base/read_file.h"
 
 #include <algorithm>
 #include <atomic>

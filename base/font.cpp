@@ -1,4 +1,4 @@
-#include "gfx/font.h"
+#include "base/font.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
