@@ -22,6 +22,7 @@
 #include "map/load_map.h"
 #include "gfx/screen.h"
 #include "state/game.h"
+#include "base/bytes.h"
 #include "base/font.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
@@ -95,11 +96,7 @@ std::string FromShiftJis(const std::string& sjis) { return Convert(sjis, true); 
 
 // ---- the record as bytes -------------------------------------------------
 
-void Put16(std::vector<uint8_t>& b, size_t at, int16_t v) {
-  uint16_t u = static_cast<uint16_t>(v);
-  b[at] = static_cast<uint8_t>(u & 255);
-  b[at + 1] = static_cast<uint8_t>(u >> 8);
-}
+void Put16(std::vector<uint8_t>& b, size_t at, int16_t v) { StoreLe16(b, at, static_cast<uint16_t>(v)); }
 
 }  // namespace
 
@@ -121,7 +118,7 @@ std::vector<uint8_t> SlotFileBytes(const SaveSlotFile& r) {
 SaveSlotFile ParseSlotBytes(const uint8_t* data, size_t size) {
   auto get = [&](size_t at) -> int16_t {
     if (at >= size || size - at < 2) return 0;
-    return static_cast<int16_t>(data[at] | (data[at + 1] << 8));
+    return static_cast<int16_t>(LoadLe16(data + at));
   };
   SaveSlotFile r;
   for (int i = 0; i < 251; ++i) r.StoryFlags[i] = get(2 * i);
@@ -144,7 +141,7 @@ SaveSlotFile ParseSlotBytes(const uint8_t* data, size_t size) {
 
 size_t SlotLayoutBytes(const uint8_t* data, size_t size) {
   if (size < kNameAt) return size;
-  const size_t n = static_cast<size_t>(data[kNameLengthAt] | (data[kNameLengthAt + 1] << 8));
+  const size_t n = LoadLe16(data + kNameLengthAt);
   return std::min(size, 842 + n);
 }
 
@@ -175,6 +172,19 @@ bool ReadSlotFile(Game& g, int n, SaveSlotFile& r) {
 }
 
 int16_t Clamp(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); }
+
+// The hero's place, the view and the camera's bounds from a record's block,
+// each brought into the range the field can draw.
+void PlaceFromRecord(Game& g, const int16_t* b) {
+  g.HeroPxX = Clamp(b[kHeroPxX], 0, 256);
+  g.HeroPxY = Clamp(b[kHeroPxY], 0, 256);
+  g.ViewX = Clamp(b[kViewX], -99, 255);
+  g.ViewY = Clamp(b[kViewY], -99, 255);
+  g.CameraMinX = Clamp(b[kCameraMinX], -99, 255);
+  g.CameraMinY = Clamp(b[kCameraMinY], -99, 255);
+  g.CameraMaxX = Clamp(b[kCameraMaxX], -99, 255);
+  g.CameraMaxY = Clamp(b[kCameraMaxY], -99, 255);
+}
 bool ValidMap(int m) { return m >= 0 && m <= 12 && m != 8; }
 
 }  // namespace
@@ -257,20 +267,13 @@ void CopySaveRecord(Game& g, int direction) {
   g.ArmorId = item(b[kArmorId]);
   g.Gold = b[kGold];
   g.MapNumber = ValidMap(b[kMapNumber]) ? b[kMapNumber] : 0;
-  g.HeroPxX = Clamp(b[kHeroPxX], 0, 256);
-  g.HeroPxY = Clamp(b[kHeroPxY], 0, 256);
-  g.ViewX = Clamp(b[kViewX], -99, 255);
-  g.ViewY = Clamp(b[kViewY], -99, 255);
+  PlaceFromRecord(g, b);
   g.InventorySize = Clamp(b[kInventorySize], 0, 51);
   g.ItemListRow = Clamp(b[kItemListRow], 0, 50);
   g.ItemListTop = Clamp(b[kItemListTop], 0, 50);
   g.KnownTechniqueCount = Clamp(b[kTechniqueCount], 0, kSavedTechniques);
   g.TechniqueCursor = Clamp(b[kTechniqueCursor], 0, 20);
   g.MapBgm = b[kMapBgm];
-  g.CameraMinX = Clamp(b[kCameraMinX], -99, 255);
-  g.CameraMinY = Clamp(b[kCameraMinY], -99, 255);
-  g.CameraMaxX = Clamp(b[kCameraMaxX], -99, 255);
-  g.CameraMaxY = Clamp(b[kCameraMaxY], -99, 255);
   g.RoughGround = b[kRoughGround] == 1 ? -1 : 0;
   std::copy(r.StoryFlags, r.StoryFlags + 251, g.StoryFlags);
   for (int i = 0; i < g.InventorySize; ++i) g.InventoryIds[i] = item(r.InventoryIds[i]);
@@ -317,14 +320,7 @@ void RestoreMap(Game& g) {
   LoadMap(g, g.MapNumber);
   g.RoughGround = r.Block[kRoughGround] == 1 ? -1 : 0;
   if (g.MapNumber != 0) {
-    g.HeroPxX = Clamp(r.Block[kHeroPxX], 0, 256);
-    g.HeroPxY = Clamp(r.Block[kHeroPxY], 0, 256);
-    g.ViewX = Clamp(r.Block[kViewX], -99, 255);
-    g.ViewY = Clamp(r.Block[kViewY], -99, 255);
-    g.CameraMinX = Clamp(r.Block[kCameraMinX], -99, 255);
-    g.CameraMinY = Clamp(r.Block[kCameraMinY], -99, 255);
-    g.CameraMaxX = Clamp(r.Block[kCameraMaxX], -99, 255);
-    g.CameraMaxY = Clamp(r.Block[kCameraMaxY], -99, 255);
+    PlaceFromRecord(g, r.Block);
   }
   if (g.MapNumber == 12) {
     if (g.ViewY < 17) g.BgOffsetY = 20;

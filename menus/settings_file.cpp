@@ -4,6 +4,7 @@
 
 #include "state/game.h"
 #include "menus/save_slots.h"
+#include "base/bytes.h"
 #include "base/read_file.h"
 
 namespace zv {
@@ -18,8 +19,7 @@ int SaveSettingsFile(Game& g) {
   for (int i = 0; i < 6; ++i) {
     // Entries 4 and 5 are unused and always written as 0.
     uint16_t v = i < 4 ? static_cast<uint16_t>(g.Settings[i]) : 0;
-    b.push_back(v & 255);
-    b.push_back(v >> 8);
+    AppendLe16(b, v);
   }
   const std::string path = g.ConfigPath("opti.dat");
   std::string why;
@@ -36,7 +36,7 @@ int SaveSettingsFile(Game& g) {
 bool ParseSettingsBytes(const uint8_t* data, size_t size, int16_t settings[6]) {
   if (size < kSettingsFileBytes) return false;
   int16_t v[6];
-  for (int i = 0; i < 6; ++i) v[i] = static_cast<int16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  for (int i = 0; i < 6; ++i) v[i] = static_cast<int16_t>(LoadLe16(data + 2 * i));
   // Values outside their menus would check no item or index past the menu
   // arrays; such a setting falls back to its default.
   const int16_t defaults[4] = {0, 0, 2, 1};

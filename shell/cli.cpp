@@ -45,6 +45,22 @@ static bool ToInt(const std::string& s, int lo, int hi, int& out) {
   return true;
 }
 
+std::string ParseStoryFlags(const std::string& list, std::vector<FlagSetting>* out) {
+  size_t p = 0;
+  while (p < list.size()) {
+    size_t comma = list.find(',', p);
+    std::string item = list.substr(p, comma == std::string::npos ? std::string::npos : comma - p);
+    size_t eq = item.find('=');
+    int n, val;
+    if (eq == std::string::npos || !ToInt(item.substr(0, eq), 0, 250, n) ||
+        !ToInt(item.substr(eq + 1), -32768, 32767, val))
+      return item;
+    if (out) out->push_back({n, static_cast<int16_t>(val)});
+    p = comma == std::string::npos ? list.size() : comma + 1;
+  }
+  return "";
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine c;
   for (size_t i = 0; i < args.size() && c.error.empty(); ++i) {
@@ -81,17 +97,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--flags") {
       if (value(v)) {
         // Check the list now so a typo is reported before the window opens.
-        size_t p = 0;
-        while (p < v.size() && c.error.empty()) {
-          size_t comma = v.find(',', p);
-          std::string item = v.substr(p, comma == std::string::npos ? std::string::npos : comma - p);
-          size_t eq = item.find('=');
-          int n, val;
-          if (eq == std::string::npos || !ToInt(item.substr(0, eq), 0, 250, n) ||
-              !ToInt(item.substr(eq + 1), -32768, 32767, val))
-            c.error = "--flags needs items like 16=2 (flag 0-250 = value), not '" + item + "'";
-          p = comma == std::string::npos ? v.size() : comma + 1;
-        }
+        std::string bad = ParseStoryFlags(v, nullptr);
+        if (!bad.empty()) c.error = "--flags needs items like 16=2 (flag 0-250 = value), not '" + bad + "'";
         c.start.startFlags = v;
       }
     } else if (a == "--record") { if (value(v)) c.record = v; }

@@ -1,5 +1,6 @@
 // Command-line options of the game.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ struct CommandLine {
   bool desktop = false;           // started from the desktop entry: problems also go to a dialog
   std::string error;      // set when an argument is wrong
 };
+
+// A development list of story flags, "n=v,n=v" (flag 0-250, a 16-bit value):
+// the settings in order into `out` (when given), and "" when every item is
+// well formed, else the first item that is not.
+struct FlagSetting {
+  int flag;
+  int16_t value;
+};
+std::string ParseStoryFlags(const std::string& list, std::vector<FlagSetting>* out);
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();

@@ -12,6 +12,7 @@
 #include "gfx/status_panel.h"
 #include "menus/save_slots.h"
 #include "platform/platform.h"
+#include "shell/cli.h"
 #include "shell/data_files.h"
 #include "shell/handlers.h"
 #include "story/new_game_screens.h"
@@ -25,19 +26,12 @@ namespace zv {
 // Development start: straight onto a map, with the given story flags, the
 // three frame windows shown and the hero walking.
 static void StartOnMap(Game& g, const StartOptions& opt) {
-  size_t p = 0;
-  const std::string& list = opt.startFlags;
-  while (p < list.size()) {
-    size_t comma = list.find(',', p);
-    std::string item = list.substr(p, comma == std::string::npos ? std::string::npos : comma - p);
-    size_t eq = item.find('=');
-    if (eq != std::string::npos) {
-      int n = std::atoi(item.substr(0, eq).c_str());
-      if (n >= 0 && n <= 250) g.StoryFlags[n] = static_cast<int16_t>(std::atoi(item.substr(eq + 1).c_str()));
-    }
-    p = comma == std::string::npos ? list.size() : comma + 1;
-  }
-  g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
+  // A recording made by hand may hold a damaged list: its well-formed
+  // items up to the first bad one still apply.
+  std::vector<FlagSetting> flags;
+  ParseStoryFlags(opt.startFlags, &flags);
+  for (const FlagSetting& f : flags) g.StoryFlags[f.flag] = f.value;
+  ShowFrameWindows(g, true);
   Cls(g.STWI);
   Cls(g.MENUW);
   Cls(g.MESW);
@@ -59,7 +53,7 @@ void StartUp(Game& g, const StartOptions& opt) {
   g.MENUW.x = 304; g.MENUW.y = 112;
   g.MESW.x = 8; g.MESW.y = 304;
   g.STWI.x = 304; g.STWI.y = 8;
-  g.MENUW.visible = g.MESW.visible = g.STWI.visible = false;
+  ShowFrameWindows(g, false);
   FillTables(g);
   g.missingPictures = LoadPictures(g);
   TellDataFileProblems(g, !opt.noAudio);
@@ -123,9 +117,7 @@ static void OtherKey(Game& g, int key) {
   if (key == VK_F12) {
     TakeScreenshot(g);
   } else if (key == VK_F2) {
-    g.Settings[3] = static_cast<int16_t>(1 - g.Settings[3]);
-    ApplyScreenMode(g, g.Settings[3]);
-    RememberWindow(g);
+    SwitchScreenMode(g);
   } else if (key == VK_ESCAPE) {
     QuitWithSaving(g);
   }

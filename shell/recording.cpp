@@ -13,6 +13,7 @@
 #include "map/load_map.h"
 #include "state/game.h"
 #include "menus/save_slots.h"
+#include "base/bytes.h"
 #include "base/read_file.h"
 #include "loop/stop_signals.h"
 
@@ -24,13 +25,6 @@ constexpr char kMagic[8] = {'Z', 'V', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
 enum : uint8_t { kEnd = 0, kKeyDown = 1, kKeyUp = 2, kMenu = 3, kClose = 4 };
 
-void Put16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 void PutVarint(std::vector<uint8_t>& b, uint32_t v) {
   while (v >= 0x80) {
     b.push_back(static_cast<uint8_t>(v | 0x80));
@@ -71,7 +65,7 @@ struct Reader {
   uint8_t U8() { return Need(1) ? p[at++] : 0; }
   uint16_t U16() {
     if (!Need(2)) return 0;
-    uint16_t v = static_cast<uint16_t>(p[at] | p[at + 1] << 8);
+    uint16_t v = LoadLe16(p + at);
     at += 2;
     return v;
   }
@@ -108,23 +102,23 @@ struct Reader {
 
 std::vector<uint8_t> RecordingHeaderBytes(const Recording& r) {
   std::vector<uint8_t> b(kMagic, kMagic + 8);
-  Put16(b, kRecordingFormat);
+  AppendLe16(b, kRecordingFormat);
   const std::string version = r.gameVersion.substr(0, 255);
   b.push_back(static_cast<uint8_t>(version.size()));
   b.insert(b.end(), version.begin(), version.end());
-  Put32(b, r.seed);
-  for (int16_t s : r.settings) Put16(b, static_cast<uint16_t>(s));
+  AppendLe32(b, r.seed);
+  for (int16_t s : r.settings) AppendLe16(b, static_cast<uint16_t>(s));
   b.push_back(r.debugMenu ? 1 : 0);
-  Put16(b, static_cast<uint16_t>(r.startMap));
+  AppendLe16(b, static_cast<uint16_t>(r.startMap));
   const std::string flags = r.startFlags.substr(0, 0xFFFF);
-  Put16(b, static_cast<uint16_t>(flags.size()));
+  AppendLe16(b, static_cast<uint16_t>(flags.size()));
   b.insert(b.end(), flags.begin(), flags.end());
   for (const auto& slot : r.slots) {
     if (!slot) {
-      Put32(b, kNoSlot);
+      AppendLe32(b, kNoSlot);
       continue;
     }
-    Put32(b, static_cast<uint32_t>(slot->size()));
+    AppendLe32(b, static_cast<uint32_t>(slot->size()));
     b.insert(b.end(), slot->begin(), slot->end());
   }
   return b;
@@ -146,7 +140,7 @@ std::vector<uint8_t> RecordedEventBytes(uint32_t pumpsSince, const InputEvent& e
 std::vector<uint8_t> RecordingEndBytes(uint32_t pumpsSince, uint32_t endMillis) {
   std::vector<uint8_t> b{kEnd};
   PutVarint(b, pumpsSince);
-  Put32(b, endMillis);
+  AppendLe32(b, endMillis);
   return b;
 }
 
@@ -367,9 +361,7 @@ void InputTape::SettingsRead(Game& g) {
     headerWritten_ = true;
   } else if (mode_ == Mode::Replay) {
     std::copy(std::begin(rec_.settings), std::end(rec_.settings), g.Settings);
-    for (int i = 0; i < 2; ++i) g.bgmChecked[i] = g.Settings[0] == i;
-    for (int i = 0; i < 2; ++i) g.seChecked[i] = g.Settings[1] == i;
-    for (int i = 0; i < 5; ++i) g.speedChecked[i] = g.Settings[2] == i;
+    CheckMarksFromSettings(g);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "shell/screenshot.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>

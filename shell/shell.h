@@ -39,6 +39,10 @@ void InstallHooks(Game& g);
 void MenuCommand(Game& g, int command);
 void ApplyScreenMode(Game& g, int mode);
 void LoadSettings(Game& g);
+// The menu bar's check marks (music, effects, message speed) as the settings say.
+void CheckMarksFromSettings(Game& g);
+// Full screen to window or back (F2 and the menu bar), remembered at once.
+void SwitchScreenMode(Game& g);
 [[noreturn]] void QuitWithSaving(Game& g);
 [[noreturn]] void QuitWithoutSaving(Game& g);
 

@@ -68,9 +68,7 @@ void MenuCommand(Game& g, int command) {
       }
       break;
     case CMD_SCREEN_MODE:
-      g.Settings[3] = static_cast<int16_t>(1 - g.Settings[3]);
-      ApplyScreenMode(g, g.Settings[3]);
-      RememberWindow(g);
+      SwitchScreenMode(g);
       break;
     case CMD_SCALE1: case CMD_SCALE2: case CMD_SCALE3: case CMD_SCALE4:
       g.platform->SetWindowScale(command - CMD_SCALE1 + 1);
@@ -117,9 +115,19 @@ void LoadSettings(Game& g) {
   const WindowSettings w = ReadWindowSettings(g.ConfigPath(kWindowSettingsFile));
   LoadSlot(g, 10);
   if (w.fullscreen >= 0) g.Settings[3] = static_cast<int16_t>(w.fullscreen == 1 ? 0 : 1);
+  CheckMarksFromSettings(g);
+}
+
+void CheckMarksFromSettings(Game& g) {
   for (int i = 0; i < 2; ++i) g.bgmChecked[i] = g.Settings[0] == i;
   for (int i = 0; i < 2; ++i) g.seChecked[i] = g.Settings[1] == i;
   for (int i = 0; i < 5; ++i) g.speedChecked[i] = g.Settings[2] == i;
+}
+
+void SwitchScreenMode(Game& g) {
+  g.Settings[3] = static_cast<int16_t>(1 - g.Settings[3]);
+  ApplyScreenMode(g, g.Settings[3]);
+  RememberWindow(g);
 }
 
 static void DrawFrameSurface(Surface& out, const FrameSurface& f, int ox, int oy) {

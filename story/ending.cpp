@@ -9,6 +9,7 @@
 #include "audio/audio.h"
 #include "gfx/field_view.h"
 #include "map/load_map.h"
+#include "gfx/screen.h"
 #include "state/game.h"
 #include "base/font.h"
 #include "base/surface.h"
@@ -331,7 +332,7 @@ void EndingScene(Game& g) {
   g.Waiting = {WaitKind::Scene, "ending", -1, 0};
 
   // 1. Set-up.
-  g.MENUW.visible = g.MESW.visible = g.STWI.visible = false;
+  ShowFrameWindows(g, false);
   if (g.DISPLAY.w != 473 || g.DISPLAY.h != 417) g.DISPLAY.Resize(473, 417);
   g.MSCREEN.Fill(0);
   g.DISPLAY.Fill(0);

@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "gfx/field_view.h"
 #include "map/load_map.h"
+#include "gfx/screen.h"
 #include "state/game.h"
 #include "gfx/status_panel.h"
 #include "base/surface.h"
@@ -78,7 +79,7 @@ void TheHeroArrivesAtTheCastle(Game& g) {
   g.MSCREEN.Fill(0);
   g.DISPLAY.Fill(0);
   g.MASTER.Fill(0);
-  g.MENUW.visible = g.MESW.visible = g.STWI.visible = true;
+  ShowFrameWindows(g, true);
   HideActor(g);
   WaitMs(g, 20);
   LoadMap(g, 1);

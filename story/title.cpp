@@ -31,8 +31,6 @@ int16_t LogoFrame(int count) {
   return 0;
 }
 
-void ShowWindows(Game& g, bool visible) { g.MENUW.visible = g.MESW.visible = g.STWI.visible = visible; }
-
 // Each title text is drawn twice: a light blue shadow, then white on top.
 void ShadowText(Game& g, const char* text, int size, int x, int y) {
   DrawText(g, g.MSCREEN, text, size, 9, x + 2, y + 2);
@@ -42,7 +40,7 @@ void ShadowText(Game& g, const char* text, int size, int x, int y) {
 void SetUpTitle(Game& g) {
   g.MSCREEN.Fill(0);
   g.DISPLAY.Fill(0);
-  ShowWindows(g, false);
+  ShowFrameWindows(g, false);
   Cls(g.STWI);
   g.MASTER.Fill(0);
   g.LastSlot = -1;
@@ -128,7 +126,7 @@ void TitleScreen(Game& g) {
             // The secret name: straight into the princess's game.
             NewGame(g, 2);
             g.HeroName = "ルイディア";
-            ShowWindows(g, true);
+            ShowFrameWindows(g, true);
             g.GameState = StateCaptivity;
             CaptivityScene(g);
             return;
@@ -136,12 +134,12 @@ void TitleScreen(Game& g) {
           SpecialtyChoice(g);
           NewGame(g, 0);
           Cls(g.STWI);
-          ShowWindows(g, true);
+          ShowFrameWindows(g, true);
           AllocateStatPoints(g, 6);
           g.GameState = StateOpening;
           return;
         }
-        ShowWindows(g, true);
+        ShowFrameWindows(g, true);
         for (;;) {
           const int result = SaveLoadMenu(g, 1);
           if (result >= 0) {

@@ -6,6 +6,7 @@
 
 #include "data/choice_lists.h"
 #include "data/new_game.h"
+#include "gfx/screen.h"
 #include "map/load_map.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
@@ -45,7 +46,7 @@ void MakeSlot(Game& g, int n, const std::string& name, int level, int map, int v
 
 // The game as the field leaves it when the command menu opens.
 void OnTheField(Game& g) {
-  g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
+  ShowFrameWindows(g, true);
   g.GameState = StateField;
   LoadMap(g, 1);
   DrawStatusPanel(g);
@@ -79,7 +80,7 @@ TEST(SaveMenu, SlotListShowsNumbersInTheColourOfClearedGamesNamesLevelsAndPlaces
   MakeSlot(g, 3, "ケン", 25, 12, 3, 30, {{28, 3}, {0, 1}});
   MakeSlot(g, 5, "ヌケ", 1, 6, 3, 30, {{28, 9}});
   std::filesystem::create_directory(g.DataPath("data08.zv1"));  // not a slot file
-  g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
+  ShowFrameWindows(g, true);
   Player pl(lg.t);
   pl.choices = {-1};
   bool framed = false;

@@ -21,6 +21,7 @@
 
 #include "base/safe_file.h"
 #include "base/surface.h"
+#include "gfx/screen.h"
 #include "menus/save_slots.h"
 #include "test_title_driver.h"
 
@@ -152,7 +153,7 @@ TEST(SaveFailure, TheSaveScreenSaysSoInsteadOfSaved) {
   LinkedGame lg("save-fail-menu");
   Game& g = lg.t.game;
   g.GameState = StateTitle;
-  g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
+  ShowFrameWindows(g, true);
   g.HeroName = "ケン";
   CopySaveRecord(g, 0);
   ASSERT_EQ(SaveSlot(g, 3), 1);

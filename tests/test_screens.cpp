@@ -8,6 +8,7 @@
 #include "data/choice_lists.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
+#include "gfx/screen.h"
 #include "test_support.h"
 
 namespace zv {
@@ -22,7 +23,7 @@ void BattleLikeScene(Game& g) {
   BitBlt(g.DISPLAY, x, y, en.w, en.h, g.ENM[1], 0, 0, Rop::SrcPaint);
   BitBlt(g.DISPLAY, x, y, en.w, en.h, g.EN[1], 0, 0, Rop::SrcAnd);
   BitBlt(g.MSCREEN, 8, 8, 288, 288, g.DISPLAY, 0, 0, Rop::SrcCopy);
-  g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
+  ShowFrameWindows(g, true);
 }
 
 int CountColour(const Surface& s, uint32_t c, int x0, int y0, int x1, int y1) {

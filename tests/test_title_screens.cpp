@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/new_game.h"
+#include "gfx/screen.h"
 #include "menus/save_slots.h"
 #include "shell/handlers.h"
 #include "story/new_game_screens.h"
@@ -104,7 +105,7 @@ TEST(Title, SetUpDrawsTheTitleResetsTheMapBackgroundsAndPlaysItsMusic) {
   Game& g = lg.t.game;
   for (auto& b : g.BgPictureOfMap) b = 9;
   g.LastSlot = 4;
-  g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
+  ShowFrameWindows(g, true);
   Player pl(lg.t);
   bool checked = false;
   lg.t.platform.onPoll = [&](HeadlessPlatform& p) {

@@ -11,6 +11,7 @@
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "menus/level_up.h"
+#include "gfx/screen.h"
 #include "test_support.h"
 
 namespace zv {
@@ -84,7 +85,7 @@ TEST(WindowText, TextAndCursorsStayOffTheFrames) {
     t.StartUp();
     Game& g = t.game;
     ASSERT_EQ(g.missingPictures, 0) << "build the game's data first";
-    g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
+    ShowFrameWindows(g, true);
     g.KnownTechniqueCount = 1;
     g.KnownTechniques[0] = 8;
     DrawStatusPanel(g);
@@ -112,7 +113,7 @@ TEST(WindowText, StatusPanelFitsTheLargestValuesAndShowsPoison) {
   t.StartUp();
   Game& g = t.game;
   ASSERT_EQ(g.missingPictures, 0) << "build the game's data first";
-  g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
+  ShowFrameWindows(g, true);
   g.HeroName = "ルイディア";
   g.Level = 99;
   g.Hp = g.MaxHp = 999;
@@ -162,7 +163,7 @@ TEST(WindowText, StatAllocationScreen) {
   t.StartUp();
   Game& g = t.game;
   ASSERT_EQ(g.missingPictures, 0) << "build the game's data first";
-  g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
+  ShowFrameWindows(g, true);
   DrawStatusPanel(g);
   bool saved = false;
   t.platform.onPoll = [&](HeadlessPlatform& p) {

@@ -44,7 +44,10 @@ def main():
                              capture_output=True, text=True)
         out = run.stdout + run.stderr
     compiled = set(re.findall(r"CMakeFiles/([A-Za-z0-9_]+)\.dir/\S+\.o\b", out))
-    needed = {"zorvane", "zorvane_core", "zorvane_sdl"}
+    # The game, its SDL back end and every floor's library.
+    with open(os.path.join(source, "CMakeLists.txt"), encoding="utf-8") as f:
+        floors = re.search(r"set\(ZV_FLOORS\s+([^)]*)\)", f.read()).group(1).split()
+    needed = {"zorvane", "zorvane_sdl"} | {f"zv_{floor}" for floor in floors}
     if not needed <= compiled:
         fail(f"the play command ({' '.join(targets)}) does not build {sorted(needed - compiled)}")
     extra = sorted(t for t in compiled if t not in needed)

@@ -51,6 +51,7 @@ class SdlAudioTest : public ::testing::Test {
   explicit SdlAudioTest(const std::string& dataDir = "") : game(platform, dataDir.empty() ? dir.path() : dataDir) {}
   void SetUp() override {
     ASSERT_TRUE(platform.Opened()) << platform.note;
+    InstallHooks(game);
     // The window timer runs from here, as after start-up.
     game.timerStarted = true;
     game.lastTimerTick = platform.Millis();
