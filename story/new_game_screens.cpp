@@ -10,6 +10,7 @@
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "shell/shell.h"
+#include "state/keys.h"
 
 namespace zv {
 
@@ -87,10 +88,10 @@ void NameEntry(Game& g) {
   int col = 1, row = 0;
   for (;;) {
     int dc = 0, dr = 0;
-    if (g.KeyFlags[2] > 0) { dr = 1; g.KeyFlags[2] = 0; }
-    if (g.KeyFlags[8] > 0) { dr = -1; g.KeyFlags[8] = 0; }
-    if (g.KeyFlags[4] > 0) { dc = -1; g.KeyFlags[4] = 0; }
-    if (g.KeyFlags[6] > 0) { dc = 1; g.KeyFlags[6] = 0; }
+    if (g.KeyFlags[key::Down] > 0) { dr = 1; g.KeyFlags[key::Down] = 0; }
+    if (g.KeyFlags[key::Up] > 0) { dr = -1; g.KeyFlags[key::Up] = 0; }
+    if (g.KeyFlags[key::Left] > 0) { dc = -1; g.KeyFlags[key::Left] = 0; }
+    if (g.KeyFlags[key::Right] > 0) { dc = 1; g.KeyFlags[key::Right] = 0; }
     if (dc != 0 || dr != 0) {
       PlaySe(g, 2);
       EraseGridCursor(g, col, row);
@@ -102,9 +103,9 @@ void NameEntry(Game& g) {
       if (row > 4) row = 0;
     }
     GridCursor(g, col, row);
-    if (g.KeyFlags[10] == 1) {
+    if (g.KeyFlags[key::Confirm] == 1) {
       PlaySe(g, 3);
-      g.KeyFlags[10] = 0;
+      g.KeyFlags[key::Confirm] = 0;
       const std::string cell = NameGridCell(col, row);
       // The bar under the name follows the name cursor at once.
       if (cell == "→") {
@@ -160,17 +161,17 @@ void SpecialtyChoice(Game& g) {
   int row = 0;
   for (;;) {
     int direction = 0;
-    if (g.KeyFlags[2] > 0) { direction = 1; g.KeyFlags[2] = 0; }
-    if (g.KeyFlags[8] > 0) { direction = -1; g.KeyFlags[8] = 0; }
+    if (g.KeyFlags[key::Down] > 0) { direction = 1; g.KeyFlags[key::Down] = 0; }
+    if (g.KeyFlags[key::Up] > 0) { direction = -1; g.KeyFlags[key::Up] = 0; }
     if (direction != 0) {
       PlaySe(g, 2);
       FillBox(g.MSCREEN, 0, 170, 23, 220, QbColor(0));
       row = (row + direction + 3) % 3;
     }
     DrawText(g, g.MSCREEN, "■", 15, 11, 8, 170 + 15 * row);
-    if (g.KeyFlags[10] == 1) {
+    if (g.KeyFlags[key::Confirm] == 1) {
       PlaySe(g, 3);
-      g.KeyFlags[10] = 0;
+      g.KeyFlags[key::Confirm] = 0;
       g.Waiting = {};
       ScreenTransition(g, 2);
       g.Specialty = static_cast<int16_t>(row + 1);
