@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "field/load_map.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -87,7 +88,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
           std::string item = v.substr(p, comma == std::string::npos ? std::string::npos : comma - p);
           size_t eq = item.find('=');
           int n, val;
-          if (eq == std::string::npos || !ToInt(item.substr(0, eq), 0, 250, n) ||
+          if (eq == std::string::npos || !ToInt(item.substr(0, eq), 0, flag::Last, n) ||
               !ToInt(item.substr(eq + 1), -32768, 32767, val))
             c.error = "--flags needs items like 16=2 (flag 0-250 = value), not '" + item + "'";
           p = comma == std::string::npos ? v.size() : comma + 1;

@@ -16,6 +16,8 @@
 #include "shell/shell.h"
 #include "shell/stop_signals.h"
 #include "shell/window_settings.h"
+#include "state/keys.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -43,7 +45,7 @@ static void StartOnMap(Game& g, const StartOptions& opt) {
     size_t eq = item.find('=');
     if (eq != std::string::npos) {
       int n = std::atoi(item.substr(0, eq).c_str());
-      if (n >= 0 && n <= 250) g.StoryFlags[n] = static_cast<int16_t>(std::atoi(item.substr(eq + 1).c_str()));
+      if (n >= 0 && n <= flag::Last) g.StoryFlags[n] = static_cast<int16_t>(std::atoi(item.substr(eq + 1).c_str()));
     }
     p = comma == std::string::npos ? list.size() : comma + 1;
   }
@@ -175,7 +177,7 @@ void WaitMs(Game& g, int ms) {
 void PumpEvents(Game& g) {
   Platform& p = *g.platform;
   // Taps held back for the game's look fall now that it has looked.
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < kKeyFlagCount; ++i) {
     if (g.keyUpPending[i] && g.keyDownLook[i] != g.keyLooks) {
       g.KeyFlags[i] = 0;
       g.keyUpPending[i] = false;
@@ -203,12 +205,12 @@ void PumpEvents(Game& g) {
 
 static int KeyIndex(int key) {
   switch (key) {
-    case VK_DOWN: return 2;
-    case VK_LEFT: return 4;
-    case VK_RIGHT: return 6;
-    case VK_UP: return 8;
-    case VK_X: return 9;
-    case VK_Z: return 10;
+    case VK_DOWN: return key::Down;
+    case VK_LEFT: return key::Left;
+    case VK_RIGHT: return key::Right;
+    case VK_UP: return key::Up;
+    case VK_X: return key::Cancel;
+    case VK_Z: return key::Confirm;
     default: return -1;
   }
 }
