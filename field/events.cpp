@@ -143,7 +143,8 @@ std::string ByEra(const Game& g, const std::string& early, const std::string& ab
 Talk CastleTalk(Game& g, int object) {
   const std::string& hero = g.HeroName;
   const bool safe = g.MinaFlag() != 0 || g.StoryFlags[flag::PrincessRescued] != 0;
-  if (object == 22) return {"現在の" + hero + "様のゲームモードは、B" + (g.StoryFlags[flag::QuickMode] == flag::mode::Quick ? "サクサクモード" : "通常モード") +
+  const bool quick = g.StoryFlags[flag::QuickMode] == flag::mode::Quick;
+  if (object == 22) return {"現在の" + hero + "様のゲームモードは、B" + (quick ? "サクサクモード" : "通常モード") +
                                 "Wです。&好きなモードをお選び下さい。",
                             kGameMode};
   if (object == 23) {
@@ -518,7 +519,8 @@ void Informant(Game& g) {
   }
   // A topic already paid for is told again for nothing.
   const int told = g.StoryFlags[flag::InformantLastTopic];
-  if (g.StoryFlags[flag::InformantPaid] == 1 && told >= flag::informant::ForestWay && told <= flag::informant::Stranger) {
+  const bool paid = g.StoryFlags[flag::InformantPaid] == 1;
+  if (paid && told >= flag::informant::ForestWay && told <= flag::informant::Stranger) {
     Say(g, "s情報屋s&この前の話ですね。お代はいただいてますから、何度でもお話ししますよ。");
     InformantHint(g, told);
     Say(g, "s情報屋s&くれぐれも気をつけて下さい。");

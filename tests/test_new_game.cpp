@@ -40,7 +40,8 @@ TEST(NewGame, OrdinaryStartPerSpecialty) {
     EXPECT_EQ(g.StoryFlags[flag::WarpDestination(0)], 1);
     EXPECT_EQ(g.ViewX, -1);
     EXPECT_EQ(g.ViewY, 35);
-    for (int f : {flag::NaturalWaterDrinks, flag::MiracleWaterDrinks}) EXPECT_TRUE(g.StoryFlags[f] == 2 || g.StoryFlags[f] == 3);
+    for (int f : {flag::NaturalWaterDrinks, flag::MiracleWaterDrinks})
+      EXPECT_TRUE(g.StoryFlags[f] == 2 || g.StoryFlags[f] == 3);
   }
 }
 
@@ -61,7 +62,8 @@ TEST(NewGame, RestartKeepsClearedMarksAndPrincessStartIsEmptyHanded) {
   EXPECT_EQ(g.MaxHp, 65);
   EXPECT_EQ(g.KnownTechniqueCount, 2);
   EXPECT_EQ(g.KnownTechniques[1], 12);
-  for (int f : {flag::Mina, flag::TalkingDoorBeaten, flag::PrincessRescued, flag::WayAcrossFrozen, flag::QuickMode}) EXPECT_EQ(g.StoryFlags[f], 1) << f;
+  for (int f : {flag::Mina, flag::TalkingDoorBeaten, flag::PrincessRescued, flag::WayAcrossFrozen, flag::QuickMode})
+    EXPECT_EQ(g.StoryFlags[f], 1) << f;
   EXPECT_EQ(g.StoryFlags[flag::BeastFallen], 2);
   EXPECT_EQ(g.StoryFlags[flag::ClearedWithSword], 7);
 }
