@@ -11,6 +11,7 @@
 #include "data/random.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -100,7 +101,7 @@ void DamageTechnique(Game& g, BattleRun& b) {
   const int16_t* t = g.TechniqueData[b.action];
   int amount = R(g, t[kTechLow], std::max(t[kTechLow], t[kTechHigh]));
   // The slot sword deals the number its reels stopped on.
-  if (b.action == 17) amount = std::max<int>(0, g.StoryFlags[100]);
+  if (b.action == 17) amount = std::max<int>(0, g.StoryFlags[flag::SlotMachineNumber]);
   if (b.action == 20) amount = R(g, 10, 15);
   b.amount = S(amount);
   b.phase = BattlePhase::Damage;

@@ -23,6 +23,7 @@
 #include "menus/level_up.h"
 #include "menus/save_slots.h"
 #include "loop/loop.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -352,7 +353,7 @@ void RoundEndStep(Game& g, BattleRun& b) {
 void VictoryStep(Game& g, BattleRun& b) {
   Combatant& en = g.Combatants[1];
   const int e = std::clamp<int>(b.enemy, 0, kEnemyRows - 1);
-  if (g.StoryFlags[199 + e] == 0) g.StoryFlags[199 + e] = 1;  // the bestiary's mark
+  if (g.StoryFlags[flag::BestiaryMark(e)] == 0) g.StoryFlags[flag::BestiaryMark(e)] = 1;
 
   int gold = en.goldReward, exp = en.expReward;
   if (e == 22 || e == 26) {
@@ -377,7 +378,7 @@ void VictoryStep(Game& g, BattleRun& b) {
     b.result = 1;
     Say(g, "B" + en.name + "Wを倒した！！");
     if (g.ArmorId == 26) gold *= 2;
-    if (g.StoryFlags[50] == 1) {  // quick mode
+    if (g.StoryFlags[flag::QuickMode] == flag::mode::Quick) {
       exp *= 2;
       gold *= 2;
     }
@@ -390,21 +391,21 @@ void VictoryStep(Game& g, BattleRun& b) {
 
   switch (b.battleKind) {
     case 1:
-      g.StoryFlags[16] = 1;
+      g.StoryFlags[flag::BeastFallen] = flag::beast::Beaten;
       PlaceObject(g, 1, 10, 3, 7, 1);
       break;
-    case 2: g.StoryFlags[18] = 1; g.Object(22, 38) = 0; break;
-    case 3: g.StoryFlags[19] = 1; g.Object(31, 38) = 0; break;
-    case 4: g.StoryFlags[20] = 1; g.Object(40, 38) = 0; break;
-    case 5: g.StoryFlags[21] = 1; g.Object(22, 4) = 0; break;
-    case 6: g.StoryFlags[22] = 1; g.Object(40, 4) = 0; break;
-    case 7: g.StoryFlags[17] = 1; g.Object(13, 47) = 0; break;
-    case 8: g.StoryFlags[23] = 1; break;
-    case 9: g.StoryFlags[24] = 1; g.Object(31, 5) = 0; break;
+    case 2: g.StoryFlags[flag::RuinsDragon1Beaten] = 1; g.Object(22, 38) = 0; break;
+    case 3: g.StoryFlags[flag::RuinsDragon2Beaten] = 1; g.Object(31, 38) = 0; break;
+    case 4: g.StoryFlags[flag::RuinsDragon3Beaten] = 1; g.Object(40, 38) = 0; break;
+    case 5: g.StoryFlags[flag::SuccubusBeaten] = 1; g.Object(22, 4) = 0; break;
+    case 6: g.StoryFlags[flag::DeathKnightBeaten] = 1; g.Object(40, 4) = 0; break;
+    case 7: g.StoryFlags[flag::TalkingDoorBeaten] = 1; g.Object(13, 47) = 0; break;
+    case 8: g.StoryFlags[flag::VillainDuelWon] = 1; break;
+    case 9: g.StoryFlags[flag::DragonetBeaten] = 1; g.Object(31, 5) = 0; break;
     case 10: g.Object(8, 4) = 0; break;
-    case 90: g.StoryFlags[51] = 2; break;
-    case 91: g.StoryFlags[51] = 4; break;
-    case 92: g.StoryFlags[51] = 6; break;
+    case 90: g.StoryFlags[flag::Trials] = flag::trials::FirstBeastBeaten; break;
+    case 91: g.StoryFlags[flag::Trials] = flag::trials::SecondBeastBeaten; break;
+    case 92: g.StoryFlags[flag::Trials] = flag::trials::StrangerBeaten; break;
     default: break;
   }
 
@@ -460,14 +461,14 @@ void ExitSequence(Game& g, BattleRun& b) {
     g.GameState = StateFinalVictory;
     // Remember the clear for this specialty, or the princess's game.
     if (g.MinaFlag() == 0) {
-      if (g.Specialty >= 1 && g.Specialty <= 3 && g.StoryFlags[g.Specialty + 24] == 0) {
-        g.StoryFlags[g.Specialty + 24] = 1;
-        ++g.StoryFlags[28];
+      if (g.Specialty >= 1 && g.Specialty <= 3 && g.StoryFlags[flag::ClearedWith(g.Specialty)] == 0) {
+        g.StoryFlags[flag::ClearedWith(g.Specialty)] = 1;
+        ++g.StoryFlags[flag::ClearCount];
       }
-    } else if (g.MinaFlag() == 1 && g.StoryFlags[28] == 0) {
-      ++g.StoryFlags[28];
+    } else if (g.MinaFlag() == 1 && g.StoryFlags[flag::ClearCount] == 0) {
+      ++g.StoryFlags[flag::ClearCount];
     }
-    g.StoryFlags[29] = 1;
+    g.StoryFlags[flag::EndingReached] = 1;
     MarkLastSlotCleared(g);
     return;
   } else if (b.battleKind == 8 && b.result == 1) {

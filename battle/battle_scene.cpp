@@ -10,6 +10,7 @@
 #include "data/random.h"
 #include "gfx/transition.h"
 #include "loop/loop.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -232,7 +233,7 @@ void Effect::Slot() {
     }
     Show(50);
   }
-  g.StoryFlags[100] = static_cast<int16_t>(n);
+  g.StoryFlags[flag::SlotMachineNumber] = static_cast<int16_t>(n);
 }
 
 void Effect::Play(int id) {

@@ -9,6 +9,7 @@
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "loop/loop.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -18,7 +19,7 @@ constexpr int kFirstEnemy = 1, kLastEnemy = 26;
 constexpr int kBackgrounds = 6;  // HAI 0..5
 
 // Story flags 200..225 remember which enemies have been beaten at least once.
-bool Beaten(const Game& g, int e) { return g.StoryFlags[199 + e] != 0; }
+bool Beaten(const Game& g, int e) { return g.StoryFlags[flag::BestiaryMark(e)] != 0; }
 
 void DrawPage(Game& g, int e, int background) {
   // The picture: the background with the enemy, or a big red question mark.

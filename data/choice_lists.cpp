@@ -4,6 +4,7 @@
 #include "state/game.h"
 #include "gfx/choose_menu.h"
 #include "gfx/text.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -58,12 +59,14 @@ std::vector<std::string> MenuRows(Game& g, int id) {
     case 21: return {"通常モード", "サクサクモード"};
     case 22:
       rows = {"このままロード", "最初から"};
-      if (g.StoryFlags[25] == 1 && g.StoryFlags[26] == 1 && g.StoryFlags[27] == 1) rows.push_back("ミナで始める");
+      if (g.StoryFlags[flag::ClearedWithSword] == 1 && g.StoryFlags[flag::ClearedWithMagic] == 1 &&
+          g.StoryFlags[flag::ClearedWithKi] == 1)
+        rows.push_back("ミナで始める");
       return rows;
     case 25: {
-      int n = g.StoryFlags[40];
-      for (int i = 0; i < n && 41 + i <= 250; ++i) {
-        int code = g.StoryFlags[41 + i];
+      int n = g.StoryFlags[flag::WarpCount];
+      for (int i = 0; i < n && flag::WarpDestination(i) <= flag::Last; ++i) {
+        int code = g.StoryFlags[flag::WarpDestination(i)];
         rows.push_back(code >= 1 && code <= 5 ? kWarpNames[code] : "");
       }
       return rows;

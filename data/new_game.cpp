@@ -1,7 +1,9 @@
 #include "data/new_game.h"
 
-#include "state/game.h"
 #include "data/random.h"
+#include "state/direction.h"
+#include "state/game.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -11,22 +13,24 @@ void NewGame(Game& g, int mode) {
     for (auto& f : g.StoryFlags) f = 0;
     for (int i = 0; i <= 50; ++i) g.InventoryIds[i] = g.InventoryCounts[i] = 0;
     for (int i = 0; i <= 10; ++i) g.KnownTechniques[i] = 0;
-    g.StoryFlags[40] = 1;
-    g.StoryFlags[41] = 1;
+    g.StoryFlags[flag::WarpCount] = 1;
+    g.StoryFlags[flag::WarpDestination(0)] = flag::CastleDestination;
   } else {
-    // Flags 25-28 (cleared-game marks) and 200-250 survive.
-    for (int i = 0; i <= 24; ++i) g.StoryFlags[i] = 0;
-    for (int i = 29; i <= 199; ++i) g.StoryFlags[i] = 0;
+    // The cleared-game marks and the bestiary's marks survive.
+    for (int i = 0; i < flag::ClearedWithSword; ++i) g.StoryFlags[i] = 0;
+    for (int i = flag::EndingReached; i < flag::BestiaryMark(1); ++i) g.StoryFlags[i] = 0;
     if (mode == 1) {
-      g.StoryFlags[40] = 1;
-      g.StoryFlags[41] = 1;
+      g.StoryFlags[flag::WarpCount] = 1;
+      g.StoryFlags[flag::WarpDestination(0)] = flag::CastleDestination;
     } else {
-      g.StoryFlags[0] = 1;
-      g.StoryFlags[16] = 2;
-      g.StoryFlags[31] = 1;
-      g.StoryFlags[17] = 1;
-      g.StoryFlags[33] = 1;
-      g.StoryFlags[50] = 1;
+      // The princess walks out of her cell: the beast long fallen, the door
+      // and the ruins' water already behind her, in quick mode.
+      g.StoryFlags[flag::Mina] = 1;
+      g.StoryFlags[flag::BeastFallen] = flag::beast::PrincessTaken;
+      g.StoryFlags[flag::PrincessRescued] = 1;
+      g.StoryFlags[flag::TalkingDoorBeaten] = 1;
+      g.StoryFlags[flag::WayAcrossFrozen] = 1;
+      g.StoryFlags[flag::QuickMode] = flag::mode::Quick;
     }
     g.OnMagicCircle = 0;
     for (int i = 0; i <= 30; ++i) g.InventoryIds[i] = g.InventoryCounts[i] = 0;
@@ -98,19 +102,19 @@ void NewGame(Game& g, int mode) {
       g.InventoryCounts[7] = 1;
     } else if (n == "ロミヘネゾ") {
       g.HeroName = "ルイディア";
-      g.StoryFlags[50] = 1;
+      g.StoryFlags[flag::QuickMode] = flag::mode::Quick;
     }
   }
   // 6. Drinks left in the two water flasks.
-  g.StoryFlags[38] = RandomRange(g, 2, 3);
-  g.StoryFlags[39] = RandomRange(g, 2, 3);
+  g.StoryFlags[flag::NaturalWaterDrinks] = RandomRange(g, 2, 3);
+  g.StoryFlags[flag::MiracleWaterDrinks] = RandomRange(g, 2, 3);
   // 7. Field motion at rest.
   for (auto& m : g.Motion) m = 0;
   g.CoverActive = 0;
   SetInBattle(g, false);
   g.OnMagicCircle = 0;
   g.RoughGround = 0;
-  g.HeroFacing = 0;
+  g.HeroFacing = FacingRow(Direction::Down);
   g.HeroFrame = 0;
   g.StepCounter = 0;
 }

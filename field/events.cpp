@@ -24,6 +24,8 @@
 #include "menus/shop.h"
 #include "field/field_step.h"
 #include "loop/loop.h"
+#include "state/direction.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -89,24 +91,23 @@ bool CanFace(const Game& g, const MapObject& o, int row) {
 int HeroCellX(const Game& g) { return g.ViewX + 1 + g.HeroPxX / 32; }
 int HeroCellY(const Game& g) { return g.ViewY + 1 + g.HeroPxY / 32; }
 
-// A scripted walk: the hero steps in direction `dir` (1 up, 3 right, 5 down,
-// 7 left) until `arrived` holds with him standing still. The walk gives up
-// at anything in the way instead of bumping into it.
-void ScriptedWalk(Game& g, int dir, const std::function<bool()>& arrived) {
+// A scripted walk: the hero steps in direction `dir` until `arrived` holds
+// with him standing still. The walk gives up at anything in the way instead
+// of bumping into it.
+void ScriptedWalk(Game& g, Direction dir, const std::function<bool()>& arrived) {
   g.GameState = StateScripted;
-  const int dx = dir == 3 ? 1 : dir == 7 ? -1 : 0;
-  const int dy = dir == 5 ? 1 : dir == 1 ? -1 : 0;
+  const int dx = StepX(dir), dy = StepY(dir);
   for (int pass = 0; pass < 400; ++pass) {
     if (g.MotionPhase() == 0) {
       if (arrived()) break;
       const int tx = HeroCellX(g) + dx, ty = HeroCellY(g) + dy;
       if (g.Tile(tx, ty) >= 90 || g.Object(tx, ty) != 0) break;
-      g.RequestedDirection() = S(dir);
+      g.RequestedDirection() = StepCode(dir);
     }
     FieldStep(g);
     WaitMs(g, 20);
   }
-  g.RequestedDirection() = 0;
+  g.RequestedDirection() = kNoStep;
   g.GameState = StateField;
 }
 
@@ -121,8 +122,8 @@ enum Era { Early, Abducted, Rescued, Princess };
 
 Era EraOf(const Game& g) {
   if (g.MinaFlag() != 0) return Princess;
-  if (g.StoryFlags[31] != 0) return Rescued;
-  if (g.StoryFlags[16] != 0) return Abducted;
+  if (g.StoryFlags[flag::PrincessRescued] != 0) return Rescued;
+  if (g.StoryFlags[flag::BeastFallen] != 0) return Abducted;
   return Early;
 }
 
@@ -141,22 +142,23 @@ std::string ByEra(const Game& g, const std::string& early, const std::string& ab
 
 Talk CastleTalk(Game& g, int object) {
   const std::string& hero = g.HeroName;
-  const bool safe = g.MinaFlag() != 0 || g.StoryFlags[31] != 0;
-  if (object == 22) return {"現在の" + hero + "様のゲームモードは、B" + (g.StoryFlags[50] == 1 ? "サクサクモード" : "通常モード") +
+  const bool safe = g.MinaFlag() != 0 || g.StoryFlags[flag::PrincessRescued] != 0;
+  const bool quick = g.StoryFlags[flag::QuickMode] == flag::mode::Quick;
+  if (object == 22) return {"現在の" + hero + "様のゲームモードは、B" + (quick ? "サクサクモード" : "通常モード") +
                                 "Wです。&好きなモードをお選び下さい。",
                             kGameMode};
   if (object == 23) {
     if (g.MinaFlag() != 0) return {"sアークs&勇ましい王女だ。・・・だが、気をつけて行くがいい。"};
-    if (g.StoryFlags[31] != 0) return {"sアークs&王女を取り戻したか。だが、災いの根はまだ残っている。"};
-    if (g.StoryFlags[16] != 0) return {"sアークs&闇の力で獣を呼ぶ者がいる・・・あの男、まだ本気ではない。"};
+    if (g.StoryFlags[flag::PrincessRescued] != 0) return {"sアークs&王女を取り戻したか。だが、災いの根はまだ残っている。"};
+    if (g.StoryFlags[flag::BeastFallen] != 0) return {"sアークs&闇の力で獣を呼ぶ者がいる・・・あの男、まだ本気ではない。"};
     return {"sアークs&・・・平和な城だ。今のところは、な。"};
   }
 
-  if (g.StoryFlags[16] == 0) {
+  if (g.StoryFlags[flag::BeastFallen] == 0) {
     switch (object) {
       case 1: return {"sミナs&" + hero + "、何やってるの？早く退治しに行きなさいよ。"};
       case 2:
-        if (g.StoryFlags[28] > 0) return {"城のどこかに、Bゲームモードを変えてくれる者Wがいるそうです。"};
+        if (g.StoryFlags[flag::ClearCount] > 0) return {"城のどこかに、Bゲームモードを変えてくれる者Wがいるそうです。"};
         return {"森の中は、モンスターとB遭遇Wしやすいので気をつけて下さい。"};
       case 3: return {"城を出て、道なりにB北Wへ進むと、Bベスタの町Wがあります。"};
       case 4: return {hero + "王子様、気をつけていってらっしゃいませ。"};
@@ -244,7 +246,7 @@ std::string TownLine(Game& g, int map, int object) {
                        "ミナ様が戻られたんですって？さすが王子様ね！",
                        "ミナ様！さらわれたって聞いたけど、ご無事だったんですね！");
         case 10:
-          if (g.StoryFlags[28] > 0) return "お城に、Bゲームモードを変えてくれる人Wがいるらしいよ。";
+          if (g.StoryFlags[flag::ClearCount] > 0) return "お城に、Bゲームモードを変えてくれる人Wがいるらしいよ。";
           return ByEra(g, "洞窟の魔物は、とても強いらしい。レベルを上げてから行った方がいいぞ。",
                        "洞窟を抜けてB東Wへ行くと、ウェスタンの町があるよ。",
                        "Bネバレイスの村Wの村長は、物知りな人らしいよ。",
@@ -341,8 +343,8 @@ Talk TownTalk(Game& g, int map, int object) {
   if (map == 4 && object == 12) {
     if (g.MinaFlag() != 0)
       return {"s村長s&ウーム、あの子一人で、大丈夫じゃろうか？意気込みは、良かったんじゃがな・・"};
-    if (g.StoryFlags[32] == 2) {
-      if (g.StoryFlags[31] != 0)
+    if (g.StoryFlags[flag::ChiefsTale] == flag::chief::TaleTold) {
+      if (g.StoryFlags[flag::PrincessRescued] != 0)
         return {"s村長s&王女を取り戻したか。じゃが、あやつはまだ城におる。@s村長s&" + g.HeroName +
                 "よ、どうか、あやつの目を覚まさせてやってくれ。"};
       return {"s村長s&地下遺跡に、安易に、近づけさせないために、橋を壊しておる。@s村長s&そこで、お主に渡したあれが、役に立つのじゃ。あれを使えば、道は開かれる。"};
@@ -362,15 +364,15 @@ Talk TownTalk(Game& g, int map, int object) {
 
 // A town's greeter registers the town as a warp destination, once.
 void RegisterTown(Game& g, int map) {
-  int16_t& registered = Flag(g, 44 + map);  // 46..49 for maps 2..5
+  int16_t& registered = Flag(g, flag::TownRegistered(map));
   if (registered != 0) return;
   registered = 1;
-  int16_t& count = Flag(g, 40);
-  if (count >= 0 && 41 + count <= 250) {
-    Flag(g, 41 + count) = S(map);
+  int16_t& count = Flag(g, flag::WarpCount);
+  if (count >= 0 && flag::WarpDestination(count) <= flag::Last) {
+    Flag(g, flag::WarpDestination(count)) = S(map);
     ++count;
   }
-  if (map == 5) Flag(g, 55) = 0;
+  if (map == 5) Flag(g, flag::InformantPaid) = 0;
 }
 
 // ------------------------------------------------------------- services
@@ -391,7 +393,7 @@ void GameMode(Game& g) {
     Say(g, "キャンセルですね。わかりました。");
     return;
   }
-  Flag(g, 50) = S(row);
+  Flag(g, flag::QuickMode) = S(row);
   Say(g, std::string("B") + (row == 1 ? "サクサクモード" : "通常モード") + "Wになりました。");
 }
 
@@ -511,29 +513,33 @@ void InformantHint(Game& g, int topic) {
 
 void Informant(Game& g) {
   const char* kIdle = "s情報屋s&何かおいしい話はないですかね。";
-  if (g.StoryFlags[32] != 2) {
+  if (g.StoryFlags[flag::ChiefsTale] != flag::chief::TaleTold) {
     Say(g, kIdle);
     return;
   }
   // A topic already paid for is told again for nothing.
-  if (g.StoryFlags[55] == 1 && g.StoryFlags[56] >= 1 && g.StoryFlags[56] <= 3) {
+  const int told = g.StoryFlags[flag::InformantLastTopic];
+  const bool paid = g.StoryFlags[flag::InformantPaid] == 1;
+  if (paid && told >= flag::informant::ForestWay && told <= flag::informant::Stranger) {
     Say(g, "s情報屋s&この前の話ですね。お代はいただいてますから、何度でもお話ししますよ。");
-    InformantHint(g, g.StoryFlags[56]);
+    InformantHint(g, told);
     Say(g, "s情報屋s&くれぐれも気をつけて下さい。");
     return;
   }
   int topic = 0;
-  if (g.StoryFlags[49] == 0) topic = 1;
-  else if (g.StoryFlags[31] == 0) topic = 2;
-  else if (g.StoryFlags[28] >= 1 && g.StoryFlags[51] == 0 && g.StoryFlags[34] <= 3) topic = 3;
+  const int16_t* f = g.StoryFlags;
+  if (f[flag::RyujonRegistered] == 0) topic = flag::informant::ForestWay;
+  else if (f[flag::PrincessRescued] == 0) topic = flag::informant::PrincessCell;
+  else if (f[flag::ClearCount] >= 1 && f[flag::Trials] == 0 && f[flag::InformantTopic] <= flag::informant::Stranger)
+    topic = flag::informant::Stranger;
   if (topic == 0) {
     Say(g, kIdle);
     return;
   }
   static const int kPrice[4] = {0, 200, 300, 400};
   const int price = kPrice[topic];
-  Flag(g, 34) = S(topic);
-  Flag(g, 55) = 0;
+  Flag(g, flag::InformantTopic) = S(topic);
+  Flag(g, flag::InformantPaid) = 0;
   Say(g, "s情報屋s&いい話がありますよ。B" + Num(price) + "WＧで、どうです？K");
   if (ChooseMenu(g, 17) != 0) {
     Say(g, "s情報屋s&そうですか。気が変わったら、また来て下さい。");
@@ -544,12 +550,12 @@ void Informant(Game& g) {
     return;
   }
   g.Gold = S(g.Gold - price);
-  Flag(g, 55) = 1;
+  Flag(g, flag::InformantPaid) = 1;
   DrawStatusPanel(g);
   Say(g, "s情報屋s&へへ・・・たしかに。");
   InformantHint(g, topic);
-  Flag(g, 56) = S(topic);
-  if (topic == 3) Flag(g, 34) = 4;
+  Flag(g, flag::InformantLastTopic) = S(topic);
+  if (topic == flag::informant::Stranger) Flag(g, flag::InformantTopic) = flag::informant::AllTold;
   Say(g, "s情報屋s&くれぐれも気をつけて下さい。");
 }
 
@@ -557,18 +563,19 @@ void Informant(Game& g) {
 void VillageChief(Game& g, int object) {
   MapObject& chief = g.ObjectTable[object];
   const std::string me = Hero(g);
-  if (g.HeroFacing == 2 || g.HeroFacing == 3) {
+  const std::optional<Direction> facing = FacingOfRow(g.HeroFacing);
+  if (facing == Direction::Left || facing == Direction::Right) {
     // Spoken to from the side: come round in front of him first.
     const int fx = chief.x, fy = chief.y + 1;
-    ScriptedWalk(g, 5, [&] { return HeroCellY(g) >= fy; });
-    ScriptedWalk(g, HeroCellX(g) < fx ? 3 : 7, [&] { return HeroCellX(g) == fx; });
-    g.HeroFacing = 1;
-    chief.facing = 0;
+    ScriptedWalk(g, Direction::Down, [&] { return HeroCellY(g) >= fy; });
+    ScriptedWalk(g, HeroCellX(g) < fx ? Direction::Right : Direction::Left, [&] { return HeroCellX(g) == fx; });
+    g.HeroFacing = FacingRow(Direction::Up);
+    chief.facing = FacingRow(Direction::Down);
     ComposeFieldView(g);
   }
   // The villain's castle can be reached without the chief's help: a hero who
   // has already brought the princess home asks about the villain himself.
-  const bool rescued = g.StoryFlags[31] != 0;
+  const bool rescued = g.StoryFlags[flag::PrincessRescued] != 0;
   if (rescued)
     Say(g, me + "バンブレーガという男を知りませんか？ウォルゼンの王女をさらった奴です。@" + me +
                "王女は取り戻しましたが、奴はまだ城にいる。");
@@ -582,10 +589,10 @@ void VillageChief(Game& g, int object) {
   Say(g, "s村長s&あやつは、闇の力でB召還獣Wを呼び出す術を身につけておる。@s村長s&お主が倒したライオネッドも、その一匹じゃろう。");
   if (rescued) Say(g, me + "昔のことなんか、どうでもいい。奴を止められれば、それでいいんだ。");
   else Say(g, me + "昔のことなんか、どうでもいい。ミナの居場所さえわかれば、それでいいんだ。");
-  ScriptedWalk(g, 5, [&] { return g.HeroPxY > 160; });
+  ScriptedWalk(g, Direction::Down, [&] { return g.HeroPxY > 160; });
   Say(g, "s村長s&待つのじゃ！まだ、終わっとらん！");
-  ScriptedWalk(g, 1, [&] { return g.HeroPxY < 160; });
-  g.HeroFacing = 1;
+  ScriptedWalk(g, Direction::Up, [&] { return g.HeroPxY < 160; });
+  g.HeroFacing = FacingRow(Direction::Up);
   ComposeFieldView(g);
   Say(g, "s村長s&今のお主では、あやつには勝てん。B地下遺跡Wへ行くのじゃ。@s村長s&遺跡の奥には、かつてこの地を救った戦士BキシリスWの剣と鎧が眠っておる。");
   Say(g, me + "地下遺跡？");
@@ -595,18 +602,21 @@ void VillageChief(Game& g, int object) {
   Say(g, "s村長s&バンブレーガの城は、ここからB北東W、川の向こうじゃ。@s村長s&・・・頼んだぞ、若いの。あやつを、止めてやってくれ。");
   Say(g, me + "ああ、まかせとけ！");
   PlayBgm(g, 4);
-  Flag(g, 32) = 2;
+  Flag(g, flag::ChiefsTale) = flag::chief::TaleTold;
 }
 
 // アーク of リュージョン and the three summoned beasts he sets against the player.
 void Trials(Game& g) {
   const bool mina = g.MinaFlag() != 0;
-  int16_t& trial = Flag(g, 51);
-  const bool offered = mina ? (trial <= 5 && g.Level >= 20)
-                            : (g.StoryFlags[31] == 1 && g.StoryFlags[28] >= 1 && trial <= 5);
+  namespace step = flag::trials;
+  int16_t& trial = Flag(g, flag::Trials);
+  const bool fightsLeft = trial < step::StrangerBeaten;
+  const bool offered = mina ? (fightsLeft && g.Level >= 20)
+                            : (g.StoryFlags[flag::PrincessRescued] == 1 && g.StoryFlags[flag::ClearCount] >= 1 &&
+                               fightsLeft);
   if (!offered) {
-    if (trial >= 6 && !mina) Say(g, "sアークs&" + g.HeroName + "王子、健闘を祈る。");
-    else if (trial >= 6) Say(g, "sアークs&王女よ、健闘を祈る。");
+    if (!fightsLeft && !mina) Say(g, "sアークs&" + g.HeroName + "王子、健闘を祈る。");
+    else if (!fightsLeft) Say(g, "sアークs&王女よ、健闘を祈る。");
     else Say(g, "sアークs&ここにも、災いの芽が生えようとしている・・・@sアークs&人間は、いつの時代も同じか・・・");
     return;
   }
@@ -627,15 +637,15 @@ void Trials(Game& g) {
       Say(g, "sアークs&私も召還獣を呼ぶことができる。@sアークs&私の召還獣を全て倒せたなら、あの男に勝つための力を授けよう。");
       Say(g, me + "よし、やってやる！");
     }
-    trial = 1;
-    Flag(g, 55) = 0;
-  } else if (trial == 2 || trial == 4) {
+    trial = step::Accepted;
+    Flag(g, flag::InformantPaid) = 0;
+  } else if (trial == step::FirstBeastBeaten || trial == step::SecondBeastBeaten) {
     // The reward of the fight just won.
     Say(g, "sアークs&見事だった。約束の品だ、受け取るがいい。");
-    Receive(g, trial == 2 ? 31 : 32);
-    trial = S(trial + 1);
+    Receive(g, trial == step::FirstBeastBeaten ? 31 : 32);
+    trial = S(trial + 1);  // the reward given
   }
-  const int d = trial < 2 ? 0 : trial <= 3 ? 1 : 2;
+  const int d = trial < step::FirstBeastBeaten ? 0 : trial <= step::FirstRewardGiven ? 1 : 2;
   if (d == 2) Say(g, "sアークs&最後の相手は、この私だ。全力で来い。@sアークs&覚悟はいいか？K");
   else Say(g, "sアークs&我が召還獣、B" + g.EnemyNames[23 + d] + "Wを呼び出す。戦う覚悟はあるか？K");
   if (ChooseMenu(g, 19) != 0) {
@@ -644,7 +654,7 @@ void Trials(Game& g) {
   }
   const int16_t result = RunBattle(g, S(23 + d), S(90 + d));
   if (result != 1 || g.GameState == StateTitle) return;
-  if (trial == 6) {
+  if (trial == step::StrangerBeaten) {
     if (mina) {
       Say(g, "sアークs&・・・見事だ、王女よ。お前の強さは本物だ。");
       Say(g, "sミナs&当然よ！私を誰だと思ってるの？");
@@ -672,7 +682,7 @@ void LastCastleEvent(Game& g, int object) {
   const std::string me = Hero(g);
   switch (object) {
     case 1: {
-      const bool crystal = g.StoryFlags[51] == 6 && !mina;
+      const bool crystal = g.StoryFlags[flag::Trials] == flag::trials::StrangerBeaten && !mina;
       Say(g, "sバンブレーガs&来たな！");
       if (mina) {
         Say(g, "sバンブレーガs&まさか、ここまで一人で来るとはな、王女よ。");
@@ -708,7 +718,7 @@ void LastCastleEvent(Game& g, int object) {
         Say(g, "sバンブレーガs&フッ・・・威勢だけはいいな。");
         Pose(g, object, 0);
         Say(g, "sバンブレーガs&よかろう。少し、遊んでやる！");
-      } else if (g.StoryFlags[31] == 0) {
+      } else if (g.StoryFlags[flag::PrincessRescued] == 0) {
         Say(g, "sバンブレーガs&よく来たな、" + g.HeroName + "。");
         Say(g, me + "ミナはどこだ！ミナを返せ！");
         Pose(g, object, 1);
@@ -754,11 +764,11 @@ void LastCastleEvent(Game& g, int object) {
       break;
     case 10:
       if (!mina) break;
-      if (g.StoryFlags[34] == 0) {
+      if (g.StoryFlags[flag::InformantTopic] == 0) {
         Say(g, "sミナs&" + g.HeroName + "、しっかりして！");
         Say(g, me + "う・・・うーん・・・ミナ・・・逃げろ・・・むにゃ・・・");
         Say(g, "sミナs&・・・寝言言ってる。もう、頼りにならないんだから！@sミナs&いいわ、私一人でやってやるわよ！");
-        Flag(g, 34) = 1;
+        Flag(g, flag::InformantTopic) = 1;
       } else {
         Say(g, me + "ぐー・・・ぐー・・・もう、食べられない・・・");
       }
@@ -775,7 +785,7 @@ bool StoryEvent(Game& g, int map, int object) {
     case 6:
     case 7:
       if (object != 1) return false;
-      if (g.StoryFlags[16] != 0) {
+      if (g.StoryFlags[flag::BeastFallen] != 0) {
         Say(g, "B" + g.EnemyNames[16] + "Wの亡骸だ。もう、ぴくりとも動かない・・・");
         return true;
       }

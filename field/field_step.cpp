@@ -19,6 +19,7 @@
 #include "gfx/transition.h"
 #include "menus/field_menu.h"
 #include "loop/loop.h"
+#include "state/direction.h"
 
 namespace zv {
 
@@ -121,6 +122,18 @@ void DrawWarpFrame(Game& g, int s) {
   BitBlt(g.MSCREEN, 8, 8, 288, 288, g.DISPLAY, 0, 0, Rop::SrcCopy);
 }
 
+// On the turning floor each arrow walks the way mirrored across the diagonal
+// from bottom left to top right: left goes down, up goes right.
+Direction AcrossTheDiagonal(Direction d) {
+  switch (d) {
+    case Direction::Left: return Direction::Down;
+    case Direction::Down: return Direction::Left;
+    case Direction::Right: return Direction::Up;
+    case Direction::Up: return Direction::Right;
+  }
+  return d;
+}
+
 bool IsRough(int t) { return (t >= 34 && t <= 36) || (t >= 44 && t <= 46) || (t >= 54 && t <= 56); }
 
 // The hero has finished a step on map cell (hx, hy).
@@ -163,7 +176,7 @@ void Arrive(Game& g) {
     } else if (t == 83) {
       if (g.MinaFlag() != 0) {
         LoadMap(g, 25);
-        g.StoryFlags[38] = 55;  // the dream: played at the end of this pass
+        g.StoryFlags[flag::NaturalWaterDrinks] = flag::TheDream;  // played at the end of this pass
       } else {
         LoadMap(g, 1);
       }
@@ -209,8 +222,9 @@ void Arrive(Game& g) {
     progress = 0;
   }
 
-  if (g.MapNumber == 12 && (g.StoryFlags[21] == 0 || g.StoryFlags[22] == 0) && g.CameraMinX == 17 &&
-      g.CameraMinY == -1 && hx > 29 && hx < 33 && hy == 11) {
+  const bool guardsStand = g.StoryFlags[flag::SuccubusBeaten] == 0 || g.StoryFlags[flag::DeathKnightBeaten] == 0;
+  if (g.MapNumber == 12 && guardsStand && g.CameraMinX == 17 && g.CameraMinY == -1 && hx > 29 && hx < 33 &&
+      hy == 11) {
     g.ViewY = 11;  // the looping corridor: the same rows again further down
   }
 
@@ -241,19 +255,15 @@ void StartStep(Game& g) {
   int16_t& dir = g.RequestedDirection();
   if (g.GameState == StateField) {
     // Later keys win: down is checked last.
-    const bool rotated = g.ControlsRotated == -1;
-    if (g.KeyFlags[4] == 1) dir = rotated ? 5 : 7;
-    if (g.KeyFlags[6] == 1) dir = rotated ? 1 : 3;
-    if (g.KeyFlags[8] == 1) dir = rotated ? 3 : 1;
-    if (g.KeyFlags[2] == 1) dir = rotated ? 7 : 5;
+    const bool turned = g.ControlsRotated == -1;
+    for (Direction d : {Direction::Left, Direction::Right, Direction::Up, Direction::Down})
+      if (g.KeyFlags[ArrowKey(d)] == 1) dir = StepCode(turned ? AcrossTheDiagonal(d) : d);
   }
-  switch (dir) {
-    case 1: g.MoveDY = -1; g.HeroFacing = 1; break;
-    case 3: g.MoveDX = 1; g.HeroFacing = 3; break;
-    case 5: g.MoveDY = 1; g.HeroFacing = 0; break;
-    case 7: g.MoveDX = -1; g.HeroFacing = 2; break;
-    default: return;
-  }
+  const std::optional<Direction> way = DirectionOfStep(dir);
+  if (!way) return;
+  g.MoveDX = S(StepX(*way));
+  g.MoveDY = S(StepY(*way));
+  g.HeroFacing = FacingRow(*way);
   const int m = Cell(g.HeroPxX) + g.MoveDX, n = Cell(g.HeroPxY) + g.MoveDY;
   dir = 0;
   const int tx = g.ViewX + m + 1, ty = g.ViewY + n + 1;
@@ -334,11 +344,11 @@ void AdvanceStep(Game& g) {
 
 // The princess wakes in the villain's castle: it was all a dream.
 void DreamEnding(Game& g) {
-  g.HeroFacing = 0;
+  g.HeroFacing = FacingRow(Direction::Down);
   g.HeroFrame = 4;
   ComposeFieldView(g);
   ShowMessage(g, g.MESW, "sミナs&・・・ううん・・・・");
-  g.HeroFacing = 2;
+  g.HeroFacing = FacingRow(Direction::Left);
   g.HeroFrame = 4;
   ComposeFieldView(g);
   ShowMessage(g, g.MESW, "sミナs&・・・夢だったの・・・");
@@ -355,11 +365,11 @@ void FieldStep(Game& g) {
   else if (g.MotionPhase() == 1 || g.MotionPhase() == 2) AdvanceStep(g);
 
   if (g.GameState != StateTitle) ComposeFieldView(g);
-  if (g.StoryFlags[38] == 55) {
+  if (g.StoryFlags[flag::NaturalWaterDrinks] == flag::TheDream) {
     DreamEnding(g);
-  } else if (g.KeyFlags[10] == 1 && g.GameState == StateField) {
+  } else if (g.KeyFlags[key::Confirm] == 1 && g.GameState == StateField) {
     PlaySe(g, 3);
-    g.KeyFlags[10] = 0;
+    g.KeyFlags[key::Confirm] = 0;
     FieldMenu(g);
   }
   // Between passes the field reads the arrows again once the hero stands still.
@@ -398,7 +408,7 @@ void TakeExit(Game& g, int16_t map, int16_t x, int16_t y) {
       break;
     case ExitKind::Rescue:
       Fixed(g, row->vx, row->vy);
-      if (g.StoryFlags[31] != 0) {
+      if (g.StoryFlags[flag::PrincessRescued] != 0) {
         MoveInside(g, row->dx, row->dy);
       } else {
         // The princess's cell: the rescue scene takes over from here.
@@ -417,6 +427,8 @@ std::span<const ExitRow> ExitRows() {
 #define ROW(map, x1, x2, y, kind, a, dx, dy, facing, vx, vy) \
   {map, x1, x2, y, ExitKind::kind, a, dx, dy, facing, vx, vy},
 #include "field/exit_rows.inc"
+#include "state/keys.h"
+#include "state/story_flags.h"
 #undef ROW
   };
   return kRows;

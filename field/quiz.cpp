@@ -14,6 +14,7 @@
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "loop/loop.h"
+#include "state/keys.h"
 
 namespace zv {
 
@@ -233,10 +234,10 @@ int16_t QuizGame(Game& g, int n) {
       case Answering: {
         g.Waiting = {WaitKind::Other, shown, -1, j, true};
         DrawQuizBar(g, timeLeft);
-        if (g.KeyFlags[9] != 0 || g.KeyFlags[10] != 0) {
+        if (g.KeyFlags[key::Cancel] != 0 || g.KeyFlags[key::Confirm] != 0) {
           // ○ wins when both keys are down.
-          int given = g.KeyFlags[10] == 1 ? 0 : g.KeyFlags[9] == 1 ? 1 : -1;
-          g.KeyFlags[9] = g.KeyFlags[10] = 0;
+          int given = g.KeyFlags[key::Confirm] == 1 ? 0 : g.KeyFlags[key::Cancel] == 1 ? 1 : -1;
+          g.KeyFlags[key::Cancel] = g.KeyFlags[key::Confirm] = 0;
           phase = given == answer ? Correct : Wrong;
         }
         timeLeft = static_cast<int16_t>(timeLeft - 10);

@@ -7,6 +7,7 @@
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "menus/inventory.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -21,7 +22,7 @@ Content Gold(int gold) { return {0, 0, gold}; }
 
 struct Chest {
   int map, x, y;
-  int flag;                   // story flag that marks it opened; 0 for none
+  int opened;                 // story flag that marks it opened; 0 for none
   Content normal, ruinsOpen, afterCave;
   enum Rule { Fixed, ByProgress, LateRuins, Princess } rule;
 };
@@ -31,21 +32,21 @@ struct Chest {
 // LateRuins: the second content once the last castle's dragonet is beaten.
 // Princess: the second content while the princess is the one walking.
 const Chest kChests[] = {
-    {1, 30, 1, 4, Item(13, 5), Item(24, 1), Item(14, 5), Chest::ByProgress},
-    {1, 31, 1, 5, Item(16, 3), Item(23, 1), Item(15, 3), Chest::ByProgress},
-    {1, 32, 1, 6, Item(22, 5), Item(23, 1), Item(30, 5), Chest::ByProgress},
-    {1, 33, 1, 7, Item(30, 3), Item(28, 1), Item(17, 3), Chest::ByProgress},
-    {6, 16, 2, 1, Item(14, 3), Item(23, 1), Item(15, 3), Chest::ByProgress},
-    {6, 18, 15, 2, Gold(35), Item(24, 1), Gold(100), Chest::ByProgress},
-    {6, 24, 12, 3, Item(16, 3), Item(23, 1), Item(17, 3), Chest::ByProgress},
-    {9, 5, 4, 8, Gold(90), Item(23, 1), {}, Chest::LateRuins},
-    {9, 16, 40, 9, Gold(70), Item(23, 1), {}, Chest::LateRuins},
-    {9, 31, 37, 10, Item(23, 1), Item(28, 1), {}, Chest::LateRuins},
-    {9, 40, 37, 11, Item(5, 1), {}, {}, Chest::Fixed},
-    {9, 22, 37, 12, Item(11, 1), {}, {}, Chest::Fixed},
-    {12, 38, 51, 13, Item(6, 1), Item(24, 1), {}, Chest::Princess},
-    {12, 40, 51, 14, Item(22, 1), {}, {}, Chest::Fixed},
-    {12, 42, 51, 15, Item(12, 1), Item(23, 1), {}, Chest::Princess},
+    {1, 30, 1, flag::CastleChest1, Item(13, 5), Item(24, 1), Item(14, 5), Chest::ByProgress},
+    {1, 31, 1, flag::CastleChest2, Item(16, 3), Item(23, 1), Item(15, 3), Chest::ByProgress},
+    {1, 32, 1, flag::CastleChest3, Item(22, 5), Item(23, 1), Item(30, 5), Chest::ByProgress},
+    {1, 33, 1, flag::CastleChest4, Item(30, 3), Item(28, 1), Item(17, 3), Chest::ByProgress},
+    {6, 16, 2, flag::CaveChest1, Item(14, 3), Item(23, 1), Item(15, 3), Chest::ByProgress},
+    {6, 18, 15, flag::CaveChest2, Gold(35), Item(24, 1), Gold(100), Chest::ByProgress},
+    {6, 24, 12, flag::CaveChest3, Item(16, 3), Item(23, 1), Item(17, 3), Chest::ByProgress},
+    {9, 5, 4, flag::RuinsChest1, Gold(90), Item(23, 1), {}, Chest::LateRuins},
+    {9, 16, 40, flag::RuinsChest2, Gold(70), Item(23, 1), {}, Chest::LateRuins},
+    {9, 31, 37, flag::RuinsChest3, Item(23, 1), Item(28, 1), {}, Chest::LateRuins},
+    {9, 40, 37, flag::RuinsSwordChest, Item(5, 1), {}, {}, Chest::Fixed},
+    {9, 22, 37, flag::RuinsArmourChest, Item(11, 1), {}, {}, Chest::Fixed},
+    {12, 38, 51, flag::VillainsChestLeft, Item(6, 1), Item(24, 1), {}, Chest::Princess},
+    {12, 40, 51, flag::AngelFeatherChest, Item(22, 1), {}, {}, Chest::Fixed},
+    {12, 42, 51, flag::VillainsChestRight, Item(12, 1), Item(23, 1), {}, Chest::Princess},
 };
 
 }  // namespace
@@ -54,7 +55,7 @@ void OpenChest(Game& g, int16_t map, int16_t x, int16_t y) {
   const int16_t* f = g.StoryFlags;
   const std::string name = g.MinaFlag() != 0 ? "ミナ" : g.HeroName;
   Content c;
-  int flag = 0;
+  int opened = 0;
   if (map == 8) {
     c = Item(13, 1);  // the grove's chests fill again on every visit
   } else {
@@ -64,15 +65,15 @@ void OpenChest(Game& g, int16_t map, int16_t x, int16_t y) {
     for (const Chest& ch : kChests)
       if (ch.map == key && ch.x == x && ch.y == y) chest = &ch;
     if (chest == nullptr) return;  // an unlisted chest is empty
-    flag = chest->flag;
+    opened = chest->opened;
     c = chest->normal;
     switch (chest->rule) {
       case Chest::ByProgress:
-        if (f[11] != 0 && f[12] != 0) c = chest->ruinsOpen;
-        else if (f[16] != 0) c = chest->afterCave;
+        if (f[flag::RuinsSwordChest] != 0 && f[flag::RuinsArmourChest] != 0) c = chest->ruinsOpen;
+        else if (f[flag::BeastFallen] != 0) c = chest->afterCave;
         break;
       case Chest::LateRuins:
-        if (f[24] != 0) c = chest->ruinsOpen;
+        if (f[flag::DragonetBeaten] != 0) c = chest->ruinsOpen;
         break;
       case Chest::Princess:
         if (g.MinaFlag() != 0) c = chest->ruinsOpen;
@@ -95,7 +96,7 @@ void OpenChest(Game& g, int16_t map, int16_t x, int16_t y) {
     AddItem(g, static_cast<int16_t>(c.item), static_cast<int16_t>(c.count));
   }
   ShowMessage(g, g.MESW, text);
-  if (flag != 0) g.StoryFlags[flag] = 1;
+  if (opened != 0) g.StoryFlags[opened] = 1;
 }
 
 }  // namespace zv

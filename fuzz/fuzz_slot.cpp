@@ -6,6 +6,7 @@
 
 #include "fuzz/fuzz_game.h"
 #include "menus/save_slots.h"
+#include "state/story_flags.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zv;
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       g.MapNumber < 0 || g.MapNumber > 12)
     __builtin_trap();
   (void)SlotPlaceLabel(r.Block[13], r.Block[16]);
-  (void)SlotNumberColour(r.StoryFlags[28]);
+  (void)SlotNumberColour(r.StoryFlags[flag::ClearCount]);
   CopySaveRecord(g, 0);
   return 0;
 }

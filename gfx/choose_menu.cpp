@@ -5,6 +5,7 @@
 #include "state/game.h"
 #include "gfx/text.h"
 #include "loop/loop.h"
+#include "state/keys.h"
 
 namespace zv {
 
@@ -26,8 +27,8 @@ Choice ChooseFrom(Game& g, const ChoiceList& list) {
   int result = -1, sound = 24;
   for (;;) {
     int direction = 0;
-    if (g.KeyFlags[2] > 0) { direction = 1; g.KeyFlags[2] = 0; }
-    if (g.KeyFlags[8] > 0) { direction = -1; g.KeyFlags[8] = 0; }
+    if (g.KeyFlags[key::Down] > 0) { direction = 1; g.KeyFlags[key::Down] = 0; }
+    if (g.KeyFlags[key::Up] > 0) { direction = -1; g.KeyFlags[key::Up] = 0; }
     if (direction != 0) {
       PlaySe(g, 2);
       DrawText(g, m, "■", 15, 1, 5, 15 * row);
@@ -37,14 +38,14 @@ Choice ChooseFrom(Game& g, const ChoiceList& list) {
       panel();
     }
     DrawText(g, m, "■", 15, 11, 5, 15 * row);
-    if (g.KeyFlags[10] == 1) {
-      g.KeyFlags[10] = 0;
+    if (g.KeyFlags[key::Confirm] == 1) {
+      g.KeyFlags[key::Confirm] = 0;
       result = row;
       sound = 3;
       break;
     }
-    if (g.KeyFlags[9] == 1) {
-      g.KeyFlags[9] = 0;
+    if (g.KeyFlags[key::Cancel] == 1) {
+      g.KeyFlags[key::Cancel] = 0;
       result = -1;
       sound = 24;
       break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "state/game.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -51,9 +52,9 @@ FieldViewInputs CurrentInputs(Game& g) {
   in.screen = g.MSCREEN.version;
   int i = g.BgPictureOfMap[g.MapNumber & 15];
   in.place = {static_cast<int16_t>(i), g.BgOffsetX, g.BgOffsetY, g.LayerOffsetX, g.LayerOffsetY, g.GameState,
-              g.SceneActorX, g.SceneActorY, g.SceneActorRow, g.SceneActorCol, g.Motion[2], g.Motion[3],
-              g.StoryFlags[37], g.MinaFlag(), g.CoverActive, g.CoverPhase, g.CoverTile, g.CoverPxX, g.CoverPxY,
-              g.HeroFrame, g.HeroFacing, g.HeroPxX, g.HeroPxY, g.RoughGround,
+              g.SceneActorX, g.SceneActorY, g.SceneActorRow, g.SceneActorCol, g.ActorWithPrincess(),
+              g.ActorGrowing(), g.StoryFlags[flag::EpiloguePlays], g.MinaFlag(), g.CoverActive, g.CoverPhase,
+              g.CoverTile, g.CoverPxX, g.CoverPxY, g.HeroFrame, g.HeroFacing, g.HeroPxX, g.HeroPxY, g.RoughGround,
               static_cast<int16_t>(g.DISPLAY.w), static_cast<int16_t>(g.DISPLAY.h)};
   return in;
 }
@@ -105,7 +106,7 @@ void SceneActors(Game& g, Drawn& drawn) {
   int x = g.SceneActorX, y = g.SceneActorY;
   switch (g.GameState) {
     case 2:
-      if (g.Motion[2] != 0) {
+      if (g.ActorWithPrincess() != 0) {
         // The princess leaving the throne room at the end of the opening.
         SpriteInPlay(g, drawn, 8, 32 * g.SceneActorCol, 32 * g.SceneActorRow, 32, 32, x, y);
         break;
@@ -113,12 +114,12 @@ void SceneActors(Game& g, Drawn& drawn) {
       SpriteInPlay(g, drawn, 18, 0, 0, 64, 64, x, y);
       break;
     case 3: {
-      int sheet = g.StoryFlags[37] == 1 ? 21 : 8;
+      int sheet = g.StoryFlags[flag::EpiloguePlays] == 1 ? 21 : 8;
       SpriteInPlay(g, drawn, sheet, 32 * g.SceneActorCol, 32 * g.SceneActorRow, 32, 32, x, y);
       break;
     }
     case 4:
-      if (g.Motion[3] == 1) {
+      if (g.ActorGrowing() == 1) {
         // The villain shrinks away: cell (0, 64) drawn at a square of side s.
         int s = g.SceneActorRow;
         int dx = x - (32 - s) / 2 - s, dy = y - (32 - s) / 2 - s;
@@ -128,7 +129,7 @@ void SceneActors(Game& g, Drawn& drawn) {
         });
       } else {
         SpriteInPlay(g, drawn, 9, 0, 32 * g.SceneActorCol, 32, 32, x, y);
-        if (g.Motion[2] != 0) SpriteInPlay(g, drawn, 8, 96, 0, 32, 32, x + 16, y);
+        if (g.ActorWithPrincess() != 0) SpriteInPlay(g, drawn, 8, 96, 0, 32, 32, x + 16, y);
       }
       break;
     case 5:

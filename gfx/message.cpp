@@ -7,6 +7,7 @@
 #include "state/game.h"
 #include "gfx/text.h"
 #include "loop/loop.h"
+#include "state/keys.h"
 
 namespace zv {
 
@@ -59,9 +60,9 @@ void WaitForKey(Game& g, Printer& p, int markX) {
     p.x = saveX;
     p.y = saveY;
     WaitMs(g, 20);
-    if (g.KeyFlags[10] != 0 || g.KeyFlags[9] != 0) break;
+    if (g.KeyFlags[key::Confirm] != 0 || g.KeyFlags[key::Cancel] != 0) break;
   }
-  g.KeyFlags[9] = g.KeyFlags[10] = 0;
+  g.KeyFlags[key::Cancel] = g.KeyFlags[key::Confirm] = 0;
   g.Waiting.keyWait = false;
   WaitMs(g, 200);
 }

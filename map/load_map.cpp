@@ -12,6 +12,7 @@
 #include "gfx/message.h"
 #include "gfx/transition.h"
 #include "base/read_file.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -75,22 +76,22 @@ struct Person {
 bool Always(const Game&) { return true; }
 bool HeroPlays(const Game& g) { return g.MinaFlag() == 0; }
 bool PrincessPlays(const Game& g) { return g.MinaFlag() != 0; }
-// The cave's beast (story flag 16) stands in his lair, or has fallen.
-bool BeforeTheBeastFalls(const Game& g) { return g.StoryFlags[16] == 0; }
-bool AfterTheBeastFalls(const Game& g) { return g.StoryFlags[16] != 0; }
-// After the beast: the princess brought home (flag 31), or walking herself.
-bool ThePrincessIsHome(const Game& g) { return AfterTheBeastFalls(g) && g.StoryFlags[31] != 0; }
+// The cave's beast stands in his lair, or has fallen.
+bool BeforeTheBeastFalls(const Game& g) { return g.StoryFlags[flag::BeastFallen] == 0; }
+bool AfterTheBeastFalls(const Game& g) { return g.StoryFlags[flag::BeastFallen] != 0; }
+// After the beast: the princess brought home, or walking herself.
+bool ThePrincessIsHome(const Game& g) { return AfterTheBeastFalls(g) && g.StoryFlags[flag::PrincessRescued] != 0; }
 bool ThePrincessWalksHome(const Game& g) { return AfterTheBeastFalls(g) && PrincessPlays(g); }
-// The hero's game after a cleared one (flag 28 counts the clears).
-bool TheHeroPlaysAgain(const Game& g) { return g.StoryFlags[28] > 0 && HeroPlays(g); }
+// The hero's game after a cleared one.
+bool TheHeroPlaysAgain(const Game& g) { return g.StoryFlags[flag::ClearCount] > 0 && HeroPlays(g); }
 // A guardian stands until his story flag marks him beaten.
-template <int kBeatenFlag>
-bool Unbeaten(const Game& g) { return g.StoryFlags[kBeatenFlag] == 0; }
+template <flag::StoryFlag beaten>
+bool Unbeaten(const Game& g) { return g.StoryFlags[beaten] == 0; }
 // In リュージョン the princess finds the prince lying hurt: on her walk, and
 // in her ending's scene of it.
 bool ThePrinceLiesInRyujon(const Game& g) {
   return PrincessPlays(g) &&
-         (g.GameState == StateField || (g.StoryFlags[35] == 1 && g.GameState == StateEnding));
+         (g.GameState == StateField || (g.StoryFlags[flag::FinalVictoryReached] == 1 && g.GameState == StateEnding));
 }
 bool ThePrinceIsNotThere(const Game& g) { return !ThePrinceLiesInRyujon(g); }
 
@@ -161,9 +162,9 @@ constexpr Person kCave[] = {
 
 // Map 9, the ruins: three guardians.
 constexpr Person kRuins[] = {
-    {Unbeaten<18>, 1, 11, 22, 38, 0},
-    {Unbeaten<19>, 2, 11, 31, 38, 0},
-    {Unbeaten<20>, 3, 11, 40, 38, 0},
+    {Unbeaten<flag::RuinsDragon1Beaten>, 1, 11, 22, 38, 0},
+    {Unbeaten<flag::RuinsDragon2Beaten>, 2, 11, 31, 38, 0},
+    {Unbeaten<flag::RuinsDragon3Beaten>, 3, 11, 40, 38, 0},
 };
 
 // Maps 10 and 11, the forest.
@@ -177,11 +178,11 @@ constexpr Person kForest[] = {
 // the fallen prince (posed after the table).
 constexpr Person kVillainsCastle[] = {
     {Always, 1, 9, 8, 4, 0},
-    {Unbeaten<23>, 2, 9, 4, 48, 0},
-    {Unbeaten<17>, 4, 12, 13, 47, 0},
-    {Unbeaten<21>, 5, 15, 22, 4, 0},
-    {Unbeaten<22>, 6, 16, 40, 4, 0},
-    {Unbeaten<24>, 7, 19, 31, 5, 0},
+    {Unbeaten<flag::VillainDuelWon>, 2, 9, 4, 48, 0},
+    {Unbeaten<flag::TalkingDoorBeaten>, 4, 12, 13, 47, 0},
+    {Unbeaten<flag::SuccubusBeaten>, 5, 15, 22, 4, 0},
+    {Unbeaten<flag::DeathKnightBeaten>, 6, 16, 40, 4, 0},
+    {Unbeaten<flag::DragonetBeaten>, 7, 19, 31, 5, 0},
     {PrincessPlays, 10, 20, 2, 50, 0},
 };
 
@@ -211,12 +212,12 @@ void PlaceEach(Game& g, std::span<const Person> people) {
 }
 
 // In the princess's game the prince lies fallen in the villain's castle.
-// In an ending before flag 35 is set he leaves the grid but stays in the
+// In an ending before the final victory is reached he leaves the grid but stays in the
 // table, for the ending's scene of him.
 void LayTheFallenPrince(Game& g) {
   g.ObjectTable[10].facing = 0;
   g.ObjectTable[10].frame = 3;
-  if (g.StoryFlags[35] == 0 && g.GameState == StateEnding) g.Object(2, 50) = 0;
+  if (g.StoryFlags[flag::FinalVictoryReached] == 0 && g.GameState == StateEnding) g.Object(2, 50) = 0;
 }
 
 }  // namespace
@@ -234,14 +235,19 @@ namespace {
 
 // A chest that its story flag marks as opened (1): every load shows it open.
 struct Chest {
-  int16_t map, flag, x, y;
+  int16_t map;
+  flag::StoryFlag opened;
+  int16_t x, y;
 };
 constexpr Chest kChests[] = {
-    {1, 4, 30, 1},  {1, 5, 31, 1},   {1, 6, 32, 1},   {1, 7, 33, 1},
-    {6, 1, 16, 2},  {6, 2, 18, 15},  {6, 3, 24, 12},
-    {7, 1, 16, 2},  {7, 2, 18, 15},  {7, 3, 24, 12},
-    {9, 8, 5, 4},   {9, 9, 16, 40},  {9, 10, 31, 37}, {9, 11, 40, 37}, {9, 12, 22, 37},
-    {12, 13, 38, 51}, {12, 14, 40, 51}, {12, 15, 42, 51},
+    {1, flag::CastleChest1, 30, 1},       {1, flag::CastleChest2, 31, 1},
+    {1, flag::CastleChest3, 32, 1},       {1, flag::CastleChest4, 33, 1},
+    {6, flag::CaveChest1, 16, 2},         {6, flag::CaveChest2, 18, 15},       {6, flag::CaveChest3, 24, 12},
+    {7, flag::CaveChest1, 16, 2},         {7, flag::CaveChest2, 18, 15},       {7, flag::CaveChest3, 24, 12},
+    {9, flag::RuinsChest1, 5, 4},         {9, flag::RuinsChest2, 16, 40},      {9, flag::RuinsChest3, 31, 37},
+    {9, flag::RuinsSwordChest, 40, 37},   {9, flag::RuinsArmourChest, 22, 37},
+    {12, flag::VillainsChestLeft, 38, 51}, {12, flag::AngelFeatherChest, 40, 51},
+    {12, flag::VillainsChestRight, 42, 51},
 };
 
 }  // namespace
@@ -249,27 +255,27 @@ constexpr Chest kChests[] = {
 void ApplyMapChanges(Game& g, int map) {
   const int16_t* f = g.StoryFlags;
   for (const Chest& c : kChests)
-    if (c.map == map && f[c.flag] == 1) g.Tile(c.x, c.y) = 91;
+    if (c.map == map && f[c.opened] == 1) g.Tile(c.x, c.y) = 91;
   switch (map) {
     case 2:
-      if (f[28] > 0) g.Tile(13, 5) = 92;
+      if (f[flag::ClearCount] > 0) g.Tile(13, 5) = 92;
       break;
     case 3:
-      if (f[28] > 0) g.Tile(22, 14) = 92;
+      if (f[flag::ClearCount] > 0) g.Tile(22, 14) = 92;
       break;
     case 6: case 7:
       // The beast stands in the only gap of his lair and still lies there once
       // beaten: from then on the boulder beside him is rubble to walk over.
-      if (f[16] != 0) g.Tile(4, 7) = 24;
+      if (f[flag::BeastFallen] != 0) g.Tile(4, 7) = 24;
       break;
     case 9:
-      if (f[33] == 1)
+      if (f[flag::WayAcrossFrozen] == 1)
         for (int x = 4; x <= 11; ++x) g.Tile(x, 25) = 48;  // the frozen way across
       break;
     case 12:
       // The warp stone can be fetched again once it is used up and gone.
       if (!Holds(g, 25) && !Holds(g, 22)) g.Tile(40, 51) = 90;
-      if (f[23] != 0) g.Tile(4, 47) = 84;
+      if (f[flag::VillainDuelWon] != 0) g.Tile(4, 47) = 84;
       break;
     default:
       break;
@@ -330,12 +336,12 @@ struct Entrance {
   Turn turn{};
 };
 
-// The ending's remembered scenes of the princess's own clear (story flags 35
-// and 0), or those of the prince.
-bool PrincessScenes(const Game& g) { return g.StoryFlags[35] != 0 && g.StoryFlags[0] != 0; }
+// The ending's remembered scenes of the princess's own clear, or those of
+// the prince.
+bool PrincessScenes(const Game& g) { return g.StoryFlags[flag::FinalVictoryReached] != 0 && g.MinaFlag() != 0; }
 bool PrinceScenes(const Game& g) { return !PrincessScenes(g); }
 // The last victory without the princess brought home by the hero.
-bool NotRescued(const Game& g) { return g.StoryFlags[31] == 0; }
+bool NotRescued(const Game& g) { return g.StoryFlags[flag::PrincessRescued] == 0; }
 
 // Every row that fits is applied in order: a map's own entry first, then
 // what the state, the way in or the story changes on top of it.
@@ -476,9 +482,10 @@ void Enter(Game& g, const Entrance& e, int map, Place& hero) {
   }
 }
 
-// The warp stone's chest closes again once the stone is gone (flag 14).
+// The warp stone's chest closes again once the stone is gone.
 void CloseTheWarpStonesChestWhenItIsGone(Game& g) {
-  if (!Holds(g, 22) && !Holds(g, 25) && g.StoryFlags[14] == 1) g.StoryFlags[14] = 0;
+  if (!Holds(g, 22) && !Holds(g, 25) && g.StoryFlags[flag::AngelFeatherChest] == 1)
+    g.StoryFlags[flag::AngelFeatherChest] = 0;
 }
 
 // The princess, walking home, believes she is back: her own pose, the

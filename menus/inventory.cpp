@@ -17,6 +17,8 @@
 #include "gfx/transition.h"
 #include "menus/shop.h"
 #include "loop/loop.h"
+#include "state/keys.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -161,14 +163,14 @@ void Warp(Game& g, int id) {
     WarpTo(g, id, 0);
     return;
   }
-  if (g.StoryFlags[40] == 0) {
+  if (g.StoryFlags[flag::WarpCount] == 0) {
     Say(g, "行ける所がありません。");
     return;
   }
   Say(g, "どこに、行きますか？K");
   int row = ChooseMenu(g, 25);
-  if (row < 0 || 41 + row > 250) return;
-  int destination = g.StoryFlags[41 + row];
+  if (row < 0 || flag::WarpDestination(row) > flag::Last) return;
+  int destination = g.StoryFlags[flag::WarpDestination(row)];
   // Only the five registered places are destinations.
   if (destination < 1 || destination > 5) return;
   WarpTo(g, id, destination);
@@ -198,7 +200,7 @@ void Drink(Game& g, int id) {
   g.Tp = Clamp16(g.Tp + tp, -32768, 32767);
   CapAndCopyToBattle(g);
   DrawStatusPanel(g);
-  int16_t& left = g.StoryFlags[miracle ? 39 : 38];
+  int16_t& left = g.StoryFlags[miracle ? flag::MiracleWaterDrinks : flag::NaturalWaterDrinks];
   --left;
   if (left < 1) {
     Say(g, "中の水がなくなってしまった。");
@@ -244,7 +246,7 @@ void IceRod(Game& g, int id) {
     }
   }
   RemoveItem(g, static_cast<int16_t>(id));
-  g.StoryFlags[33] = 1;
+  g.StoryFlags[flag::WayAcrossFrozen] = 1;
   PlayBgm(g, 3);
 }
 
@@ -305,8 +307,8 @@ int16_t ItemList(Game& g, int mode) {
   int result = -1;
   for (;;) {
     int direction = 0;
-    if (g.KeyFlags[2] > 0) { direction = 1; g.KeyFlags[2] = 0; }
-    if (g.KeyFlags[8] > 0) { direction = -1; g.KeyFlags[8] = 0; }
+    if (g.KeyFlags[key::Down] > 0) { direction = 1; g.KeyFlags[key::Down] = 0; }
+    if (g.KeyFlags[key::Up] > 0) { direction = -1; g.KeyFlags[key::Up] = 0; }
     if (direction != 0) {
       PlaySe(g, 2);
       DrawText(g, m, "■", 15, 1, 5, 15 * row);
@@ -329,15 +331,15 @@ int16_t ItemList(Game& g, int mode) {
       InfoPane(g, mode, g.ItemListTop + row);
     }
     DrawText(g, m, "■", 15, 11, 5, 15 * row);
-    if (g.KeyFlags[10] == 1) {
-      g.KeyFlags[10] = 0;
+    if (g.KeyFlags[key::Confirm] == 1) {
+      g.KeyFlags[key::Confirm] = 0;
       g.ItemListRow = static_cast<int16_t>(row);
       result = g.ItemListTop + row;
       PlaySe(g, 3);
       break;
     }
-    if (g.KeyFlags[9] == 1) {
-      g.KeyFlags[9] = 0;
+    if (g.KeyFlags[key::Cancel] == 1) {
+      g.KeyFlags[key::Cancel] = 0;
       g.ItemListRow = static_cast<int16_t>(row);
       result = -1;
       PlaySe(g, 24);

@@ -11,6 +11,7 @@
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "loop/loop.h"
+#include "state/keys.h"
 
 namespace zv {
 
@@ -118,8 +119,8 @@ void AllocateStatPoints(Game& g, int points) {
       // Choose.
       for (;;) {
         int direction = 0;
-        if (g.KeyFlags[2] > 0) { direction = 1; g.KeyFlags[2] = 0; }
-        if (g.KeyFlags[8] > 0) { direction = -1; g.KeyFlags[8] = 0; }
+        if (g.KeyFlags[key::Down] > 0) { direction = 1; g.KeyFlags[key::Down] = 0; }
+        if (g.KeyFlags[key::Up] > 0) { direction = -1; g.KeyFlags[key::Up] = 0; }
         if (direction != 0) {
           PlaySe(g, 2);
           DrawText(g, g.MSCREEN, "■", 20, 0, 70, 110 + 30 * row);
@@ -128,8 +129,8 @@ void AllocateStatPoints(Game& g, int points) {
           if (row > 2) row = 0;
         }
         DrawText(g, g.MSCREEN, "■", 20, 11, 70, 110 + 30 * row);
-        if (g.KeyFlags[10] == 1) {
-          g.KeyFlags[10] = 0;
+        if (g.KeyFlags[key::Confirm] == 1) {
+          g.KeyFlags[key::Confirm] = 0;
           g.Waiting = saved;
           PlaySe(g, 3);
           ++value[row];

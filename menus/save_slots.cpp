@@ -32,6 +32,8 @@
 #include "menus/save_slots.h"
 #include "base/read_file.h"
 #include "loop/loop.h"
+#include "state/direction.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -105,7 +107,7 @@ std::vector<uint8_t> SlotFileBytes(const SaveSlotFile& r) {
   if (name.size() > 0xFFFF) name.resize(0xFFFF);
   const size_t n = name.size();
   std::vector<uint8_t> b(842 + n, 0);
-  for (int i = 0; i < 251; ++i) Put16(b, 2 * i, r.StoryFlags[i]);
+  for (int i = 0; i < flag::Count; ++i) Put16(b, 2 * i, r.StoryFlags[i]);
   for (int i = 0; i < 51; ++i) Put16(b, kIdsAt + 2 * i, r.InventoryIds[i]);
   for (int i = 0; i < 51; ++i) Put16(b, kCountsAt + 2 * i, r.InventoryCounts[i]);
   Put16(b, kNameLengthAt, static_cast<int16_t>(static_cast<uint16_t>(n)));
@@ -121,7 +123,7 @@ SaveSlotFile ParseSlotBytes(const uint8_t* data, size_t size) {
     return static_cast<int16_t>(LoadLe16(data + at));
   };
   SaveSlotFile r;
-  for (int i = 0; i < 251; ++i) r.StoryFlags[i] = get(2 * i);
+  for (int i = 0; i < flag::Count; ++i) r.StoryFlags[i] = get(2 * i);
   for (int i = 0; i < 51; ++i) r.InventoryIds[i] = get(kIdsAt + 2 * i);
   for (int i = 0; i < 51; ++i) r.InventoryCounts[i] = get(kCountsAt + 2 * i);
   const size_t n = static_cast<uint16_t>(get(kNameLengthAt));
@@ -238,7 +240,7 @@ void CopySaveRecord(Game& g, int direction) {
     // The reserved entries and the list entries past the counts are written as
     // 0, so a save never carries what the slot list last read into the record.
     std::fill(b + 29, b + 51, int16_t(0));
-    std::copy(g.StoryFlags, g.StoryFlags + 251, r.StoryFlags);
+    std::copy(g.StoryFlags, g.StoryFlags + flag::Count, r.StoryFlags);
     const int items = std::clamp<int>(g.InventorySize, 0, 51);
     std::fill(r.InventoryIds, r.InventoryIds + 51, int16_t(0));
     std::copy(g.InventoryIds, g.InventoryIds + items, r.InventoryIds);
@@ -275,7 +277,7 @@ void CopySaveRecord(Game& g, int direction) {
   g.TechniqueCursor = Clamp(b[kTechniqueCursor], 0, 20);
   g.MapBgm = b[kMapBgm];
   g.RoughGround = b[kRoughGround] == 1 ? -1 : 0;
-  std::copy(r.StoryFlags, r.StoryFlags + 251, g.StoryFlags);
+  std::copy(r.StoryFlags, r.StoryFlags + flag::Count, g.StoryFlags);
   for (int i = 0; i < g.InventorySize; ++i) g.InventoryIds[i] = item(r.InventoryIds[i]);
   std::copy(r.InventoryCounts, r.InventoryCounts + 51, g.InventoryCounts);
   for (int i = 0; i < g.KnownTechniqueCount; ++i) {
@@ -304,8 +306,8 @@ void MarkLastSlotCleared(Game& g) {
   // it would store whatever the last slot list left there.
   SaveSlotFile r;
   if (!ReadSlotFile(g, g.LastSlot, r)) return;
-  for (int i = 25; i <= 29; ++i) r.StoryFlags[i] = g.StoryFlags[i];
-  for (int i = 200; i <= 250; ++i) r.StoryFlags[i] = g.StoryFlags[i];
+  for (int i = flag::ClearedWithSword; i <= flag::EndingReached; ++i) r.StoryFlags[i] = g.StoryFlags[i];
+  for (int i = flag::BestiaryMark(1); i <= flag::Last; ++i) r.StoryFlags[i] = g.StoryFlags[i];
   g.SaveRecord = r;
   SaveSlot(g, g.LastSlot);
 }
@@ -349,8 +351,8 @@ void DrawSlotList(Game& g, int mode, bool present[9]) {
       continue;
     }
     const SaveSlotFile& r = g.SaveRecord;
-    DrawText(g, m, Num(i + 1) + "：", 15, SlotNumberColour(r.StoryFlags[28]), 37, y);
-    DrawText(g, m, r.StoryFlags[0] != 0 ? "ミナ" : r.Name, 15, 15, 62, y);
+    DrawText(g, m, Num(i + 1) + "：", 15, SlotNumberColour(r.StoryFlags[flag::ClearCount]), 37, y);
+    DrawText(g, m, r.StoryFlags[flag::Mina] != 0 ? "ミナ" : r.Name, 15, 15, 62, y);
     DrawText(g, m, "LV " + Num(r.Block[kLevel]), 15, 15, 152, y);
     DrawText(g, m, SlotPlaceLabel(r.Block[kMapNumber], r.Block[kViewX]), 15, 15, 212, y);
   }
@@ -405,11 +407,11 @@ int SaveLoadMenu(Game& g, int mode) {
       g.CoverActive = 0;
       SetInBattle(g, false);
       g.HeroFrame = 0;
-      g.HeroFacing = 0;
+      g.HeroFacing = FacingRow(Direction::Down);
       g.StepCounter = 0;
       g.OnMagicCircle = g.MapNumber != 0 ? -1 : 0;
       result = 1;
-      if (g.StoryFlags[29] != 1) {
+      if (g.StoryFlags[flag::EndingReached] != 1) {
         // 6.4
         ShowMessage(g, g.MESW, label + "Wをロードします。");
         RestoreMap(g);

@@ -10,6 +10,8 @@
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "loop/loop.h"
+#include "state/keys.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -71,14 +73,15 @@ void StatusScreen(Game& g) {
   BitBlt(g.DISPLAY, 0, 0, 352, 352, g.MASTER, 32, 32, Rop::SrcCopy);
   ScreenTransition(g, 1);
   const int16_t* f = g.StoryFlags;
-  if (f[28] > 0) {
+  if (f[flag::ClearCount] > 0) {
     ShowMessage(g, g.MESW,
-                std::string("ゲームモード:B") + (f[50] != 0 ? "サクサクモード" : "通常モード") + "W&剣術:B" +
-                    ClearMark(f[25]) + "W&魔法:B" + ClearMark(f[26]) + "W&気功:B" + ClearMark(f[27]) + "&WL");
+                std::string("ゲームモード:B") + (f[flag::QuickMode] != 0 ? "サクサクモード" : "通常モード") +
+                    "W&剣術:B" + ClearMark(f[flag::ClearedWithSword]) + "W&魔法:B" +
+                    ClearMark(f[flag::ClearedWithMagic]) + "W&気功:B" + ClearMark(f[flag::ClearedWithKi]) + "&WL");
   }
   g.Waiting = {WaitKind::Other, "StatusScreen", -1, 0};
-  while (g.KeyFlags[10] == 0 && g.KeyFlags[9] == 0) WaitMs(g, 10);
-  g.KeyFlags[10] = g.KeyFlags[9] = 0;
+  while (g.KeyFlags[key::Confirm] == 0 && g.KeyFlags[key::Cancel] == 0) WaitMs(g, 10);
+  g.KeyFlags[key::Confirm] = g.KeyFlags[key::Cancel] = 0;
   g.Waiting = saved;
   Cls(g.MESW);
   PlaySe(g, 3);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "map/load_map.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -52,7 +53,7 @@ std::string ParseStoryFlags(const std::string& list, std::vector<FlagSetting>* o
     std::string item = list.substr(p, comma == std::string::npos ? std::string::npos : comma - p);
     size_t eq = item.find('=');
     int n, val;
-    if (eq == std::string::npos || !ToInt(item.substr(0, eq), 0, 250, n) ||
+    if (eq == std::string::npos || !ToInt(item.substr(0, eq), 0, flag::Last, n) ||
         !ToInt(item.substr(eq + 1), -32768, 32767, val))
       return item;
     if (out) out->push_back({n, static_cast<int16_t>(val)});

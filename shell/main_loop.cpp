@@ -20,6 +20,8 @@
 #include "shell/shell.h"
 #include "loop/stop_signals.h"
 #include "shell/window_settings.h"
+#include "state/keys.h"
+#include "state/story_flags.h"
 
 namespace zv {
 

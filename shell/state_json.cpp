@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "state/game.h"
+#include "state/story_flags.h"
 
 namespace zv {
 
@@ -67,7 +68,7 @@ std::string GameStateJson(const Game& g) {
          ", \"name\": " + Quoted(id >= 0 && id < kTechniqueRows ? g.TechniqueNames[id] : "") + "}";
   }
   j += "],\n";
-  j += "  \"storyFlags\": " + Array(g.StoryFlags, 251) + ",\n";
+  j += "  \"storyFlags\": " + Array(g.StoryFlags, flag::Count) + ",\n";
   j += "  \"map\": {\n";
   j += num("number", g.MapNumber) + ",\n" + num("viewX", g.ViewX) + ",\n" + num("viewY", g.ViewY) + ",\n";
   j += num("heroPxX", g.HeroPxX) + ",\n" + num("heroPxY", g.HeroPxY) + ",\n";

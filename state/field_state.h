@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "state/direction.h"
+
 namespace zv {
 
 // Everything one composed field frame depends on: the newest version among
@@ -40,13 +42,20 @@ struct FieldState {
 
   int16_t ControlsRotated = 0;
   // Named slots of Motion[]: frames left in a step, 0 idle / 1 sprite walks /
-  // 2 view scrolls, requested direction (clock positions 1 3 5 7), the foot
-  // used last, and progress through the forest's corner walk.
+  // 2 view scrolls, requested direction (a step code, see state/direction.h),
+  // the foot used last, and progress through the forest's corner walk.
   int16_t& StepFramesLeft() { return Motion[0]; }
   int16_t& MotionPhase() { return Motion[1]; }
   int16_t& RequestedDirection() { return Motion[6]; }
   int16_t& FootToggle() { return Motion[7]; }
   int16_t& ForestProgress() { return Motion[9]; }
+  // Switches of the scenes' actor: non-zero while the princess goes with him
+  // (she is the actor leaving the throne room, or carried off in his arms),
+  // 1 while he grows out of a point, and one no scene sets any more, cleared
+  // with the others.
+  int16_t& ActorWithPrincess() { return Motion[2]; }
+  int16_t& ActorGrowing() { return Motion[3]; }
+  int16_t& SpareSceneSwitch() { return Motion[10]; }
   int16_t BgPictureOfMap[16] = {0, 1, 0, 0, 1, 1, 0, 1, 6, 2, 6, 6, 3, 1, 1, 1};
   MapObject ObjectTable[31];
   FieldViewInputs lastFieldView;

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "state/story_flags.h"
+
 namespace zv {
 
 // The image of one save slot: the transfer buffer between the live state and
 // a slot file. Name is kept in UTF-8; the file holds it in Shift-JIS.
 struct SaveSlotFile {
-  int16_t StoryFlags[251] = {};
+  int16_t StoryFlags[flag::Count] = {};
   int16_t InventoryIds[51] = {};
   int16_t InventoryCounts[51] = {};
   std::string Name;
@@ -27,9 +29,9 @@ struct PartyState {
   int16_t WeaponId = 0, ArmorId = 0;
   int16_t Exp = 0;
 
-  int16_t StoryFlags[251] = {};
-  int16_t& MinaFlag() { return StoryFlags[0]; }
-  int16_t MinaFlag() const { return StoryFlags[0]; }
+  int16_t StoryFlags[flag::Count] = {};
+  int16_t& MinaFlag() { return StoryFlags[flag::Mina]; }
+  int16_t MinaFlag() const { return StoryFlags[flag::Mina]; }
 
   int16_t InventoryIds[52] = {};
   int16_t InventoryCounts[52] = {};

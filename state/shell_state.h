@@ -6,7 +6,7 @@
 #include <string>
 
 #include "state/hooks.h"
-
+#include "state/keys.h"
 namespace zv {
 
 enum GameStateValue : int16_t {
@@ -31,7 +31,7 @@ inline constexpr const char* kFastForwardMark = "▶▶";
 
 struct ShellState {
   int16_t GameState = StateLogo;
-  int16_t KeyFlags[16] = {};
+  int16_t KeyFlags[kKeyFlagCount] = {};
   int16_t Settings[6] = {0, 0, 2, 1, 0, 0};
   int16_t DebugFlags[10] = {};
   int16_t MidiPlaying = 0;
@@ -53,8 +53,8 @@ struct ShellState {
   // times the game took over from event pumping (after a wait, and at each
   // main-loop pass).
   uint32_t keyLooks = 0;
-  uint32_t keyDownLook[16] = {};
-  bool keyUpPending[16] = {};
+  uint32_t keyDownLook[kKeyFlagCount] = {};
+  bool keyUpPending[kKeyFlagCount] = {};
 
   // Fast-forward: while Tab is held the game's clock runs kFastForward times
   // faster than the real one. Recordings switch it off with fastForwardAllowed.

@@ -17,8 +17,11 @@
 #include "gfx/transition.h"
 #include "menus/save_slots.h"
 #include "field/field_step.h"
-#include "story/story_screens.h"
 #include "loop/loop.h"
+#include "state/direction.h"
+#include "state/keys.h"
+#include "state/story_flags.h"
+#include "story/story_screens.h"
 #include "story/ending_roll.h"
 #include "story/scene_kit.h"
 
@@ -35,16 +38,16 @@ void BuildSceneList(Game& g, int16_t list[16]) {
   for (int i = 0; i < 15; ++i) list[i] = S(i);
   list[15] = 0;
   if (g.MinaFlag() == 0) return;
-  if (g.StoryFlags[35] == 0) {
+  if (g.StoryFlags[flag::FinalVictoryReached] == 0) {
     list[12] = 13;
     list[13] = 14;
     list[14] = 12;
   } else {
     static const int16_t kPrincess[16] = {0, 18, 6, 5, 3, 16, 17, 7, 8, 9, 19, 20, 13, 14, 1, 0};
     std::copy(kPrincess, kPrincess + 16, list);
-    g.StoryFlags[16] = 2;
-    g.StoryFlags[24] = 0;
-    g.StoryFlags[33] = 1;
+    g.StoryFlags[flag::BeastFallen] = flag::beast::PrincessTaken;
+    g.StoryFlags[flag::DragonetBeaten] = 0;
+    g.StoryFlags[flag::WayAcrossFrozen] = 1;
   }
 }
 
@@ -92,7 +95,9 @@ struct ScenePose {
   int16_t viewX = kEntryView, viewY = kEntryView;
   bool roams = false;
   bool heroAsEntered = false;  // the hero where the map's entry put him
-  int16_t heroX = 128, heroY = 320, heroFacing = 0, heroFrame = 0;
+  int16_t heroX = 128, heroY = 320;
+  Direction heroFacing = Direction::Down;
+  int16_t heroFrame = 0;
 };
 
 constexpr ScenePose kScenePoses[] = {
@@ -106,20 +111,20 @@ constexpr ScenePose kScenePoses[] = {
     {.scene = 9, .map = 10, .touch = TheHeroOnTheRoad},  // the forest paths
     // her own way out of the forest, on the last path, stepping towards リュージョン
     {.scene = 17, .map = 10, .touch = TheForestPathsEmpty, .viewX = 26, .viewY = -1,
-     .heroX = 192, .heroY = 128, .heroFacing = 3, .heroFrame = 1},
+     .heroX = 192, .heroY = 128, .heroFacing = Direction::Right, .heroFrame = 1},
     // a dragon of the ruins
-    {.scene = 10, .map = 9, .bgOffsetY = 0, .viewX = 17, .viewY = 35, .heroY = 160, .heroFacing = 1},
+    {.scene = 10, .map = 9, .bgOffsetY = 0, .viewX = 17, .viewY = 35, .heroY = 160, .heroFacing = Direction::Up},
     {.scene = 11, .map = 12},                            // the halls of the dark castle
     // the villain before his passage
-    {.scene = 12, .map = 12, .bgOffsetY = 30, .viewX = -1, .viewY = 44, .heroY = 128, .heroFacing = 1},
+    {.scene = 12, .map = 12, .bgOffsetY = 30, .viewX = -1, .viewY = 44, .heroY = 128, .heroFacing = Direction::Up},
     // he has fled: she wakes the sleeping prince, beside him and turned to him
     {.scene = 19, .map = 12, .touch = ThePassageStandsOpen, .bgOffsetY = 30, .viewX = -1, .viewY = 44,
-     .heroX = 96, .heroY = 160, .heroFacing = 2},
+     .heroX = 96, .heroY = 160, .heroFacing = Direction::Left},
     // the captive
     {.scene = 13, .map = 12, .touch = ThePrincessBound, .bgOffsetY = 0, .viewX = 8, .viewY = 53},
     {.scene = 18, .map = 12, .touch = ThePrincessBoundAndGuarded, .bgOffsetY = 0, .viewX = 8, .viewY = 53},
     // the last battle's hall
-    {.scene = 14, .map = 12, .bgOffsetY = 30, .viewX = 3, .viewY = 0, .heroY = 128, .heroFacing = 1},
+    {.scene = 14, .map = 12, .bgOffsetY = 30, .viewX = 3, .viewY = 0, .heroY = 128, .heroFacing = Direction::Up},
     // the same hall won: she alone before the throne
     {.scene = 20, .map = 12, .touch = TheHallWon, .bgOffsetY = 30, .viewX = 3, .viewY = 0, .heroY = 160},
     // the couple at home
@@ -128,7 +133,7 @@ constexpr ScenePose kScenePoses[] = {
 
 // Poses one remembered scene on the field view (into DISPLAY).
 void PoseScene(Game& g, int scene) {
-  SetHero(g, 128, 320, 0);
+  SetHero(g, 128, 320, Direction::Down);
   for (const ScenePose& p : kScenePoses) {
     if (p.scene != scene) continue;
     g.MapNumber = 0;  // every scene enters its map the same way, whatever came before
@@ -208,9 +213,9 @@ void DrawPage(Game& g, int page, int slide) {
 // when they are gone.
 void PlayPage(Game& g, int page) {
   const bool mina = g.MinaFlag() != 0;
-  const bool withFriend = g.StoryFlags[51] == 6 && page == 7;
+  const bool withFriend = g.StoryFlags[flag::Trials] == flag::trials::StrangerBeaten && page == 7;
   const int leadSheet = mina ? 8 : 20, followSheet = mina ? 20 : 8;
-  const bool pair = mina || g.StoryFlags[31] != 0;  // she walks with him once rescued
+  const bool pair = mina || g.StoryFlags[flag::PrincessRescued] != 0;  // she walks with him once rescued
   const int last = pair ? -80 : -40;
   int x = 473;
   // Once the page has slid in it stays as it is: it is kept, and each frame
@@ -337,8 +342,10 @@ void EndingScene(Game& g) {
   g.MSCREEN.Fill(0);
   g.DISPLAY.Fill(0);
   g.MASTER.Fill(0);
-  for (int flag : {10, 11, 12, 16, 18, 23, 33}) g.StoryFlags[flag] = 0;
-  g.Motion[9] = 0;
+  for (int f : {flag::RuinsChest3, flag::RuinsSwordChest, flag::RuinsArmourChest, flag::BeastFallen,
+                flag::RuinsDragon1Beaten, flag::VillainDuelWon, flag::WayAcrossFrozen})
+    g.StoryFlags[f] = 0;
+  g.ForestProgress() = 0;
   g.BgPictureOfMap[12] = 3;
   int16_t list[16];
   BuildSceneList(g, list);
@@ -367,10 +374,10 @@ void EndingScene(Game& g) {
   // 4. THE END, until a key.
   g.MSCREEN.Fill(0);
   DrawText(g, g.MSCREEN, "ＴＨＥ　ＥＮＤ", 50, 14, 105, 170);
-  g.KeyFlags[9] = g.KeyFlags[10] = 0;
+  g.KeyFlags[key::Cancel] = g.KeyFlags[key::Confirm] = 0;
   g.Waiting = {WaitKind::Scene, "the end", -1, 0, true};
-  while (g.KeyFlags[10] == 0 && g.KeyFlags[9] == 0) WaitMs(g, 10);
-  g.KeyFlags[9] = g.KeyFlags[10] = 0;
+  while (g.KeyFlags[key::Confirm] == 0 && g.KeyFlags[key::Cancel] == 0) WaitMs(g, 10);
+  g.KeyFlags[key::Cancel] = g.KeyFlags[key::Confirm] = 0;
   g.Waiting = {WaitKind::Scene, "ending", -1, 0};
 
   // 5.

@@ -13,11 +13,13 @@
 #include "map/load_map.h"
 #include "menus/level_up.h"
 #include "story/story_screens.h"
+#include "state/direction.h"
 #include "state/game.h"
 #include "base/font.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "loop/loop.h"
+#include "state/keys.h"
 
 namespace zv {
 
@@ -95,10 +97,10 @@ void NameEntry(Game& g) {
   int col = 1, row = 0;
   for (;;) {
     int dc = 0, dr = 0;
-    if (g.KeyFlags[2] > 0) { dr = 1; g.KeyFlags[2] = 0; }
-    if (g.KeyFlags[8] > 0) { dr = -1; g.KeyFlags[8] = 0; }
-    if (g.KeyFlags[4] > 0) { dc = -1; g.KeyFlags[4] = 0; }
-    if (g.KeyFlags[6] > 0) { dc = 1; g.KeyFlags[6] = 0; }
+    if (g.KeyFlags[key::Down] > 0) { dr = 1; g.KeyFlags[key::Down] = 0; }
+    if (g.KeyFlags[key::Up] > 0) { dr = -1; g.KeyFlags[key::Up] = 0; }
+    if (g.KeyFlags[key::Left] > 0) { dc = -1; g.KeyFlags[key::Left] = 0; }
+    if (g.KeyFlags[key::Right] > 0) { dc = 1; g.KeyFlags[key::Right] = 0; }
     if (dc != 0 || dr != 0) {
       PlaySe(g, 2);
       EraseGridCursor(g, col, row);
@@ -110,9 +112,9 @@ void NameEntry(Game& g) {
       if (row > 4) row = 0;
     }
     GridCursor(g, col, row);
-    if (g.KeyFlags[10] == 1) {
+    if (g.KeyFlags[key::Confirm] == 1) {
       PlaySe(g, 3);
-      g.KeyFlags[10] = 0;
+      g.KeyFlags[key::Confirm] = 0;
       const std::string cell = NameGridCell(col, row);
       // The bar under the name follows the name cursor at once.
       if (cell == "→") {
@@ -168,17 +170,17 @@ void SpecialtyChoice(Game& g) {
   int row = 0;
   for (;;) {
     int direction = 0;
-    if (g.KeyFlags[2] > 0) { direction = 1; g.KeyFlags[2] = 0; }
-    if (g.KeyFlags[8] > 0) { direction = -1; g.KeyFlags[8] = 0; }
+    if (g.KeyFlags[key::Down] > 0) { direction = 1; g.KeyFlags[key::Down] = 0; }
+    if (g.KeyFlags[key::Up] > 0) { direction = -1; g.KeyFlags[key::Up] = 0; }
     if (direction != 0) {
       PlaySe(g, 2);
       FillBox(g.MSCREEN, 0, 170, 23, 220, QbColor(0));
       row = (row + direction + 3) % 3;
     }
     DrawText(g, g.MSCREEN, "■", 15, 11, 8, 170 + 15 * row);
-    if (g.KeyFlags[10] == 1) {
+    if (g.KeyFlags[key::Confirm] == 1) {
       PlaySe(g, 3);
-      g.KeyFlags[10] = 0;
+      g.KeyFlags[key::Confirm] = 0;
       g.Waiting = {};
       ScreenTransition(g, 2);
       g.Specialty = static_cast<int16_t>(row + 1);
@@ -212,7 +214,7 @@ void StartOver(Game& g) {
   g.MapNumber = 1;
   g.HeroPxX = 128;
   g.HeroPxY = 160;
-  g.HeroFacing = 1;
+  g.HeroFacing = FacingRow(Direction::Up);
   g.HeroFrame = 0;
   DrawStatusPanel(g);
   BuildMapLayer(g, g.ViewX, g.ViewY);

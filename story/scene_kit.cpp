@@ -10,8 +10,9 @@
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "field/field_step.h"
-#include "story/story_screens.h"
 #include "loop/loop.h"
+#include "state/direction.h"
+#include "story/story_screens.h"
 
 namespace zv::scene {
 
@@ -70,10 +71,10 @@ void SetView(Game& g, int vx, int vy, bool fix) {
   Rebuild(g);
 }
 
-void SetHero(Game& g, int x, int y, int facing, int frame) {
+void SetHero(Game& g, int x, int y, Direction facing, int frame) {
   g.HeroPxX = S(x);
   g.HeroPxY = S(y);
-  g.HeroFacing = S(facing);
+  g.HeroFacing = FacingRow(facing);
   g.HeroFrame = S(frame);
 }
 
@@ -90,18 +91,10 @@ namespace {
 
 // Whether a step in `direction` would start: the cell ahead must be plain
 // walkable ground with nobody on it (no exits or warps inside a scene).
-bool CanStep(Game& g, int direction) {
-  int dx = 0, dy = 0;
-  switch (direction) {
-    case 1: dy = -1; break;
-    case 3: dx = 1; break;
-    case 5: dy = 1; break;
-    case 7: dx = -1; break;
-    default: return false;
-  }
+bool CanStep(Game& g, Direction direction) {
   // Integer division toward zero, as the field step counts cells.
-  const int x = g.ViewX + 1 + g.HeroPxX / 32 + dx;
-  const int y = g.ViewY + 1 + g.HeroPxY / 32 + dy;
+  const int x = g.ViewX + 1 + g.HeroPxX / 32 + StepX(direction);
+  const int y = g.ViewY + 1 + g.HeroPxY / 32 + StepY(direction);
   const int t = g.Tile(x, y);
   if (t >= 90 || (t >= 70 && t < 90) || (t >= 50 && t <= 53)) return false;
   return g.Object(x, y) == 0;
@@ -109,22 +102,22 @@ bool CanStep(Game& g, int direction) {
 
 }  // namespace
 
-void Walk(Game& g, int direction, const std::function<bool()>& done) {
+void Walk(Game& g, Direction direction, const std::function<bool()>& done) {
   // A scene walk is a handful of cells; the guard only keeps a broken map
   // from holding the scene forever.
   for (int pass = 0; pass < 2000; ++pass) {
     if (g.MotionPhase() == 0) {
       if (done() || !CanStep(g, direction)) break;
-      g.RequestedDirection() = S(direction);
+      g.RequestedDirection() = StepCode(direction);
     }
     FieldStep(g);
     WaitMs(g, 20);
   }
   g.MotionPhase() = 0;
-  g.RequestedDirection() = 0;
+  g.RequestedDirection() = kNoStep;
 }
 
-void WalkCells(Game& g, int direction, int cells) {
+void WalkCells(Game& g, Direction direction, int cells) {
   const int x0 = g.HeroPxX, y0 = g.HeroPxY;
   const int vx0 = g.ViewX, vy0 = g.ViewY;
   Walk(g, direction, [&] {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "state/direction.h"
+
 namespace zv {
 struct Game;
 
@@ -31,16 +33,16 @@ void Reveal(Game& g);
 void Rebuild(Game& g);
 // Moves the view (and fixes the camera there when `fix`); rebuilds.
 void SetView(Game& g, int vx, int vy, bool fix);
-void SetHero(Game& g, int x, int y, int facing, int frame = 0);
+void SetHero(Game& g, int x, int y, Direction facing, int frame = 0);
 void HideActor(Game& g);
 void SetActor(Game& g, int x, int y, int col, int row = 0);
 
-// Walks the hero one cell at a time in a clock direction (1 up, 3 right,
-// 5 down, 7 left) until `done` holds while he stands still. A wall, a
-// person, an exit or a warp ahead ends the walk where he is.
-void Walk(Game& g, int direction, const std::function<bool()>& done);
+// Walks the hero one cell at a time in `direction` until `done` holds while
+// he stands still. A wall, a person, an exit or a warp ahead ends the walk
+// where he is.
+void Walk(Game& g, Direction direction, const std::function<bool()>& done);
 // Walks a given number of cells.
-void WalkCells(Game& g, int direction, int cells);
+void WalkCells(Game& g, Direction direction, int cells);
 
 // The white flash of a blow, with its sound.
 void Flash(Game& g);

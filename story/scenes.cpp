@@ -12,8 +12,10 @@
 #include "base/surface.h"
 #include "gfx/transition.h"
 #include "field/field_step.h"
-#include "story/story_screens.h"
 #include "loop/loop.h"
+#include "state/direction.h"
+#include "state/story_flags.h"
+#include "story/story_screens.h"
 #include "story/scene_kit.h"
 
 namespace zv {
@@ -46,7 +48,7 @@ void PrincessLeavesTheThroneRoom(Game& g) {
   int x = 32 * (o.x - g.ViewX - 1), y = 32 * (o.y - g.ViewY - 1);
   g.Object(o.x, o.y) = 0;
   Rebuild(g);
-  g.Motion[2] = 1;
+  g.ActorWithPrincess() = 1;
   struct Leg { int dx, dy, cells, facing; };
   static const Leg kLegs[] = {{1, 0, 2, 3}, {0, 1, 5, 0}, {1, 0, 2, 3}};
   int walked = 0;
@@ -60,7 +62,7 @@ void PrincessLeavesTheThroneRoom(Game& g) {
     }
   }
   HideActor(g);
-  g.Motion[2] = 0;
+  g.ActorWithPrincess() = 0;
   ComposeFieldView(g);
 }
 
@@ -91,8 +93,8 @@ void TheHeroArrivesAtTheCastle(Game& g) {
 // rear garden.
 void GreetingsInTheThroneRoom(Game& g) {
   const std::string& name = g.HeroName;
-  Walk(g, 1, [&] { return g.HeroPxY <= 160; });
-  g.HeroFacing = 1;
+  Walk(g, Direction::Up, [&] { return g.HeroPxY <= 160; });
+  g.HeroFacing = FacingRow(Direction::Up);
   ComposeFieldView(g);
   HeroSays(g, "s&よう！");
   Say(g, "s王s&おお、" + name + "王子、よく来てくれたのう。ゆっくりしていくがよい。");
@@ -107,11 +109,11 @@ void GreetingsInTheThroneRoom(Game& g) {
 void TheRockInTheRearGarden(Game& g) {
   ScreenTransition(g, 0);
   SetView(g, 35, 2, true);
-  SetHero(g, 128, 160, 1);
+  SetHero(g, 128, 160, Direction::Up);
   SetActor(g, 112, 106, 0);
   Reveal(g);
   HeroSays(g, "s&見てな！");
-  g.HeroFacing = 1;
+  g.HeroFacing = FacingRow(Direction::Up);
   g.HeroFrame = 1;
   ComposeFieldView(g);
   WaitMs(g, 20);
@@ -139,8 +141,8 @@ void SheSendsHimToTheCave(Game& g) {
   Say(g, "sミナs&く～だらない。");
   PlayBgm(g, 3);
   HeroSays(g, "s&く、くだらないって・・・。");
-  Walk(g, 5, [&] { return g.HeroPxY >= 188; });
-  g.HeroFacing = 2;
+  Walk(g, Direction::Down, [&] { return g.HeroPxY >= 188; });
+  g.HeroFacing = FacingRow(Direction::Left);
   ComposeFieldView(g);
   Say(g, "sミナs&そんなに力が余ってるなら、洞窟の魔物でも退治してきたら？");
   Say(g, "sミナs&青い毛の魔物が洞窟に住みついて、東への道をふさいでるんですって。みんな困ってるのよ。");
@@ -161,7 +163,7 @@ void TheMorningOfTheDeparture(Game& g) {
   g.ViewY = 26;
   g.CameraMinX = 17; g.CameraMinY = 17; g.CameraMaxX = 25; g.CameraMaxY = 35;
   g.LayerOffsetX = g.LayerOffsetY = 32;
-  SetHero(g, 128, 160, 1);
+  SetHero(g, 128, 160, Direction::Up);
   HideActor(g);
   g.ObjectTable[21].facing = g.ObjectTable[21].frame = 0;
   Rebuild(g);
@@ -213,7 +215,7 @@ namespace {
 
 // 0: the princess sits bound in the villain's cell, the villain before her.
 void SheWakesBoundInHisCell(Game& g) {
-  g.HeroFacing = 2;
+  g.HeroFacing = FacingRow(Direction::Left);
   g.HeroFrame = 4;
   SetActor(g, 128, 128, 3);
   g.MinaFlag() = 1;
@@ -224,9 +226,9 @@ void SheWakesBoundInHisCell(Game& g) {
   g.MapNumber = 12;
   g.HeroPxX = 128;
   g.HeroPxY = 96;
-  g.HeroFacing = 2;
+  g.HeroFacing = FacingRow(Direction::Left);
   g.HeroFrame = 4;  // the loader stood her up; she sits bound
-  g.StoryFlags[30] = 1;
+  g.StoryFlags[flag::CaptivitySeen] = 1;
   Rebuild(g);
   ComposeFieldView(g);
   WaitMs(g, 20);
@@ -256,7 +258,7 @@ void TheVillainThreatensHer(Game& g) {
   ComposeFieldView(g);
   Say(g, "sバンブレーガs&うるさい！！");
   Flash(g);
-  g.HeroFacing = 0;  // she faints
+  g.HeroFacing = FacingRow(Direction::Down);  // she faints
   ComposeFieldView(g);
   WaitMs(g, 300);
   g.SceneActorCol = 1;
@@ -275,20 +277,20 @@ void HeLeavesHerThere(Game& g) {
 void SheFreesHerself(Game& g) {
   const std::string& name = g.HeroName;
   WaitMs(g, 500);
-  g.HeroFacing = 2;
+  g.HeroFacing = FacingRow(Direction::Left);
   ComposeFieldView(g);
   Say(g, "sミナs&う・・・ん・・・。");
   Say(g, "sミナs&" + name + "・・・。");
   Say(g, "sミナs&ううん、あいつが来るのを待ってなんかいられないわ。自分で何とかしなくちゃ！");
-  g.HeroFacing = 1;  // tugging at the ropes
+  g.HeroFacing = FacingRow(Direction::Up);  // tugging at the ropes
   ComposeFieldView(g);
   Say(g, "sミナs&ん～～～っ！こ、このっ・・・！");
   Rumble(g, 15, 8, 60);
   PlaySe(g, 23);
   WaitMs(g, 300);
   g.HeroFrame = 0;
-  g.HeroFacing = 0;
-  Walk(g, 5, [&] { return g.HeroPxY > 96; });
+  g.HeroFacing = FacingRow(Direction::Down);
+  Walk(g, Direction::Down, [&] { return g.HeroPxY > 96; });
   Say(g, "sミナs&あ！と・・・取れた、取れたわー！今のうちに！");
 }
 
@@ -320,25 +322,25 @@ void TheBeastIsBeaten(Game& g) {
   ClearMotion(g);
   PlaceObject(g, 1, 10, 3, 7, 1);  // the beast lies where it fell
   Rebuild(g);
-  g.HeroFacing = 1;
+  g.HeroFacing = FacingRow(Direction::Up);
   g.HeroFrame = 3;  // arm raised
   Reveal(g);
   PlayBgm(g, 7);
   HeroSays(g, "s&や・・やったぞ！ミナもこれで認める。早いとこ戻るか。");
   g.HeroFrame = 0;
-  Walk(g, 5, [&] { return g.HeroPxY >= 257; });
+  Walk(g, Direction::Down, [&] { return g.HeroPxY >= 257; });
 }
 
 // 30-35: further down the passage, someone comes the other way.
 void SomeoneComesUpThePassage(Game& g) {
   SetView(g, g.ViewX, 20, true);
-  SetHero(g, 128, -32, 0);
+  SetHero(g, 128, -32, Direction::Down);
   SetActor(g, 128, 288, 1);
   ComposeFieldView(g);
   for (int pass = 0; pass < 2000; ++pass) {
     bool heroDone = g.MotionPhase() == 0 && g.HeroPxY >= 64;
     if (!heroDone) {
-      if (g.MotionPhase() == 0) g.RequestedDirection() = 5;
+      if (g.MotionPhase() == 0) g.RequestedDirection() = StepCode(Direction::Down);
       FieldStep(g);
     } else {
       ComposeFieldView(g);
@@ -356,14 +358,14 @@ void SomeoneComesUpThePassage(Game& g) {
 // The hero steps aside, the stranger goes by towards the lair, and the hero
 // turns back after him.
 void TheStrangerGoesBy(Game& g) {
-  WalkCells(g, 3, 1);
-  g.HeroFacing = 2;
+  WalkCells(g, Direction::Right, 1);
+  g.HeroFacing = FacingRow(Direction::Left);
   ComposeFieldView(g);
   MoveActor(g, 0, -3, [&] { return g.SceneActorY < -40; });
   WaitMs(g, 300);
   HeroSays(g, "s&・・・・・・。");
-  WalkCells(g, 7, 1);
-  Walk(g, 5, [&] { return g.HeroPxY >= 257; });
+  WalkCells(g, Direction::Left, 1);
+  Walk(g, Direction::Down, [&] { return g.HeroPxY >= 257; });
   SetView(g, g.ViewX, 2, true);
   SetActor(g, 128, 288, 1);
   ComposeFieldView(g);
@@ -387,7 +389,7 @@ void TheStrangerMournsTheBeast(Game& g) {
   ScreenTransition(g, 0);
   StopMidi(g);
   HideActor(g);
-  g.StoryFlags[16] = 2;
+  g.StoryFlags[flag::BeastFallen] = flag::beast::PrincessTaken;
 }
 
 // 10: the celebration, and the princess alone on the terrace the night before
@@ -402,14 +404,14 @@ void TheLastNightAtTheCastle(Game& g) {
   Say(g, "sミナs&・・・・・・。");
   Say(g, "sミナs&明日には、" + name + "も帰っちゃうのか・・・。");
   Say(g, "sミナs&・・・べ、別に、寂しくなんかないけど。");
-  SetHero(g, 128, 224, 1);
+  SetHero(g, 128, 224, Direction::Up);
   ComposeFieldView(g);
   WaitMs(g, 20);
 }
 
 // 11-12: the hero teases her until a scream comes from below.
 void TheHeroTeasesThePrincess(Game& g) {
-  Walk(g, 1, [&] { return g.HeroPxY <= 128; });
+  Walk(g, Direction::Up, [&] { return g.HeroPxY <= 128; });
   HeroSays(g, "s&何やってんだ、こんな所で。");
   TurnObject(g, 21, 0, 0);
   Say(g, "sミナs&きゃっ！な、何よ、いきなり！");
@@ -424,19 +426,19 @@ void TheHeroTeasesThePrincess(Game& g) {
 
 // 13-19: the villain takes shape beside the hero and names himself.
 void TheVillainAppears(Game& g) {
-  g.HeroFacing = 0;
-  Walk(g, 5, [&] { return g.HeroPxY >= 192; });
+  g.HeroFacing = FacingRow(Direction::Down);
+  Walk(g, Direction::Down, [&] { return g.HeroPxY >= 192; });
   PlayBgm(g, 9);
   // He takes shape beside the hero, growing out of a point.
-  g.Motion[3] = 1;
+  g.ActorGrowing() = 1;
   SetActor(g, 160 + 32, 192 + 32, 2, 2);
   for (int s = 2; s <= 32; s += 2) {
     g.SceneActorRow = static_cast<int16_t>(s);
     Frame(g);
   }
-  g.Motion[3] = 0;
+  g.ActorGrowing() = 0;
   SetActor(g, 160, 192, 2);
-  g.HeroFacing = 3;
+  g.HeroFacing = FacingRow(Direction::Right);
   ComposeFieldView(g);
   Say(g, "sバンブレーガs&フッフッフ・・・。");
   HeroSays(g, "s&だ、誰だ！？");
@@ -451,7 +453,7 @@ void TheVillainAppears(Game& g) {
 // His blow knocks the hero back, shaking, down to his last hit point.
 void TheHeroIsStruckDown(Game& g) {
   Flash(g);
-  g.HeroFacing = 3;
+  g.HeroFacing = FacingRow(Direction::Right);
   g.HeroFrame = 3;  // thrown back
   for (int pass = 0; pass < 100 && g.HeroPxX > 64; ++pass) {
     g.HeroPxX = static_cast<int16_t>(std::max(64, g.HeroPxX - 6));
@@ -502,7 +504,7 @@ void TheVillainTakesThePrincess(Game& g) {
   Flash(g);
   // She goes limp in his arms.
   g.Object(40, 39) = 0;
-  g.Motion[2] = 1;
+  g.ActorWithPrincess() = 1;
   g.SceneActorCol = 0;
   Rebuild(g);
   ComposeFieldView(g);
@@ -536,7 +538,7 @@ void OffIntoTheNightSky(Game& g) {
 void TheMorningAfter(Game& g) {
   const std::string& name = g.HeroName;
   PlayBgm(g, 3);
-  g.Motion[2] = 0;
+  g.ActorWithPrincess() = 0;
   g.BgPictureOfMap[1] = 1;  // daylight again behind the castle
   g.BgOffsetX = 0;
   g.BgOffsetY = 100;
@@ -544,18 +546,18 @@ void TheMorningAfter(Game& g) {
   g.ViewY = 17;
   g.CameraMinX = 17; g.CameraMinY = 17; g.CameraMaxX = 25; g.CameraMaxY = 35;
   g.LayerOffsetX = g.LayerOffsetY = 32;
-  SetHero(g, 128, 128, 3);
+  SetHero(g, 128, 128, Direction::Right);
   HideActor(g);
   Rebuild(g);
   Reveal(g);
   Say(g, "s王s&う・・・" + name + "王子・・・無事であったか・・・。");
   HeroSays(g, "s&王様！その怪我は・・・！");
   Say(g, "s王s&わしのことはよい・・・。それより、ミナが・・・ミナが・・・。");
-  g.HeroFacing = 2;
+  g.HeroFacing = FacingRow(Direction::Left);
   ComposeFieldView(g);
   Say(g, "s兵士s&王子、あの男はBネバレイスWの城の主です。");
   Say(g, "s兵士s&Bネバレイスは、洞窟を抜けて、さらに東Wへ行った所にあります。");
-  g.HeroFacing = 3;
+  g.HeroFacing = FacingRow(Direction::Right);
   ComposeFieldView(g);
   Say(g, "s王s&" + name + "王子・・・頼む。ミナを・・・ミナを助けてやってくれ・・・。");
   HeroSays(g, "s&わかった、行ってみる。");
@@ -579,7 +581,7 @@ void AbductionScene(Game& g) {
   TheMorningAfter(g);
 
   // 27: back to the field.
-  g.Motion[2] = g.Motion[3] = g.Motion[10] = 0;
+  g.ActorWithPrincess() = g.ActorGrowing() = g.SpareSceneSwitch() = 0;
   g.MotionPhase() = 0;
   g.GameState = StateField;
 }
@@ -592,25 +594,25 @@ void RescueScene(Game& g) {
 
   // 0
   SetActor(g, 128, 96, 4, 0);
-  g.HeroFacing = 1;
-  g.StoryFlags[31] = 1;
-  g.StoryFlags[55] = 0;
+  g.HeroFacing = FacingRow(Direction::Up);
+  g.StoryFlags[flag::PrincessRescued] = 1;
+  g.StoryFlags[flag::InformantPaid] = 0;
   LoadMap(g, 12);
   g.HeroPxY = 160;  // a step inside the door
-  g.HeroFacing = 1;
+  g.HeroFacing = FacingRow(Direction::Up);
   ComposeFieldView(g);
   WaitMs(g, 20);
 
   // 5-6
   HeroSays(g, "s&ミ・・・ミ・・・ミナ！？");
-  Walk(g, 1, [&] { return g.HeroPxY <= 128; });
+  Walk(g, Direction::Up, [&] { return g.HeroPxY <= 128; });
 
   // 7-8
   HeroSays(g, "s&ミナ！しっかりしろ！");
   g.SceneActorCol = 3;
   ComposeFieldView(g);
   WaitMs(g, 200);
-  g.HeroFacing = 0;
+  g.HeroFacing = FacingRow(Direction::Down);
   for (int pass = 0; pass < 200 && g.HeroPxY < 160; ++pass) {
     g.SceneActorY = static_cast<int16_t>(g.SceneActorY + 5);
     g.HeroPxY = static_cast<int16_t>(g.HeroPxY + 4);
@@ -626,7 +628,7 @@ void RescueScene(Game& g) {
   ScreenTransition(g, 0);
   LoadMap(g, 1);
   ComposeFieldView(g);
-  g.HeroFacing = 2;
+  g.HeroFacing = FacingRow(Direction::Left);
   g.SceneActorRow = 1;
   Reveal(g);
 
@@ -654,7 +656,7 @@ void FinalDuelScene(Game& g) {
 
   // 0
   SetActor(g, 128, 96, 0);
-  g.HeroFacing = 1;
+  g.HeroFacing = FacingRow(Direction::Up);
   g.HeroFrame = 0;
   ComposeFieldView(g);
   WaitMs(g, 20);
@@ -685,7 +687,7 @@ void FinalDuelScene(Game& g) {
   ComposeFieldView(g);
   if (mina) {
     Say(g, "sミナs&待ちなさい！！");
-    g.HeroFacing = 2;
+    g.HeroFacing = FacingRow(Direction::Left);
     ComposeFieldView(g);
     Say(g, "sミナs&・・・って、" + name + "！？こんな所で何寝てるのよ！");
     Say(g, "sミナs&ちょっと、" + name + "！起きなさいよ！");
@@ -695,7 +697,7 @@ void FinalDuelScene(Game& g) {
   } else {
     HeroSays(g, "s&どこへ行く！");
   }
-  g.HeroFacing = 1;
+  g.HeroFacing = FacingRow(Direction::Up);
   ComposeFieldView(g);
 
   // 9
@@ -714,12 +716,12 @@ namespace {
 void Reunion(Game& g, bool princessWon) {
   const std::string& name = g.HeroName;
   g.MinaFlag() = 0;
-  g.StoryFlags[36] = 1;
+  g.StoryFlags[flag::ReunionPlayed] = 1;
   HideActor(g);
-  SetHero(g, 128, 288, 1);
+  SetHero(g, 128, 288, Direction::Up);
   Rebuild(g);
   Reveal(g);
-  Walk(g, 1, [&] { return g.HeroPxY <= 160; });
+  Walk(g, Direction::Up, [&] { return g.HeroPxY <= 160; });
   HeroSays(g, "s&ふう、やっと帰ってきた。");
   HeroSays(g, "s&・・・・・・。");
   HeroSays(g, "s&う～ん・・・何か、大事なことを忘れているような気がするんだけどなぁ・・・。");
@@ -731,7 +733,7 @@ void Reunion(Game& g, bool princessWon) {
     Frame(g);
   }
   g.SceneActorCol = 0;
-  g.HeroFacing = 0;
+  g.HeroFacing = FacingRow(Direction::Down);
   ComposeFieldView(g);
   Say(g, "sミナs&ハァ、ハァ・・・ちょっと・・・" + name + "・・・！");
   HeroSays(g, "s&ミ、ミナ！？");
@@ -763,14 +765,14 @@ void Reunion(Game& g, bool princessWon) {
     ComposeFieldView(g);
     WaitMs(g, 90);
   }
-  SetHero(g, 128, 160, 0, 3);  // flat on the ground
+  SetHero(g, 128, 160, Direction::Down, 3);  // flat on the ground
   g.SceneActorCol = 0;
   g.SceneActorRow = 1;
   ComposeFieldView(g);
   WaitMs(g, 300);
   Say(g, "sミナs&あんたとは、絶交よ！");
   g.MinaFlag() = 0;
-  g.StoryFlags[35] = 1;
+  g.StoryFlags[flag::FinalVictoryReached] = 1;
   PlayBgm(g, 13);
   WaitMs(g, 500);
 }
@@ -783,7 +785,7 @@ void Farewell(Game& g, bool princessPlayed) {
   g.BgOffsetX = 0;
   g.BgOffsetY = 100;
   SetView(g, 21, 26, true);
-  SetHero(g, 128, 160, 1);
+  SetHero(g, 128, 160, Direction::Up);
   Say(g, "そして、数日後・・・・・");
   PlayBgm(g, 2);
   Reveal(g);
@@ -796,8 +798,8 @@ void Farewell(Game& g, bool princessPlayed) {
     Say(g, "s王s&うむ・・・。約束しよう。ネバレイスとは、これからも良き隣人でありたいものじゃ。");
     HeroSays(g, "s&ありがとうございます。それでは、これで失礼します。");
   }
-  g.HeroFacing = 0;
-  Walk(g, 5, [&] { return g.HeroPxY >= 320; });
+  g.HeroFacing = FacingRow(Direction::Down);
+  Walk(g, Direction::Down, [&] { return g.HeroPxY >= 320; });
   Say(g, "s王s&・・・ミナや、このまま行かせてしまってよいのか？");
 }
 
@@ -806,18 +808,18 @@ void PrincessLeaves(Game& g) {
   g.MinaFlag() = 1;
   g.Object(27, 29) = 0;  // she steps out of her place beside the throne
   Rebuild(g);
-  SetHero(g, 160, 64, 1);
+  SetHero(g, 160, 64, Direction::Up);
   ComposeFieldView(g);
   StopMidi(g);
   Say(g, "sミナs&お父様、私、決めたわ。");
   Say(g, "sミナs&あんな薄情な人、こっちから願い下げよ。");
-  g.HeroFacing = 2;
+  g.HeroFacing = FacingRow(Direction::Left);
   ComposeFieldView(g);
   Say(g, "sミナs&私、旅に出る！自分の旦那様は、自分で見つけてくるわ！");
   Say(g, "s王s&な、何を言い出すのじゃ！そんなこと、許さんぞ！");
   Say(g, "sミナs&私は決めたもんねー");
-  g.HeroFacing = 0;
-  Walk(g, 5, [&] { return g.HeroPxY >= 224; });
+  g.HeroFacing = FacingRow(Direction::Down);
+  Walk(g, Direction::Down, [&] { return g.HeroPxY >= 224; });
   Say(g, "s王s&と・・止めろー！！ミナを出すんじゃない！");
   ScreenTransition(g, 0);
 }
@@ -842,10 +844,10 @@ void PrincessFollows(Game& g, bool rescued) {
   g.BgOffsetX = 0;
   g.BgOffsetY = 0;
   SetView(g, 3, 36, true);
-  SetHero(g, 128, -32, 0);
+  SetHero(g, 128, -32, Direction::Down);
   PrepareView(g);
   ScreenTransition(g, 1);
-  Walk(g, 5, [&] { return g.HeroPxY >= 96; });
+  Walk(g, Direction::Down, [&] { return g.HeroPxY >= 96; });
   HeroSays(g, "s&・・・・・・。");
   HeroSays(g, "s&ミナのやつ、見送りにも来ないなんてな・・・。");
   HeroSays(g, "s&ま、あいつらしいか。");
@@ -857,15 +859,15 @@ void PrincessFollows(Game& g, bool rescued) {
   }
   g.SceneActorCol = 0;
   Say(g, "sミナs&待って、" + name + "！");
-  g.HeroFacing = 1;
+  g.HeroFacing = FacingRow(Direction::Up);
   ComposeFieldView(g);
   HeroSays(g, "s&ミナ！？");
   Say(g, "sミナs&あ、あのね・・・。");
   Say(g, "sミナs&私を、あなたの城へ連れてってくれない？");
   HeroSays(g, "s&・・・ああ！もちろんさ！");
   // Off together through the gate.
-  g.HeroFacing = 0;
-  Walk(g, 5, [&] { return g.HeroPxY >= 256; });
+  g.HeroFacing = FacingRow(Direction::Down);
+  Walk(g, Direction::Down, [&] { return g.HeroPxY >= 256; });
   for (int pass = 0; pass < 200 && g.HeroPxY < 320; ++pass) {
     g.HeroPxY = static_cast<int16_t>(g.HeroPxY + 4);
     g.HeroFrame = static_cast<int16_t>((pass / 4) % 2 == 0 ? 1 : 2);
@@ -885,7 +887,7 @@ void PrincessFollows(Game& g, bool rescued) {
 // The stranger of the trials sees the hero off.
 void Epilogue(Game& g) {
   const std::string& name = g.HeroName;
-  g.StoryFlags[37] = 1;
+  g.StoryFlags[flag::EpiloguePlays] = 1;
   // He was waiting by the gate.
   g.Object(10, 45) = 0;
   Rebuild(g);
@@ -893,7 +895,7 @@ void Epilogue(Game& g) {
   ComposeFieldView(g);
   WaitMs(g, 300);
   Say(g, "sアークs&" + name + "王子。");
-  g.HeroFacing = 1;
+  g.HeroFacing = FacingRow(Direction::Up);
   g.HeroFrame = 0;
   // The hero comes back in through the gate.
   g.HeroPxY = 320;
@@ -903,7 +905,7 @@ void Epilogue(Game& g) {
     Frame(g);
   }
   g.HeroFrame = 0;
-  g.HeroFacing = 3;
+  g.HeroFacing = FacingRow(Direction::Right);
   ComposeFieldView(g);
   HeroSays(g, "s&アーク！");
   Say(g, "sアークs&よくぞ、闇の者を討ち果たしてくれた。ネバレイスに代わって礼を言う。");
@@ -924,11 +926,11 @@ void FinalVictoryScene(Game& g) {
   Begin(g, "final victory");
   const std::string& name = g.HeroName;
   const bool princessPlayed = g.MinaFlag() != 0;
-  const bool rescued = g.StoryFlags[31] != 0;
+  const bool rescued = g.StoryFlags[flag::PrincessRescued] != 0;
   int16_t* f = g.StoryFlags;
 
   // Victory, in the crumbling throne room of the villain's castle.
-  f[37] = 0;
+  f[flag::EpiloguePlays] = 0;
   HideActor(g);
   LoadMap(g, 12);
   g.Object(8, 4) = 0;  // gone with the darkness he called up
@@ -946,20 +948,20 @@ void FinalVictoryScene(Game& g) {
     HeroSays(g, "s&これで、ネバレイスにも平和が戻るはずだ。");
     HeroSays(g, "s&さあ、ウォルゼンへ帰ろう。");
   }
-  f[35] = 1;
-  g.HeroFacing = 0;
-  Walk(g, 5, [&] { return g.HeroPxY >= 192; });
-  f[16] = 0;
+  f[flag::FinalVictoryReached] = 1;
+  g.HeroFacing = FacingRow(Direction::Down);
+  Walk(g, Direction::Down, [&] { return g.HeroPxY >= 192; });
+  f[flag::BeastFallen] = 0;
 
   if (princessPlayed) {
     // Back where she left the hero sleeping: nobody there.
-    f[31] = 0;
+    f[flag::PrincessRescued] = 0;
     ScreenTransition(g, 0);
     g.BgPictureOfMap[12] = 3;
     g.BgOffsetY = 30;
     g.Object(2, 50) = 0;
     SetView(g, -1, 44, true);
-    SetHero(g, 96, 160, 2);
+    SetHero(g, 96, 160, Direction::Left);
     Reveal(g);
     Say(g, "sミナs&あれ？" + name + "がいない・・・。");
     Say(g, "sミナs&ひょっとして、私を置いて先に帰ったの。");
@@ -980,9 +982,9 @@ void FinalVictoryScene(Game& g) {
     PrincessLeaves(g);
   } else {
     PrincessFollows(g, rescued);
-    if (f[51] == 6) Epilogue(g);
+    if (f[flag::Trials] == flag::trials::StrangerBeaten) Epilogue(g);
     if (rescued) {
-      f[37] = 0;
+      f[flag::EpiloguePlays] = 0;
       ScreenTransition(g, 0);
       Say(g, "こうして、" + name + "王子は、ミナを連れて、国へ帰って行った。");
       Say(g, name + "王子の活躍は、ウォルゼン国中に広まり、語り継がれていった。");

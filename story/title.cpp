@@ -9,8 +9,9 @@
 #include "menus/level_up.h"
 #include "menus/save_slots.h"
 #include "field/field_step.h"
-#include "story/story_screens.h"
 #include "loop/loop.h"
+#include "state/keys.h"
+#include "story/story_screens.h"
 #include "story/new_game_screens.h"
 
 namespace zv {
@@ -92,8 +93,8 @@ void LogoScreen(Game& g) {
     ++g.HeroPxY;
     g.HeroFrame = LogoFrame(g.HeroPxY);
     if (g.HeroPxY == 11) g.HeroPxY = 0;
-    if (g.KeyFlags[10] == 1 || g.KeyFlags[9] == 1) {
-      g.KeyFlags[10] = g.KeyFlags[9] = 0;
+    if (g.KeyFlags[key::Confirm] == 1 || g.KeyFlags[key::Cancel] == 1) {
+      g.KeyFlags[key::Confirm] = g.KeyFlags[key::Cancel] = 0;
       g.HeroPxX = 53;
     }
     WaitMs(g, 20);
@@ -107,17 +108,17 @@ void TitleScreen(Game& g) {
     bool again = false;
     while (!again) {
       int direction = 0;
-      if (g.KeyFlags[2] > 0) { direction = 1; g.KeyFlags[2] = 0; }
-      if (g.KeyFlags[8] > 0) { direction = -1; g.KeyFlags[8] = 0; }
+      if (g.KeyFlags[key::Down] > 0) { direction = 1; g.KeyFlags[key::Down] = 0; }
+      if (g.KeyFlags[key::Up] > 0) { direction = -1; g.KeyFlags[key::Up] = 0; }
       if (direction != 0) {
         PlaySe(g, 2);
         FillBox(g.MSCREEN, 0, 250, 170, 400, QbColor(0));
         row = (row + direction + 2) % 2;
       }
       DrawText(g, g.MSCREEN, "■", 25, 11, 140, 250 + 30 * row);
-      if (g.KeyFlags[10] == 1) {
+      if (g.KeyFlags[key::Confirm] == 1) {
         PlaySe(g, 3);
-        g.KeyFlags[10] = 0;
+        g.KeyFlags[key::Confirm] = 0;
         g.Waiting = {};  // no longer waiting for the title's keys
         ScreenTransition(g, 2);
         if (row == 0) {

@@ -190,9 +190,9 @@ TEST(BattleTechniques, SlotSwordAndBiteHaveTheirOwnAmounts) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     t.Reset();
     u.Reset();
-    t.game.StoryFlags[100] = 42;  // the last number the reels stopped on
+    t.game.StoryFlags[flag::SlotMachineNumber] = 42;  // the last number the reels stopped on
     BattleRun b = Use(t, 5, 0, 17, seed);
-    EXPECT_EQ(b.amount, t.game.StoryFlags[100]);
+    EXPECT_EQ(b.amount, t.game.StoryFlags[flag::SlotMachineNumber]);
     EXPECT_TRUE(t.Said("BルイディアWは、BラックソードWを振りかざした！！"));
     BattleRun c = Use(u, 7, 1, 20, seed);
     EXPECT_GE(c.amount, 10);

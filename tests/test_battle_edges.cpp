@@ -254,8 +254,8 @@ TEST(BattleEdges, BeatingTheLastBossMarksTheSlotLastUsed) {
     g.Specialty = 2;
     g.Gold = 321;
     for (int i = 0; i <= 250; ++i) g.StoryFlags[i] = 0;
-    g.StoryFlags[40] = 7;    // progress of the saved game
-    g.StoryFlags[205] = 1;   // a bestiary mark already saved
+    g.StoryFlags[flag::WarpCount] = 7;    // progress of the saved game
+    g.StoryFlags[flag::BestiaryMark(6)] = 1;   // a bestiary mark already saved
     std::vector<uint8_t> saved;
     std::filesystem::path slotFile;
     if (lastSlot >= 0) {
@@ -272,15 +272,15 @@ TEST(BattleEdges, BeatingTheLastBossMarksTheSlotLastUsed) {
     }
     // Play on after saving: more gold and marks, then the final battle.
     g.Gold = 4000;
-    g.StoryFlags[40] = 9;
-    g.StoryFlags[210] = 1;
-    g.StoryFlags[250] = 3;
+    g.StoryFlags[flag::WarpCount] = 9;
+    g.StoryFlags[flag::BestiaryMark(11)] = 1;
+    g.StoryFlags[flag::BestiaryMark(51)] = 3;
     g.Object(8, 4) = 3;
     EXPECT_EQ(RunBattle(g, 26, 10), 1);
-    EXPECT_EQ(g.StoryFlags[26], 1) << "cleared with magic";
-    EXPECT_EQ(g.StoryFlags[28], 1);
-    EXPECT_EQ(g.StoryFlags[29], 1);
-    EXPECT_EQ(g.StoryFlags[225], 1) << "the great demon's bestiary mark";
+    EXPECT_EQ(g.StoryFlags[flag::ClearedWithMagic], 1) << "cleared with magic";
+    EXPECT_EQ(g.StoryFlags[flag::ClearCount], 1);
+    EXPECT_EQ(g.StoryFlags[flag::EndingReached], 1);
+    EXPECT_EQ(g.StoryFlags[flag::BestiaryMark(26)], 1) << "the great demon's bestiary mark";
 
     if (lastSlot < 0) {
       EXPECT_TRUE(SlotFiles(t.dir).empty()) << "no slot was used, none is written";

@@ -432,7 +432,7 @@ TEST(BattleEffectGeometry, TheSlotShowsTwoDigitsAndStopsOnTheDamage) {
   }
   EXPECT_GE(shown, 60);
   EXPECT_GE(blank, 14) << "the last number blinks";
-  EXPECT_EQ(last, t.game.StoryFlags[100]) << "the damage is the number it stopped on";
+  EXPECT_EQ(last, t.game.StoryFlags[flag::SlotMachineNumber]) << "the damage is the number it stopped on";
 }
 
 TEST(BattleEffectGeometry, TheSecondVShineChargesThenRipplesTheEnemy) {

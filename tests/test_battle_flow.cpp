@@ -33,7 +33,7 @@ TEST(BattleFlow, AttackingUntilTheSlimeFallsWinsItsRewards) {
   EXPECT_TRUE(t.Said("B2Wの経験値を獲得！！ B2W　Ｇ手に入れた！！")) << t.Log();
   EXPECT_EQ(g.Gold, 42);
   EXPECT_EQ(g.Exp, 28);
-  EXPECT_EQ(g.StoryFlags[200], 1) << "the bestiary learns the slime";
+  EXPECT_EQ(g.StoryFlags[flag::BestiaryMark(1)], 1) << "the bestiary learns the slime";
   EXPECT_EQ(g.InBattle, 0);
   EXPECT_EQ(g.StepCounter, 0);
   EXPECT_EQ(g.GameState, StateField);
@@ -223,7 +223,7 @@ TEST(BattleFlow, SomeFoesCannotBeFledAndAFailedFlightKeepsTheSecondAction) {
   auto first = std::find(t.messages.begin(), t.messages.end(), "しかし、逃げられなかった！！");
   ASSERT_NE(first, t.messages.end());
   EXPECT_EQ(*(first + 1), "BルイディアWは逃げだした！！") << t.Log();
-  EXPECT_EQ(g.StoryFlags[21], 1) << "story battle 5 marks its foe beaten";
+  EXPECT_EQ(g.StoryFlags[flag::SuccubusBeaten], 1) << "story battle 5 marks its foe beaten";
 
   for (int foe : {22, 26}) {
     BattleTest u("noflee2");
@@ -300,7 +300,7 @@ TEST(BattleFlow, TheSealingKnightSealsAtOnce) {
   EXPECT_GE(g.Combatants[0].sealTurns, 90) << "the seal lasts the whole battle";
   EXPECT_EQ(g.Tp, 30) << "no technique was used";
   EXPECT_TRUE(t.MusicOpened(BgmFile(14)));
-  EXPECT_EQ(g.StoryFlags[19], 1);
+  EXPECT_EQ(g.StoryFlags[flag::RuinsDragon2Beaten], 1);
 }
 
 
@@ -393,7 +393,7 @@ TEST(BattleFlow, VictoryRewardsWithQuickModeArmourAndDebugFlags) {
     Game& g = t.game;
     g.Level = 25;  // no level gain in the way
     g.ArmorId = static_cast<int16_t>(c.armor);
-    g.StoryFlags[50] = static_cast<int16_t>(c.quick);
+    g.StoryFlags[flag::QuickMode] = static_cast<int16_t>(c.quick);
     g.DebugFlags[0] = static_cast<int16_t>(c.debugExp);
     g.DebugFlags[1] = static_cast<int16_t>(c.debugGold);
     g.Gold = static_cast<int16_t>(c.gold0);
@@ -405,7 +405,7 @@ TEST(BattleFlow, VictoryRewardsWithQuickModeArmourAndDebugFlags) {
     EXPECT_EQ(b.phase, BattlePhase::Over);
     EXPECT_EQ(g.Gold, c.wantGold);
     EXPECT_EQ(g.Exp, c.wantExp);
-    EXPECT_EQ(g.StoryFlags[204], 1);
+    EXPECT_EQ(g.StoryFlags[flag::BestiaryMark(5)], 1);
     EXPECT_TRUE(t.Said("BこうもりWを倒した！！"));
     EXPECT_TRUE(t.Played("s07.wav"));
     EXPECT_TRUE(t.MusicOpened(BgmFile(7)));
@@ -429,8 +429,8 @@ TEST(BattleFlow, TheLastBossesGiveNothingAndGroan) {
   EXPECT_EQ(g.Exp, 50);
   EXPECT_TRUE(t.Said("sデモニオs&ウゴゴゴゴォォォォォォ！！！！！！！！L")) << t.Log();
   EXPECT_EQ(t.messages.size(), 1u) << "no rewards message";
-  EXPECT_EQ(g.StoryFlags[51], 6);
-  EXPECT_EQ(g.StoryFlags[221], 1);
+  EXPECT_EQ(g.StoryFlags[flag::Trials], 6);
+  EXPECT_EQ(g.StoryFlags[flag::BestiaryMark(22)], 1);
   EXPECT_FALSE(t.Played("s07.wav"));
 }
 
@@ -464,7 +464,7 @@ TEST(BattleFlow, StoryBattlesThatStartScenes) {
     BattleRun b = t.Records(4, 1);
     g.Combatants[1].hp = 0;
     VictoryStep(g, b);
-    EXPECT_EQ(g.StoryFlags[16], 1);
+    EXPECT_EQ(g.StoryFlags[flag::BeastFallen], 1);
     EXPECT_EQ(g.ObjectTable[1].sheet, 10);
     EXPECT_EQ(g.Object(3, 7), 1);
     EXPECT_EQ(g.GameState, StateAbduction);
@@ -482,7 +482,7 @@ TEST(BattleFlow, StoryBattlesThatStartScenes) {
     BattleRun b = t.Records(20, 8);
     g.Combatants[1].hp = 0;
     VictoryStep(g, b);
-    EXPECT_EQ(g.StoryFlags[23], 1);
+    EXPECT_EQ(g.StoryFlags[flag::VillainDuelWon], 1);
     EXPECT_EQ(g.GameState, StateFinalDuel);
   }
   struct Clear { int mina, specialty, flag28; int wantFlag, want28; };
@@ -496,9 +496,9 @@ TEST(BattleFlow, StoryBattlesThatStartScenes) {
     BattleTest t("clear");
     Game& g = t.game;
     g.Level = 25;
-    g.StoryFlags[0] = static_cast<int16_t>(c.mina);
+    g.StoryFlags[flag::Mina] = static_cast<int16_t>(c.mina);
     g.Specialty = static_cast<int16_t>(c.specialty);
-    g.StoryFlags[28] = static_cast<int16_t>(c.flag28);
+    g.StoryFlags[flag::ClearCount] = static_cast<int16_t>(c.flag28);
     g.LastSlot = -1;
     g.Object(8, 4) = 3;
     BattleRun b = t.Records(26, 10);
@@ -507,20 +507,20 @@ TEST(BattleFlow, StoryBattlesThatStartScenes) {
     EXPECT_EQ(g.GameState, StateFinalVictory);
     EXPECT_EQ(g.Object(8, 4), 0);
     if (c.wantFlag > 0) { EXPECT_EQ(g.StoryFlags[c.wantFlag], 1); }
-    EXPECT_EQ(g.StoryFlags[28], c.want28);
-    EXPECT_EQ(g.StoryFlags[29], 1);
+    EXPECT_EQ(g.StoryFlags[flag::ClearCount], c.want28);
+    EXPECT_EQ(g.StoryFlags[flag::EndingReached], 1);
     EXPECT_EQ(g.BattleBackground, 0);
   }
   // Clearing twice with the same specialty counts once.
   BattleTest t("again");
   Game& g = t.game;
   g.Specialty = 1;
-  g.StoryFlags[25] = 1;
-  g.StoryFlags[28] = 1;
+  g.StoryFlags[flag::ClearedWithSword] = 1;
+  g.StoryFlags[flag::ClearCount] = 1;
   BattleRun b = t.Records(26, 10);
   g.Combatants[1].hp = 0;
   VictoryStep(g, b);
-  EXPECT_EQ(g.StoryFlags[28], 1);
+  EXPECT_EQ(g.StoryFlags[flag::ClearCount], 1);
 }
 
 TEST(BattleFlow, BackgroundByPlace) {

@@ -26,7 +26,7 @@ struct Browser {
     t.platform.onPoll = [this](HeadlessPlatform& p) {
       Game& g = this->t.game;
       if (g.Waiting.kind != WaitKind::Choice || g.Waiting.menuId != 33) return;
-      if (g.KeyFlags[10] || g.KeyFlags[9] || g.KeyFlags[2]) return;
+      if (g.KeyFlags[key::Confirm] || g.KeyFlags[key::Cancel] || g.KeyFlags[key::Down]) return;
       if (!armed) {
         if (next >= this->rows.size()) return;
         pages.push_back({g.SceneEnemy, g.DISPLAY, g.MESW.pic});
@@ -146,8 +146,8 @@ TEST(Bestiary, BeatenEnemiesShowPictureAndNumbersAlsoInDebugLayout) {
   TestGame t("bestiary-beaten", true);
   t.StartUp();
   Game& g = t.game;
-  g.StoryFlags[199 + 26] = 1;  // the last boss only
-  g.StoryFlags[199 + 2] = 1;
+  g.StoryFlags[flag::BestiaryMark(26)] = 1;  // the last boss only
+  g.StoryFlags[flag::BestiaryMark(2)] = 1;
   bool looked = false;
   Browser b(t, {1, 0, 0, 3});   // 26, 1, 2, leave
   auto inner = t.platform.onPoll;

@@ -182,9 +182,9 @@ TEST(BattleEffects, SlotAlwaysStopsOnADamageFrom1To99) {
   std::set<int> results;
   for (uint32_t seed : {1u, 2u, 3u, 77u}) {
     t.game.rng.seed(seed);
-    t.game.StoryFlags[100] = 0;
+    t.game.StoryFlags[flag::SlotMachineNumber] = 0;
     w.Play(17, 7, 0, seed == 1 ? "17_slot" : "", 4000);
-    int n = t.game.StoryFlags[100];
+    int n = t.game.StoryFlags[flag::SlotMachineNumber];
     EXPECT_GE(n, 1);
     EXPECT_LE(n, 99);
     results.insert(n);

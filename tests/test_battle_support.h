@@ -111,7 +111,7 @@ struct BattleTest : TestGame {
         inMessage = false;
       }
       // One key at a time: the next only after the game took the last one.
-      if (g.KeyFlags[2] || g.KeyFlags[8] || g.KeyFlags[9] || g.KeyFlags[10]) return;
+      if (g.KeyFlags[key::Down] || g.KeyFlags[key::Up] || g.KeyFlags[key::Cancel] || g.KeyFlags[key::Confirm]) return;
       if (g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait) {
         p.Push({EventType::KeyDown, VK_Z});
       } else if (g.Waiting.kind == WaitKind::Other && g.Waiting.text == "AllocateStatPoints") {

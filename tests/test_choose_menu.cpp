@@ -132,12 +132,12 @@ TEST(ChooseMenu, RowsThatDependOnTheGame) {
   g.OnMagicCircle = -1;
   EXPECT_EQ(MenuRows(g, 30)[3], "セーブ");
   EXPECT_EQ(MenuRows(g, 22).size(), 2u);
-  g.StoryFlags[25] = g.StoryFlags[26] = g.StoryFlags[27] = 1;
+  g.StoryFlags[flag::ClearedWithSword] = g.StoryFlags[flag::ClearedWithMagic] = g.StoryFlags[flag::ClearedWithKi] = 1;
   EXPECT_EQ(MenuRows(g, 22).back(), "ミナで始める");
-  g.StoryFlags[40] = 3;
-  g.StoryFlags[41] = 1;
-  g.StoryFlags[42] = 4;
-  g.StoryFlags[43] = 5;
+  g.StoryFlags[flag::WarpCount] = 3;
+  g.StoryFlags[flag::WarpDestination(0)] = 1;
+  g.StoryFlags[flag::WarpDestination(1)] = 4;
+  g.StoryFlags[flag::WarpDestination(2)] = 5;
   EXPECT_EQ(MenuRows(g, 25), (std::vector<std::string>{"ウォルゼン城", "ネバレイス", "リュージョン"}));
   EXPECT_EQ(MenuRows(g, 11).front(), "泊まる  ");
   EXPECT_EQ(MenuRows(g, 40).back(), "DATA 9");

@@ -135,7 +135,7 @@ struct Spot {
 std::map<int, Spot> PlacesOnTheOverworld() {
   EventTest t("overworld-places");
   Game& g = t.game;
-  g.StoryFlags[16] = 2;
+  g.StoryFlags[flag::BeastFallen] = 2;
   t.Load(0);
   std::vector<std::pair<int, int>> exits;
   for (int y = 0; y < 256; ++y)
@@ -274,7 +274,7 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
     if (kind != kItemKindRecovery && kind != kItemKindWater && kind != kItemKindSleepingBag) continue;
     for (auto& c : g.InventoryCounts) c = 0;
     g.InventorySize = 0;
-    g.StoryFlags[38] = g.StoryFlags[39] = 3;
+    g.StoryFlags[flag::NaturalWaterDrinks] = g.StoryFlags[flag::MiracleWaterDrinks] = 3;
     g.MaxHp = g.MaxTp = 200;
     g.Hp = 1;
     g.Tp = 0;
@@ -359,8 +359,8 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
     bool always = true;
     for (auto [mina, rescued] : {std::pair{0, 0}, {0, 1}, {1, 1}}) {
       NewGame(g, mina ? 2 : 0);
-      g.StoryFlags[16] = 2;
-      g.StoryFlags[31] = static_cast<int16_t>(rescued);
+      g.StoryFlags[flag::BeastFallen] = 2;
+      g.StoryFlags[flag::PrincessRescued] = static_cast<int16_t>(rescued);
       g.GameState = StateField;
       t.Load(5);
       const MapObject& o = g.ObjectTable[object];

@@ -36,7 +36,7 @@ struct EventTest : FieldTest {
 
   bool Pending() const {
     const Game& g = game;
-    return g.KeyFlags[2] || g.KeyFlags[8] || g.KeyFlags[9] || g.KeyFlags[10];
+    return g.KeyFlags[key::Down] || g.KeyFlags[key::Up] || g.KeyFlags[key::Cancel] || g.KeyFlags[key::Confirm];
   }
 
   void Poll(HeadlessPlatform& p) {

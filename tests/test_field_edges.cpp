@@ -173,9 +173,9 @@ TEST(FieldEdges, ScenePeopleLeaveTheViewWithoutTrace) {
     NewGame(g, c.mina ? 2 : 0);
     g.HeroName = "ルイディア";
     if (c.state == StateFinalVictory) {
-      g.StoryFlags[31] = c.rescued ? 1 : 0;
-      g.StoryFlags[16] = 2;
-      g.StoryFlags[23] = 1;
+      g.StoryFlags[flag::PrincessRescued] = c.rescued ? 1 : 0;
+      g.StoryFlags[flag::BeastFallen] = 2;
+      g.StoryFlags[flag::VillainDuelWon] = 1;
       g.GameState = StateField;
       g.MapNumber = 0;
       LoadMap(g, 12);

@@ -75,7 +75,7 @@ TEST(LoadMap, TheOverworldEntryFollowsThePreviousMap) {
     EXPECT_EQ(t.game.MapBgm, 1);
   }
   FieldTest t("world");
-  t.game.StoryFlags[16] = 1;
+  t.game.StoryFlags[flag::BeastFallen] = 1;
   t.Load(0, 1);
   EXPECT_EQ(t.game.MapBgm, 11) << "the late overworld theme after the cave";
 }
@@ -125,8 +125,8 @@ TEST(LoadMap, SceneStatesChooseTheirOwnEntries) {
     FieldTest t("scene");
     Game& g = t.game;
     g.GameState = static_cast<int16_t>(c.state);
-    g.StoryFlags[35] = c.f35;
-    g.StoryFlags[0] = c.mina;
+    g.StoryFlags[flag::FinalVictoryReached] = c.f35;
+    g.StoryFlags[flag::Mina] = c.mina;
     t.Load(c.map);
     EXPECT_EQ((Cell{g.ViewX, g.ViewY}), c.wantView) << "state " << c.state << " map " << c.map;
     EXPECT_EQ(g.MapBgm, c.wantBgm) << "state " << c.state << " map " << c.map;
@@ -158,7 +158,7 @@ TEST(LoadMap, PeopleDependOnTheStory) {
   Game& g = t.game;
   t.Load(6);
   EXPECT_EQ(g.ObjectTable[g.Object(3, 7)].facing, 0);
-  g.StoryFlags[16] = 1;
+  g.StoryFlags[flag::BeastFallen] = 1;
   t.Load(6);
   EXPECT_EQ(g.ObjectTable[g.Object(3, 7)].facing, 1);
   // The castle changes its people after the cave; the old places are empty.
@@ -168,7 +168,7 @@ TEST(LoadMap, PeopleDependOnTheStory) {
   // A beaten guardian is not placed again.
   t.Load(9);
   EXPECT_EQ(g.Object(22, 38), 1);
-  g.StoryFlags[18] = 1;
+  g.StoryFlags[flag::RuinsDragon1Beaten] = 1;
   t.Load(9);
   EXPECT_EQ(g.Object(22, 38), 0);
   // The town shopkeepers stand on their counters.
@@ -181,7 +181,7 @@ TEST(LoadMap, PeopleDependOnTheStory) {
     }
   }
   // The princess leaves the prince's place for the ending scene only.
-  g.StoryFlags[0] = 1;
+  g.StoryFlags[flag::Mina] = 1;
   g.GameState = StateField;
   t.Load(12);
   EXPECT_EQ(g.Object(2, 50), 10);
@@ -287,30 +287,30 @@ TEST(LoadMap, FlagChangesOpenChestsDoorsAndTheIcePath) {
   Game& g = t.game;
   t.Load(1);
   EXPECT_EQ(g.Tile(30, 1), 90);
-  g.StoryFlags[4] = 1;
+  g.StoryFlags[flag::CastleChest1] = 1;
   t.Load(1);
   EXPECT_EQ(g.Tile(30, 1), 91);
   EXPECT_EQ(g.Tile(31, 1), 90);
   t.Load(9);
   EXPECT_NE(g.Tile(4, 25), 48);
-  g.StoryFlags[33] = 1;
+  g.StoryFlags[flag::WayAcrossFrozen] = 1;
   t.Load(9);
   for (int x = 4; x <= 11; ++x) EXPECT_EQ(g.Tile(x, 25), 48) << x;
   t.Load(2);
   EXPECT_EQ(g.Tile(13, 5), 88);
-  g.StoryFlags[28] = 1;
+  g.StoryFlags[flag::ClearCount] = 1;
   t.Load(2);
   EXPECT_EQ(g.Tile(13, 5), 92);
   t.Load(3);
   EXPECT_EQ(g.Tile(22, 14), 92);
-  g.StoryFlags[23] = 1;
+  g.StoryFlags[flag::VillainDuelWon] = 1;
   t.Load(12);
   EXPECT_EQ(g.Tile(4, 47), 84);
   // The boulder beside the cave's beast blocks until he is beaten (1), and stays
   // gone after the abduction (2); on both cave maps.
   for (int map : {6, 7}) {
     for (int16_t beaten : {0, 1, 2}) {
-      g.StoryFlags[16] = beaten;
+      g.StoryFlags[flag::BeastFallen] = beaten;
       t.Load(map);
       if (beaten == 0) EXPECT_GE(g.Tile(4, 7), 94) << "map " << map;
       else EXPECT_LT(g.Tile(4, 7), 90) << "map " << map << " flag " << beaten;
@@ -322,19 +322,19 @@ TEST(LoadMap, FlagChangesOpenChestsDoorsAndTheIcePath) {
 TEST(LoadMap, TheWarpStonesChestClosesAgainOnceTheStoneIsGone) {
   FieldTest t("stone");
   Game& g = t.game;
-  g.StoryFlags[14] = 1;
+  g.StoryFlags[flag::AngelFeatherChest] = 1;
   AddItem(g, 22, 1);
   t.Load(12);
-  EXPECT_EQ(g.StoryFlags[14], 1);
+  EXPECT_EQ(g.StoryFlags[flag::AngelFeatherChest], 1);
   EXPECT_EQ(g.Tile(40, 51), 91);
   RemoveItem(g, 22);
   t.Load(12);
-  EXPECT_EQ(g.StoryFlags[14], 0);
+  EXPECT_EQ(g.StoryFlags[flag::AngelFeatherChest], 0);
   EXPECT_EQ(g.Tile(40, 51), 90);
   AddItem(g, 25, 1);  // the lasting stone keeps it open
-  g.StoryFlags[14] = 1;
+  g.StoryFlags[flag::AngelFeatherChest] = 1;
   t.Load(12);
-  EXPECT_EQ(g.StoryFlags[14], 1);
+  EXPECT_EQ(g.StoryFlags[flag::AngelFeatherChest], 1);
   EXPECT_EQ(g.Tile(40, 51), 91);
 }
 
@@ -369,8 +369,8 @@ TEST(StartOnMap, TheCommandLineStartsWalkingOnAMapWithStoryFlags) {
   Game& g = t.game;
   EXPECT_EQ(g.GameState, StateField);
   EXPECT_EQ(g.MapNumber, 2);
-  EXPECT_EQ(g.StoryFlags[28], 1);
-  EXPECT_EQ(g.StoryFlags[16], 2);
+  EXPECT_EQ(g.StoryFlags[flag::ClearCount], 1);
+  EXPECT_EQ(g.StoryFlags[flag::BeastFallen], 2);
   EXPECT_EQ(g.Tile(13, 5), 92);
   EXPECT_TRUE(g.STWI.visible && g.MENUW.visible && g.MESW.visible);
   // And the main loop walks: one held arrow, a few passes.
@@ -424,7 +424,7 @@ TEST(TakeExit, InnerExitsAndLeavingLandOnTheRightMapAndCell) {
   for (const Case& c : cases) {
     FieldTest t("exit");
     Game& g = t.game;
-    g.StoryFlags[23] = 1;  // the villain's passage (4, 47) is open
+    g.StoryFlags[flag::VillainDuelWon] = 1;  // the villain's passage (4, 47) is open
     t.Load(c.map);
     g.StepCounter = 7;
     TakeExit(g, static_cast<int16_t>(c.map), static_cast<int16_t>(c.exit.x), static_cast<int16_t>(c.exit.y));
@@ -455,7 +455,7 @@ TEST(TakeExit, TheWayToThePrincessesCellStartsTheRescueUntilSheIsFree) {
   EXPECT_EQ(g.MapBgm, 0);
   EXPECT_EQ((Cell{g.ViewX, g.ViewY}), (Cell{8, 53}));
   g.GameState = StateField;
-  g.StoryFlags[31] = 1;
+  g.StoryFlags[flag::PrincessRescued] = 1;
   t.Load(12);
   TakeExit(g, 12, 13, 44);
   EXPECT_EQ(g.GameState, StateField);
@@ -483,7 +483,7 @@ TEST(FieldArrival, ThePrincessComingHomeDreamsAndTheEndingBegins) {
   FieldTest t("dream");
   t.AnswerMessages();
   Game& g = t.game;
-  g.StoryFlags[0] = 1;
+  g.StoryFlags[flag::Mina] = 1;
   t.Load(0, 1);
   t.Put(4, 40);
   ASSERT_TRUE(t.Step(1));
@@ -497,7 +497,7 @@ TEST(FieldArrival, ThePrincessComingHomeDreamsAndTheEndingBegins) {
 TEST(FieldDoors, ADoorOpensWhenBumpedAndClosesBehindTheHero) {
   FieldTest t("door");
   Game& g = t.game;
-  g.StoryFlags[28] = 1;
+  g.StoryFlags[flag::ClearCount] = 1;
   t.Load(2);
   t.Put(13, 6);
   ASSERT_EQ(g.Tile(13, 5), 92);
@@ -528,7 +528,7 @@ TEST(Chests, AChestOpensOnceAndStaysOpenThroughItsFlag) {
   t.Put(30, 2);
   EXPECT_FALSE(t.Step(1));
   EXPECT_EQ(g.Tile(30, 1), 91);
-  EXPECT_EQ(g.StoryFlags[4], 1);
+  EXPECT_EQ(g.StoryFlags[flag::CastleChest1], 1);
   EXPECT_EQ(g.InventoryCounts[13], 5);
   ASSERT_EQ(t.messages.size(), 1u);
   EXPECT_EQ(t.messages[0], "ルイディアは、B" + g.ItemNames[13] + "WをB5W個手に入れた。");
@@ -700,8 +700,8 @@ TEST(Warps, TheLoopingCorridorHoldsTheHeroUntilBothGuardiansFall) {
     FieldTest t("loop", false);
     t.OpenGround(12, 14);
     Game& g = t.game;
-    g.StoryFlags[21] = c.f21;
-    g.StoryFlags[22] = c.f22;
+    g.StoryFlags[flag::SuccubusBeaten] = c.f21;
+    g.StoryFlags[flag::DeathKnightBeaten] = c.f22;
     t.SetCamera(17, -1, 35, 17);
     t.Put(31, 12);
     ASSERT_TRUE(t.Step(1));

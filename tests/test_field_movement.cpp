@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/random.h"
+#include "state/direction.h"
 #include "test_field_support.h"
 
 namespace zv {
@@ -137,9 +138,9 @@ TEST(FieldMove, RoughGroundMakesTheHeroWadeAndCoveringCellsHideHim) {
   ASSERT_TRUE(t.Step(3));
   EXPECT_EQ(g.RoughGround, -1);
   // Into the covering cell: the cover goes on, then the hero is under it.
-  g.KeyFlags[6] = 1;
+  g.KeyFlags[key::Right] = 1;
   FieldStep(g);
-  g.KeyFlags[6] = 0;
+  g.KeyFlags[key::Right] = 0;
   EXPECT_EQ(g.CoverActive, -1);
   EXPECT_EQ(g.CoverPhase, 1);
   EXPECT_EQ(g.CoverTile, 62);
@@ -147,9 +148,9 @@ TEST(FieldMove, RoughGroundMakesTheHeroWadeAndCoveringCellsHideHim) {
   EXPECT_EQ(g.CoverPhase, 2);
   EXPECT_EQ(g.RoughGround, 0);
   // Out again: the cover stays on the cell left behind until the step ends.
-  g.KeyFlags[6] = 1;
+  g.KeyFlags[key::Right] = 1;
   FieldStep(g);
-  g.KeyFlags[6] = 0;
+  g.KeyFlags[key::Right] = 0;
   EXPECT_EQ(g.CoverPhase, 3);
   EXPECT_EQ(g.CoverTile, 62);
   for (int i = 0; i < 8; ++i) FieldStep(g);
@@ -166,7 +167,7 @@ void WinEveryBattle(FieldTest& t) {
   g.Level = 25;
   t.platform.onPoll = [&t](HeadlessPlatform& p) {
     Game& g = t.game;
-    if (g.KeyFlags[9] != 0 || g.KeyFlags[10] != 0) return;
+    if (g.KeyFlags[key::Cancel] != 0 || g.KeyFlags[key::Confirm] != 0) return;
     if ((g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait) || g.Waiting.kind == WaitKind::Choice)
       p.Push({EventType::KeyDown, VK_Z});
   };
@@ -249,7 +250,7 @@ TEST(FieldEncounters, NoCountingWhileScriptedOrWithTheDebugSwitch) {
     for (int i = 0; i < 30; ++i) {
       if (mode == 1) {
         g.GameState = StateScripted;
-        g.RequestedDirection() = i % 2 == 0 ? 3 : 7;
+        g.RequestedDirection() = StepCode(i % 2 == 0 ? Direction::Right : Direction::Left);
         FieldStep(g);
         for (int k = 0; k < 8; ++k) FieldStep(g);
       } else {
@@ -266,8 +267,8 @@ TEST(FieldEncounters, ScriptedWalkIgnoresTheArrowKeys) {
   Game& g = t.game;
   g.GameState = StateScripted;
   Cell h = t.Hero();
-  g.KeyFlags[6] = 1;  // held right, but the script asks for down
-  g.RequestedDirection() = 5;
+  g.KeyFlags[key::Right] = 1;  // held right, but the script asks for down
+  g.RequestedDirection() = StepCode(Direction::Down);
   FieldStep(g);
   for (int k = 0; k < 8; ++k) FieldStep(g);
   EXPECT_EQ(t.Hero(), (Cell{h.x, h.y + 1}));
@@ -326,15 +327,15 @@ TEST(FieldSpecial, ZOpensTheFieldMenuOnlyInTheFieldState) {
     if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 30) opened = true;
     answer(p);
   };
-  g.KeyFlags[10] = 1;
+  g.KeyFlags[key::Confirm] = 1;
   g.GameState = StateScripted;
   FieldStep(g);
   EXPECT_FALSE(opened);
-  EXPECT_EQ(g.KeyFlags[10], 1);
+  EXPECT_EQ(g.KeyFlags[key::Confirm], 1);
   g.GameState = StateField;
   FieldStep(g);
   EXPECT_TRUE(opened);
-  EXPECT_EQ(g.KeyFlags[10], 0);
+  EXPECT_EQ(g.KeyFlags[key::Confirm], 0);
 }
 
 TEST(FieldSpecial, WalkingIntoAPersonTalksEveryIdlePassWhileHeld) {
@@ -345,10 +346,10 @@ TEST(FieldSpecial, WalkingIntoAPersonTalksEveryIdlePassWhileHeld) {
   Cell h = t.Hero();
   // Object 12 has no line of its own in this town: it passes the time of day.
   PlaceObject(g, 12, 2, h.x, h.y - 1, 0);
-  g.KeyFlags[8] = 1;
+  g.KeyFlags[key::Up] = 1;
   FieldStep(g);
   FieldStep(g);
-  g.KeyFlags[8] = 0;
+  g.KeyFlags[key::Up] = 0;
   EXPECT_EQ(t.messages, (std::vector<std::string>{"ええ天気じゃの～", "ええ天気じゃの～"}));
   EXPECT_EQ(t.Hero(), h);
   EXPECT_EQ(g.HeroFacing, 1);

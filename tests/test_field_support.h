@@ -87,10 +87,10 @@ struct FieldTest : TestGame {
   void AnswerMessages() {
     platform.onPoll = [this](HeadlessPlatform& p) {
       Game& g = game;
-      if (g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait && g.KeyFlags[10] == 0) {
+      if (g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait && g.KeyFlags[key::Confirm] == 0) {
         messages.push_back(g.Waiting.text);
         p.Push({EventType::KeyDown, VK_Z});
-      } else if (g.Waiting.kind == WaitKind::Choice && g.KeyFlags[9] == 0) {
+      } else if (g.Waiting.kind == WaitKind::Choice && g.KeyFlags[key::Cancel] == 0) {
         p.Push({EventType::KeyDown, VK_X});
       }
     };

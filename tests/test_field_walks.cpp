@@ -52,12 +52,12 @@ class Walker {
 
   void OnPoll(HeadlessPlatform& p) {
     Game& g = t_.game;
-    if (g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait && g.KeyFlags[10] == 0) {
+    if (g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait && g.KeyFlags[key::Confirm] == 0) {
       messages.push_back(g.Waiting.text);
       p.Push({EventType::KeyDown, VK_Z});
       return;
     }
-    if (g.Waiting.kind == WaitKind::Choice && g.KeyFlags[9] == 0) {
+    if (g.Waiting.kind == WaitKind::Choice && g.KeyFlags[key::Cancel] == 0) {
       p.Push({EventType::KeyDown, VK_X});
       return;
     }

@@ -269,8 +269,8 @@ TEST(FieldComposition, TheScreenShowsTheWholeBackBuffer) {
     g.SceneActorY = c.actorY;
     g.SceneActorRow = c.actorRow;
     g.SceneActorCol = c.actorCol;
-    g.Motion[2] = c.motion2;
-    g.Motion[3] = c.motion3;
+    g.ActorWithPrincess() = c.motion2;
+    g.ActorGrowing() = c.motion3;
     g.HeroPxX = c.heroX;
     g.HeroPxY = c.heroY;
     g.CoverActive = c.cover;

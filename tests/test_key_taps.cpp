@@ -45,7 +45,7 @@ TEST(KeyTaps, ATapIsSeenForOneLookThenFalls) {
     t.platform.KeyAt(c.down, VK_Z, true);
     t.platform.KeyAt(c.up, VK_Z, false);
     EXPECT_EQ(Looks(t, 10, 6, c.consume), c.want) << c.name;
-    EXPECT_EQ(t.game.KeyFlags[10], 0) << c.name;
+    EXPECT_EQ(t.game.KeyFlags[key::Confirm], 0) << c.name;
   }
 }
 
@@ -56,11 +56,11 @@ TEST(KeyTaps, TwoQuickTapsOfTwoKeysAreBothSeen) {
     t.platform.KeyAt(30, key, down);
   WaitMs(t.game, 20);
   WaitMs(t.game, 20);
-  EXPECT_EQ(t.game.KeyFlags[2], 1);
-  EXPECT_EQ(t.game.KeyFlags[9], 1);
+  EXPECT_EQ(t.game.KeyFlags[key::Down], 1);
+  EXPECT_EQ(t.game.KeyFlags[key::Cancel], 1);
   WaitMs(t.game, 20);
-  EXPECT_EQ(t.game.KeyFlags[2], 0);
-  EXPECT_EQ(t.game.KeyFlags[9], 0);
+  EXPECT_EQ(t.game.KeyFlags[key::Down], 0);
+  EXPECT_EQ(t.game.KeyFlags[key::Cancel], 0);
 }
 
 // Screens driven only by instant taps (down and up in the same pump).

@@ -182,9 +182,9 @@ TEST(StatusScreen, SheetNameAndClearMarks) {
     g.HeroName = c.name;
     g.MinaFlag() = c.mina ? 1 : 0;
     if (c.cleared) {
-      g.StoryFlags[28] = 1;
-      g.StoryFlags[26] = 1;
-      g.StoryFlags[50] = 1;
+      g.StoryFlags[flag::ClearCount] = 1;
+      g.StoryFlags[flag::ClearedWithMagic] = 1;
+      g.StoryFlags[flag::QuickMode] = 1;
     }
     g.MapNumber = 0;
     LoadMap(g, 0);

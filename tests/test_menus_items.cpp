@@ -106,17 +106,17 @@ TEST(UseItem, RecoveryStopsAtTheMaximumButTellsTheRolledAmount) {
 
 TEST(UseItem, Warp) {
   auto destinations = [](Game& g) {
-    g.StoryFlags[40] = 3;
-    g.StoryFlags[41] = 1;
-    g.StoryFlags[42] = 3;
-    g.StoryFlags[43] = 2;
+    g.StoryFlags[flag::WarpCount] = 3;
+    g.StoryFlags[flag::WarpDestination(0)] = 1;
+    g.StoryFlags[flag::WarpDestination(1)] = 3;
+    g.StoryFlags[flag::WarpDestination(2)] = 2;
   };
   const UseCase cases[] = {
       {"in battle nothing happens", 22, true, 0, destinations, {}, 2,
        [](Game& g, MenuDriver& d, TestGame&) {
          SaidExactly(d, {UseLine(g, 22), "しかし、何も起こらなかった・・・"});
        }},
-      {"no destinations", 22, false, 2, [](Game& g) { g.StoryFlags[40] = 0; }, {}, 2,
+      {"no destinations", 22, false, 2, [](Game& g) { g.StoryFlags[flag::WarpCount] = 0; }, {}, 2,
        [](Game& g, MenuDriver& d, TestGame&) {
          SaidExactly(d, {"行ける所がありません。"});
          EXPECT_EQ(g.MapNumber, 2);
@@ -172,7 +172,7 @@ TEST(UseItem, WaterLastsTwoOrThreeDrinks) {
   Game& g = t.game;
   ClearInventory(g);
   AddItem(g, 24, 1);
-  g.StoryFlags[38] = 2;
+  g.StoryFlags[flag::NaturalWaterDrinks] = 2;
   g.MaxHp = 500;
   g.MaxTp = 200;
   g.Hp = 1;
@@ -186,25 +186,25 @@ TEST(UseItem, WaterLastsTwoOrThreeDrinks) {
   EXPECT_LE(tp, 41);
   EXPECT_EQ(d.messages, (std::vector<std::string>{kHero + "は、B天然水Wを飲んだ。", "ＨＰがB" + Num(hp) + "W回復した。",
                                                   "ＴＰがB" + Num(tp) + "W回復した。"}));
-  EXPECT_EQ(g.StoryFlags[38], 1);
+  EXPECT_EQ(g.StoryFlags[flag::NaturalWaterDrinks], 1);
   EXPECT_EQ(g.InventoryCounts[24], 1);
   d.messages.clear();
   UseItem(g, 0);
   EXPECT_EQ(g.InventoryCounts[24], 0);
   EXPECT_EQ(g.InventorySize, 0);
   EXPECT_EQ(d.messages.back(), "中の水がなくなってしまった。");
-  EXPECT_GE(g.StoryFlags[38], 2);  // the next bottle
-  EXPECT_LE(g.StoryFlags[38], 3);
+  EXPECT_GE(g.StoryFlags[flag::NaturalWaterDrinks], 2);  // the next bottle
+  EXPECT_LE(g.StoryFlags[flag::NaturalWaterDrinks], 3);
 }
 
 TEST(UseItem, MiracleWaterRefillsInBattle) {
-  RunCase({"miracle water", 28, true, 0, [](Game& g) { g.StoryFlags[39] = 3; }, {}, 2,
+  RunCase({"miracle water", 28, true, 0, [](Game& g) { g.StoryFlags[flag::MiracleWaterDrinks] = 3; }, {}, 2,
            [](Game& g, MenuDriver& d, TestGame&) {
              EXPECT_EQ(d.messages, (std::vector<std::string>{kHero + "は、B奇跡水Wを飲んだ。", "ＨＰがB200W回復した。",
                                                              "ＴＰがB80W回復した。"}));
              EXPECT_EQ(g.Hp, 200);
              EXPECT_EQ(g.Combatants[0].tp, 80);
-             EXPECT_EQ(g.StoryFlags[39], 2);
+             EXPECT_EQ(g.StoryFlags[flag::MiracleWaterDrinks], 2);
            }});
 }
 
@@ -246,7 +246,7 @@ TEST(UseItem, IceRod) {
       {"the wrong place", 21, false, 9, [](Game& g) { StandOn(g, 4, 25); }, {}, 2,
        [](Game& g, MenuDriver& d, TestGame&) {
          SaidExactly(d, {UseLine(g, 21), "s" + kHero + "s&ここじゃ、無いみたいだな。"});
-         EXPECT_EQ(g.StoryFlags[33], 0);
+         EXPECT_EQ(g.StoryFlags[flag::WayAcrossFrozen], 0);
        }},
       {"the ledge", 21, false, 9, [](Game& g) { StandOn(g, 3, 25); }, {}, 1,
        [](Game& g, MenuDriver& d, TestGame& t) {
@@ -254,7 +254,7 @@ TEST(UseItem, IceRod) {
          for (int x = 4; x <= 11; ++x) EXPECT_EQ(g.Tile(x, 25), 48) << x;
          EXPECT_EQ(g.Tile(12, 25), 0);
          EXPECT_EQ(g.Tile(3, 25), 0);
-         EXPECT_EQ(g.StoryFlags[33], 1);
+         EXPECT_EQ(g.StoryFlags[flag::WayAcrossFrozen], 1);
          EXPECT_NE(t.platform.audio.openFile.find("bg10.mid"), std::string::npos);
          int cracks = 0;
          for (const std::string& w : t.platform.audio.waves) cracks += w == "s15.wav";

@@ -46,7 +46,8 @@ struct MenuDriver {
     }
     if (onLook) onLook(g);
     if (w.kind == WaitKind::Message) {
-      if (w.keyWait && g.KeyFlags[10] == 0 && g.KeyFlags[9] == 0) p.Push({EventType::KeyDown, VK_Z});
+      if (w.keyWait && g.KeyFlags[key::Confirm] == 0 && g.KeyFlags[key::Cancel] == 0)
+        p.Push({EventType::KeyDown, VK_Z});
       return;
     }
     if (w.kind != WaitKind::Choice && w.kind != WaitKind::ItemList && w.kind != WaitKind::Other) return;

@@ -14,7 +14,7 @@ using test::TestGame;
 struct AutoConfirm {
   explicit AutoConfirm(TestGame& t) : t(t) {
     t.platform.onPoll = [this](HeadlessPlatform& p) {
-      if (this->t.game.Waiting.keyWait && this->t.game.KeyFlags[10] == 0) {
+      if (this->t.game.Waiting.keyWait && this->t.game.KeyFlags[key::Confirm] == 0) {
         waits.push_back(p.Millis());
         pages.push_back(Snapshot());
         p.Push({EventType::KeyDown, VK_Z});
@@ -66,7 +66,7 @@ TEST(ShowMessage, HighlightPagesAndTheEndMark) {
       for (int x = 190; x < 250; ++x) ASSERT_EQ(page.At(x, y), t.game.MESW.frame.At(x, y)) << x << "," << y;
   // The window is cleared when the message is acknowledged.
   EXPECT_EQ(t.game.MESW.pic.px, t.game.MESW.frame.px);
-  EXPECT_EQ(t.game.KeyFlags[10], 0);
+  EXPECT_EQ(t.game.KeyFlags[key::Confirm], 0);
 }
 
 TEST(ShowMessage, EndingsReturnAtOnceAndLeaveTheText) {
@@ -139,10 +139,10 @@ TEST(ShowMessage, WrapsBeforeTheMarginButLetsPunctuationHang) {
 TEST(ShowMessage, AKeyHeldBeforehandIsConsumedByTheFirstWait) {
   TestGame t("held");
   t.StartUp();
-  t.game.KeyFlags[10] = 1;
+  t.game.KeyFlags[key::Confirm] = 1;
   uint32_t t0 = t.platform.Millis();
   ShowMessage(t.game, t.game.MESW, "あ");
-  EXPECT_EQ(t.game.KeyFlags[10], 0);
+  EXPECT_EQ(t.game.KeyFlags[key::Confirm], 0);
   EXPECT_LT(t.platform.Millis() - t0, 400u);
 }
 
@@ -157,7 +157,7 @@ struct PageFrames {
     Game& g = t.game;
     if (g.Waiting.keyWait) {
       seen = g.MESW.pic.version;  // the mark comes and goes
-      if (g.KeyFlags[10] != 0) return;
+      if (g.KeyFlags[key::Confirm] != 0) return;
       waiting.push_back(Shown());
       p.SaveFrame("message_pages_" + name + "_" + std::to_string(waiting.size()));
       p.Push({EventType::KeyDown, VK_Z});

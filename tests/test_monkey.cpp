@@ -52,7 +52,7 @@ void WriteFieldSlot(const TestGame& t, int slot) {
   g.CameraMinX = g.CameraMinY = -99;
   g.CameraMaxX = g.CameraMaxY = 100;
   g.MapBgm = 1;
-  g.StoryFlags[4] = 1;
+  g.StoryFlags[flag::CastleChest1] = 1;
   CopySaveRecord(g, 0);
   const std::vector<uint8_t> b = SlotFileBytes(g.SaveRecord);
   std::ofstream(t.game.SavePath(SlotFileName(slot)), std::ios::binary)

@@ -14,7 +14,9 @@ struct Plan {
   Plan(TestGame& t, std::vector<int> rows) : t(t), rows(std::move(rows)) {
     t.platform.onPoll = [this](HeadlessPlatform& p) {
       Game& g = this->t.game;
-      if (g.Waiting.kind != WaitKind::Choice || g.KeyFlags[10] || g.KeyFlags[9] || g.KeyFlags[2]) return;
+      if (g.Waiting.kind != WaitKind::Choice || g.KeyFlags[key::Confirm] || g.KeyFlags[key::Cancel] ||
+          g.KeyFlags[key::Down])
+        return;
       titleShown |= g.MESW.pic.px != g.MESW.frame.px;
       if (g.Waiting.row == target && armed) {
         p.Push({EventType::KeyDown, VK_Z});

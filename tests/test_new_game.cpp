@@ -8,13 +8,16 @@ namespace {
 
 using test::TestGame;
 
+// A flag no part of the story uses.
+constexpr int kUnusedFlag = 120;
+
 TEST(NewGame, OrdinaryStartPerSpecialty) {
   struct Case { int specialty; int tp; int technique; };
   for (const Case& c : {Case{1, 3, 1}, Case{2, 7, 7}, Case{3, 4, 12}}) {
     TestGame t("ng");
     Game& g = t.game;
     g.Specialty = static_cast<int16_t>(c.specialty);
-    g.StoryFlags[120] = 5;
+    g.StoryFlags[kUnusedFlag] = 5;
     NewGame(g, 0);
     EXPECT_EQ(g.Hp, 14);
     EXPECT_EQ(g.MaxHp, 14);
@@ -32,12 +35,13 @@ TEST(NewGame, OrdinaryStartPerSpecialty) {
     EXPECT_EQ(g.ArmorId, 7);
     EXPECT_EQ(g.Level, 1);
     EXPECT_EQ(g.Exp, 12);
-    EXPECT_EQ(g.StoryFlags[120], 0);
-    EXPECT_EQ(g.StoryFlags[40], 1);
-    EXPECT_EQ(g.StoryFlags[41], 1);
+    EXPECT_EQ(g.StoryFlags[kUnusedFlag], 0);
+    EXPECT_EQ(g.StoryFlags[flag::WarpCount], 1);
+    EXPECT_EQ(g.StoryFlags[flag::WarpDestination(0)], 1);
     EXPECT_EQ(g.ViewX, -1);
     EXPECT_EQ(g.ViewY, 35);
-    for (int f : {38, 39}) EXPECT_TRUE(g.StoryFlags[f] == 2 || g.StoryFlags[f] == 3);
+    for (int f : {flag::NaturalWaterDrinks, flag::MiracleWaterDrinks})
+      EXPECT_TRUE(g.StoryFlags[f] == 2 || g.StoryFlags[f] == 3);
   }
 }
 
@@ -58,9 +62,10 @@ TEST(NewGame, RestartKeepsClearedMarksAndPrincessStartIsEmptyHanded) {
   EXPECT_EQ(g.MaxHp, 65);
   EXPECT_EQ(g.KnownTechniqueCount, 2);
   EXPECT_EQ(g.KnownTechniques[1], 12);
-  for (int f : {0, 17, 31, 33, 50}) EXPECT_EQ(g.StoryFlags[f], 1) << f;
-  EXPECT_EQ(g.StoryFlags[16], 2);
-  EXPECT_EQ(g.StoryFlags[25], 7);
+  for (int f : {flag::Mina, flag::TalkingDoorBeaten, flag::PrincessRescued, flag::WayAcrossFrozen, flag::QuickMode})
+    EXPECT_EQ(g.StoryFlags[f], 1) << f;
+  EXPECT_EQ(g.StoryFlags[flag::BeastFallen], 2);
+  EXPECT_EQ(g.StoryFlags[flag::ClearedWithSword], 7);
 }
 
 TEST(NewGame, SecretNamesMatchOnlyWhole) {
@@ -84,7 +89,7 @@ TEST(NewGame, SecretNamesMatchOnlyWhole) {
     EXPECT_EQ(g.InventoryIds[2], c.slot2) << c.name;
     EXPECT_EQ(g.InventoryCounts[c.slot2], 1) << c.name;
     EXPECT_EQ(g.InventorySize, 3);
-    EXPECT_EQ(g.StoryFlags[50], c.quick) << c.name;
+    EXPECT_EQ(g.StoryFlags[flag::QuickMode], c.quick) << c.name;
   }
 }
 

@@ -266,7 +266,7 @@ TEST(SlotBytes, RoundTripAndEveryCutOfARealSlot) {
   for (size_t cut = 0; cut < b.size(); ++cut) {
     std::vector<uint8_t> part(b.begin(), b.begin() + static_cast<long>(cut));
     SaveSlotFile p = ParseSlotBytes(part.data(), part.size());
-    EXPECT_EQ(p.StoryFlags[0], cut >= 2 ? r.StoryFlags[0] : 0) << cut;
+    EXPECT_EQ(p.StoryFlags[flag::Mina], cut >= 2 ? r.StoryFlags[flag::Mina] : 0) << cut;
     EXPECT_EQ(p.Techniques[15], cut >= 852 ? 15 : 0) << cut;
     EXPECT_LE(p.Name.size(), r.Name.size()) << cut;
   }

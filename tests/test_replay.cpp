@@ -386,7 +386,7 @@ TEST(Replay, StateJsonNamesPartyItemsPlaceAndSettings) {
   g.ViewY = 20;
   g.HeroPxX = 160;
   g.HeroPxY = 96;
-  g.StoryFlags[16] = 2;
+  g.StoryFlags[flag::BeastFallen] = 2;
   g.Settings[2] = 4;
   const std::string j = GameStateJson(g);
   for (const std::string& part :

@@ -75,10 +75,10 @@ TEST(SaveMenu, SlotListShowsNumbersInTheColourOfClearedGamesNamesLevelsAndPlaces
   Game& g = lg.t.game;
   g.GameState = StateTitle;
   MakeSlot(g, 0, "ルイディア", 3, 0, 10, 30, {});
-  MakeSlot(g, 1, "アイ", 12, 0, 60, 30, {{28, 1}});
-  MakeSlot(g, 2, "ケン", 7, 1, 3, 35, {{28, 2}});
-  MakeSlot(g, 3, "ケン", 25, 12, 3, 30, {{28, 3}, {0, 1}});
-  MakeSlot(g, 5, "ヌケ", 1, 6, 3, 30, {{28, 9}});
+  MakeSlot(g, 1, "アイ", 12, 0, 60, 30, {{flag::ClearCount, 1}});
+  MakeSlot(g, 2, "ケン", 7, 1, 3, 35, {{flag::ClearCount, 2}});
+  MakeSlot(g, 3, "ケン", 25, 12, 3, 30, {{flag::ClearCount, 3}, {flag::Mina, 1}});
+  MakeSlot(g, 5, "ヌケ", 1, 6, 3, 30, {{flag::ClearCount, 9}});
   std::filesystem::create_directory(g.DataPath("data08.zv1"));  // not a slot file
   ShowFrameWindows(g, true);
   Player pl(lg.t);
@@ -238,7 +238,7 @@ TEST(SaveMenu, LoadingPutsTheHeroBackWhereHeSaved) {
   // Elsewhere later.
   NewGame(g, 0);
   LoadMap(g, 1);
-  g.HeroFacing = 3; g.StepCounter = 5; g.Motion[0] = 4;
+  g.HeroFacing = 3; g.StepCounter = 5; g.StepFramesLeft() = 4;
   Player pl(lg.t);
   pl.choices = {6, 0};
   EXPECT_EQ(SaveLoadMenu(g, 1), 1);
@@ -255,7 +255,7 @@ TEST(SaveMenu, LoadingPutsTheHeroBackWhereHeSaved) {
   EXPECT_EQ(g.OnMagicCircle, -1);  // saving is allowed at once away from the overworld
   EXPECT_EQ(g.HeroFacing, 1);  // as the ruins' entry sets it
   EXPECT_EQ(g.StepCounter, 0);
-  EXPECT_EQ(g.Motion[0], 0);
+  EXPECT_EQ(g.StepFramesLeft(), 0);
   EXPECT_EQ(g.LastSlot, 6);
   Frame(lg.t, "save_menu_after_load");
 }
@@ -275,6 +275,9 @@ TEST(SaveMenu, LoadingInTheVillainsCastleTopRowsMovesTheView) {
   EXPECT_EQ(g.BgOffsetY, 20);
 }
 
+// A flag of the story's progress, which starting over clears.
+constexpr int kProgressFlag = 100;
+
 struct ClearedCase {
   const char* what;
   int row;                // row of list 22
@@ -290,7 +293,13 @@ TEST(SaveMenu, ACleanedUpGameOffersTheEndingChoices) {
     Game& g = lg.t.game;
     OnTheField(g);
     MakeSlot(g, 3, "ケン", 25, 9, 2, 20,
-             {{29, 1}, {25, 1}, {26, c.allThree ? 1 : 0}, {27, c.allThree ? 1 : 0}, {28, 3}, {210, 4}, {100, 1}});
+             {{flag::EndingReached, 1},
+              {flag::ClearedWithSword, 1},
+              {flag::ClearedWithMagic, c.allThree ? 1 : 0},
+              {flag::ClearedWithKi, c.allThree ? 1 : 0},
+              {flag::ClearCount, 3},
+              {flag::BestiaryMark(11), 4},
+              {kProgressFlag, 1}});
     Player pl(lg.t);
     pl.choices = {3, 0, c.row};
     if (c.row == 1) {
@@ -311,7 +320,7 @@ TEST(SaveMenu, ACleanedUpGameOffersTheEndingChoices) {
       EXPECT_EQ(g.ViewX, 2);
       EXPECT_EQ(g.ViewY, 20);
       EXPECT_EQ(g.Level, 25);
-      EXPECT_EQ(g.StoryFlags[100], 1);
+      EXPECT_EQ(g.StoryFlags[kProgressFlag], 1);
     } else if (c.row == 1) {
       EXPECT_TRUE(pl.SawMessage("最初から始めます。"));
       EXPECT_EQ(g.HeroName, "ユキ");
@@ -328,11 +337,11 @@ TEST(SaveMenu, ACleanedUpGameOffersTheEndingChoices) {
       EXPECT_EQ(g.CameraMaxY, 35);
       EXPECT_EQ(g.OnMagicCircle, 0);
       // The marks of cleared games stay; the story starts over.
-      EXPECT_EQ(g.StoryFlags[25], 1);
-      EXPECT_EQ(g.StoryFlags[28], 3);
-      EXPECT_EQ(g.StoryFlags[210], 4);
-      EXPECT_EQ(g.StoryFlags[29], 0);
-      EXPECT_EQ(g.StoryFlags[100], 0);
+      EXPECT_EQ(g.StoryFlags[flag::ClearedWithSword], 1);
+      EXPECT_EQ(g.StoryFlags[flag::ClearCount], 3);
+      EXPECT_EQ(g.StoryFlags[flag::BestiaryMark(11)], 4);
+      EXPECT_EQ(g.StoryFlags[flag::EndingReached], 0);
+      EXPECT_EQ(g.StoryFlags[kProgressFlag], 0);
       EXPECT_TRUE(g.STWI.visible && g.MENUW.visible && g.MESW.visible);
       EXPECT_EQ(g.DISPLAY.w, 473);  // the name entry enlarged it
       EXPECT_EQ(g.Strength, 9);      // six points handed out again
@@ -341,7 +350,7 @@ TEST(SaveMenu, ACleanedUpGameOffersTheEndingChoices) {
       EXPECT_NE(g.MinaFlag(), 0);
       EXPECT_EQ(g.Specialty, 4);
       EXPECT_EQ(g.MaxHp, 65);
-      EXPECT_EQ(g.StoryFlags[28], 3);
+      EXPECT_EQ(g.StoryFlags[flag::ClearCount], 3);
       EXPECT_EQ(g.GameState, StateField);  // the captivity interlude ends on the field
       EXPECT_TRUE(g.STWI.visible && g.MENUW.visible && g.MESW.visible);
     }

@@ -269,7 +269,7 @@ TEST(SaveSlotFile, ClearMarksGoIntoTheLastSlotOnly) {
   g.LastSlot = 3;
   g.Level = 25;
   g.Gold = 9999;
-  g.StoryFlags[10] = 99;
+  g.StoryFlags[flag::RuinsChest3] = 99;
   for (int i = 25; i <= 29; ++i) g.StoryFlags[i] = 1;
   for (int i = 200; i <= 250; ++i) g.StoryFlags[i] = 2;
   MarkLastSlotCleared(g);

@@ -56,7 +56,7 @@ TEST(Screens, MessageChoiceListAndStatusPanel) {
       p.Push({EventType::KeyDown, VK_Z});
     }
     if (g.Waiting.kind == WaitKind::Choice && menuShot.Empty()) {
-      if (g.Waiting.row < 1) { if (!g.KeyFlags[2]) p.Push({EventType::KeyDown, VK_DOWN}); return; }
+      if (g.Waiting.row < 1) { if (!g.KeyFlags[key::Down]) p.Push({EventType::KeyDown, VK_DOWN}); return; }
       menuShot = p.Capture();
       p.Push({EventType::KeyDown, VK_X});
     }

@@ -65,8 +65,8 @@ TEST(StoryEnding, ScenesRollTheEndAndBackToTheTitle) {
       NewGame(g, 2);
       g.HeroName = "ルイディア";
     }
-    g.StoryFlags[35] = static_cast<int16_t>(c.cleared);
-    g.StoryFlags[31] = 1;
+    g.StoryFlags[flag::FinalVictoryReached] = static_cast<int16_t>(c.cleared);
+    g.StoryFlags[flag::PrincessRescued] = 1;
     for (int flag : {10, 11, 12, 16, 18, 23, 33}) g.StoryFlags[flag] = 5;
     g.GameState = StateEnding;
     const std::string base = std::string("story_ending_") + c.name;
@@ -93,11 +93,11 @@ TEST(StoryEnding, ScenesRollTheEndAndBackToTheTitle) {
     ASSERT_TRUE(std::filesystem::exists(opti)) << c.name;
     EXPECT_EQ(std::filesystem::file_size(opti), 12u);
 
-    EXPECT_EQ(g.StoryFlags[16], c.flag16) << c.name;
-    EXPECT_EQ(g.StoryFlags[33], c.flag33) << c.name;
+    EXPECT_EQ(g.StoryFlags[flag::BeastFallen], c.flag16) << c.name;
+    EXPECT_EQ(g.StoryFlags[flag::WayAcrossFrozen], c.flag33) << c.name;
     for (int flag : {10, 11, 12, 18, 23}) EXPECT_EQ(g.StoryFlags[flag], 0) << c.name << " flag " << flag;
     if (c.mina && c.cleared) {
-      EXPECT_EQ(g.StoryFlags[24], 0);
+      EXPECT_EQ(g.StoryFlags[flag::DragonetBeaten], 0);
     }
     EXPECT_EQ(g.BgPictureOfMap[12], 3);
     EXPECT_EQ(g.DISPLAY.w, 473);
@@ -120,9 +120,9 @@ TEST(StoryEnding, ScenesRollTheEndAndBackToTheTitle) {
 TEST(StoryEnding, WalkersLeaveTheStillPageAsItWas) {
   EndingTest t("ending_walk");
   Game& g = t.game;
-  g.StoryFlags[35] = 1;
-  g.StoryFlags[31] = 1;  // she walks beside him
-  g.StoryFlags[51] = 6;  // and the friend above them on page 7
+  g.StoryFlags[flag::FinalVictoryReached] = 1;
+  g.StoryFlags[flag::PrincessRescued] = 1;  // she walks beside him
+  g.StoryFlags[flag::Trials] = 6;  // and the friend above them on page 7
   g.GameState = StateEnding;
   std::vector<std::vector<uint32_t>> frames;  // one per pass of page 7
   uint64_t seen = 0;
@@ -185,8 +185,8 @@ const ScenePictures& PicturesOf(const Ending& e) {
   Game& g = t.game;
   if (e.mina) NewGame(g, 2);
   g.HeroName = "ルイディア";
-  g.StoryFlags[35] = static_cast<int16_t>(e.cleared);
-  g.StoryFlags[31] = static_cast<int16_t>(e.rescued);
+  g.StoryFlags[flag::FinalVictoryReached] = static_cast<int16_t>(e.cleared);
+  g.StoryFlags[flag::PrincessRescued] = static_cast<int16_t>(e.rescued);
   g.GameState = StateEnding;
   ScenePictures& out = cache[e.name];
   std::string taken;

@@ -187,7 +187,7 @@ TEST(StoryCaptivity, ThePrincessFreesHerselfAndTakesOver) {
   EXPECT_LT(ms, 3u * kMinute);
   EXPECT_EQ(g.GameState, StateField);
   EXPECT_EQ(g.MinaFlag(), 1);
-  EXPECT_EQ(g.StoryFlags[30], 1);
+  EXPECT_EQ(g.StoryFlags[flag::CaptivitySeen], 1);
   EXPECT_EQ(g.MapNumber, 12);
   EXPECT_EQ(g.ViewX, 8);
   EXPECT_EQ(g.ViewY, 53);
@@ -226,7 +226,7 @@ void AfterCaveBattle(StoryTest& t) {
   g.GameState = StateField;
   g.MapNumber = 0;
   LoadMap(g, 6);
-  g.StoryFlags[16] = 1;
+  g.StoryFlags[flag::BeastFallen] = 1;
   g.GameState = StateAbduction;
   g.ViewX = -2;
   g.ViewY = 2;
@@ -253,7 +253,7 @@ TEST(StoryAbduction, FromTheCaveToTheWoundedKing) {
 
   EXPECT_LT(ms, 4u * kMinute);
   EXPECT_EQ(g.GameState, StateField);
-  EXPECT_EQ(g.StoryFlags[16], 2);
+  EXPECT_EQ(g.StoryFlags[flag::BeastFallen], 2);
   EXPECT_EQ(g.MapNumber, 1);
   EXPECT_EQ(g.ViewX, 18);
   EXPECT_EQ(g.ViewY, 17);
@@ -262,9 +262,9 @@ TEST(StoryAbduction, FromTheCaveToTheWoundedKing) {
   EXPECT_EQ(g.HeroPxX, 128);
   EXPECT_EQ(g.HeroPxY, 128);
   EXPECT_EQ(g.Hp, 1);
-  EXPECT_EQ(g.Motion[2], 0);
-  EXPECT_EQ(g.Motion[3], 0);
-  EXPECT_EQ(g.Motion[10], 0);
+  EXPECT_EQ(g.ActorWithPrincess(), 0);
+  EXPECT_EQ(g.ActorGrowing(), 0);
+  EXPECT_EQ(g.SpareSceneSwitch(), 0);
   EXPECT_EQ(t.Music(), "bg10.mid");  // music 3
   EXPECT_EQ(t.Waves("s17.wav"), 2);   // two blows
   EXPECT_GE(t.Waves("s27.wav"), 1);   // he flies off
@@ -297,8 +297,8 @@ TEST(StoryAbduction, FromTheCaveToTheWoundedKing) {
 TEST(StoryRescue, CarriesThePrincessHomeToHerBed) {
   StoryTest t("rescue");
   Game& g = t.game;
-  g.StoryFlags[16] = 2;
-  g.StoryFlags[55] = 3;
+  g.StoryFlags[flag::BeastFallen] = 2;
+  g.StoryFlags[flag::InformantPaid] = 3;
   g.MapNumber = 0;
   LoadMap(g, 12);
   g.GameState = StateRescue;
@@ -311,8 +311,8 @@ TEST(StoryRescue, CarriesThePrincessHomeToHerBed) {
 
   EXPECT_LT(ms, 3u * kMinute);
   EXPECT_EQ(g.GameState, StateField);
-  EXPECT_EQ(g.StoryFlags[31], 1);
-  EXPECT_EQ(g.StoryFlags[55], 0);
+  EXPECT_EQ(g.StoryFlags[flag::PrincessRescued], 1);
+  EXPECT_EQ(g.StoryFlags[flag::InformantPaid], 0);
   EXPECT_EQ(g.MapNumber, 1);
   EXPECT_EQ(g.HeroFacing, 2);
   EXPECT_EQ(g.HeroPxX, 96);
@@ -356,7 +356,7 @@ TEST(StoryFinalDuel, TheVillainFleesThroughHisPassageInBothGames) {
     g.CameraMinY = g.CameraMaxY = 44;
     g.BgOffsetY = 30;
     g.HeroPxX = 128; g.HeroPxY = 128;
-    g.StoryFlags[23] = 1;
+    g.StoryFlags[flag::VillainDuelWon] = 1;
     g.Object(4, 48) = 0;
     BuildMapLayer(g, g.ViewX, g.ViewY);
     g.GameState = StateFinalDuel;
@@ -401,10 +401,10 @@ TEST(StoryFinalVictory, EverySequenceEndsInTheEnding) {
       NewGame(g, 2);
       g.HeroName = "ルイディア";
     }
-    g.StoryFlags[31] = c.rescued ? 1 : 0;
-    g.StoryFlags[51] = static_cast<int16_t>(c.trials);
-    g.StoryFlags[16] = 2;
-    g.StoryFlags[23] = 1;
+    g.StoryFlags[flag::PrincessRescued] = c.rescued ? 1 : 0;
+    g.StoryFlags[flag::Trials] = static_cast<int16_t>(c.trials);
+    g.StoryFlags[flag::BeastFallen] = 2;
+    g.StoryFlags[flag::VillainDuelWon] = 1;
     g.GameState = StateField;
     g.MapNumber = 0;
     LoadMap(g, 12);
@@ -423,12 +423,12 @@ TEST(StoryFinalVictory, EverySequenceEndsInTheEnding) {
 
     EXPECT_LT(ms, 5u * kMinute) << c.name;
     EXPECT_EQ(g.GameState, StateEnding) << c.name;
-    EXPECT_EQ(g.StoryFlags[35], 1) << c.name;
-    EXPECT_EQ(g.StoryFlags[16], 0) << c.name;
-    EXPECT_EQ(g.StoryFlags[36], c.reunion ? 1 : 0) << c.name;
+    EXPECT_EQ(g.StoryFlags[flag::FinalVictoryReached], 1) << c.name;
+    EXPECT_EQ(g.StoryFlags[flag::BeastFallen], 0) << c.name;
+    EXPECT_EQ(g.StoryFlags[flag::ReunionPlayed], c.reunion ? 1 : 0) << c.name;
     EXPECT_EQ(g.MinaFlag(), c.mina ? 1 : 0) << c.name;
     if (c.mina) {
-      EXPECT_EQ(g.StoryFlags[31], 0);
+      EXPECT_EQ(g.StoryFlags[flag::PrincessRescued], 0);
     }
     EXPECT_EQ(g.MapNumber, 1) << c.name;
     // The gate cells were opened for walking out.
@@ -442,7 +442,7 @@ TEST(StoryFinalVictory, EverySequenceEndsInTheEnding) {
     if (c.epilogue) {
       EXPECT_GE(t.Waves("s27.wav"), 1);
     }
-    EXPECT_EQ(g.StoryFlags[37], c.epilogue && !c.narration ? 1 : 0) << c.name;
+    EXPECT_EQ(g.StoryFlags[flag::EpiloguePlays], c.epilogue && !c.narration ? 1 : 0) << c.name;
     EXPECT_EQ(t.SaidExactly("sミナs&ムササビに追いかけられたり、"), c.reunion) << c.name;
     // She boasts of beating the villain only when she did; when the prince
     // won, she reproaches him for leaving her in her cell.

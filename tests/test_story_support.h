@@ -96,7 +96,7 @@ struct StoryTest : TestGame {
                       g.SceneActorX, g.SceneActorY, g.SceneActorCol, g.MapNumber});
     }
     const bool waiting = (g.Waiting.kind == WaitKind::Message || g.Waiting.kind == WaitKind::Scene) &&
-                         g.Waiting.keyWait && g.KeyFlags[10] == 0;
+                         g.Waiting.keyWait && g.KeyFlags[key::Confirm] == 0;
     if (!waiting) return;
     if (g.Waiting.kind == WaitKind::Message) {
       said.back().answered = true;

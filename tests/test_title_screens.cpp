@@ -85,7 +85,7 @@ TEST(Logo, ZSkipsToTheFinalPicture) {
     const uint32_t took = lg.t.platform.Millis() - start;
     EXPECT_LT(took, 1100u);
     EXPECT_GT(took, 1000u);
-    EXPECT_EQ(g.KeyFlags[10] + g.KeyFlags[9], 0);  // the press was used up
+    EXPECT_EQ(g.KeyFlags[key::Confirm] + g.KeyFlags[key::Cancel], 0);  // the press was used up
     EXPECT_TRUE(SameArea(g.MSCREEN, 85, 170, g.LOGOO, 0, 0, 310, 65));
     EXPECT_TRUE(SameArea(g.MSCREEN, 53, 190, HeroCellOnBlack(g, 0, 0), 0, 0, 32, 32));
     EXPECT_EQ(g.GameState, StateTitle);

@@ -97,7 +97,7 @@ TEST(WindowText, TextAndCursorsStayOffTheFrames) {
         shot.taken = true;
         SaveFrameIfAsked(p, w.name);
       }
-      if (!g.KeyFlags[9]) p.Push({EventType::KeyDown, VK_X});
+      if (!g.KeyFlags[key::Cancel]) p.Push({EventType::KeyDown, VK_X});
     };
     w.show(g);
     ASSERT_TRUE(shot.taken) << w.name;
@@ -172,7 +172,7 @@ TEST(WindowText, StatAllocationScreen) {
       SaveFrameIfAsked(p, "stat_allocation");
       saved = true;
     }
-    if (g.KeyFlags[10]) return;
+    if (g.KeyFlags[key::Confirm]) return;
     if (w.kind == WaitKind::Message && w.keyWait) p.Push({EventType::KeyDown, VK_Z});
     else if (w.kind == WaitKind::Choice || w.kind == WaitKind::Other) p.Push({EventType::KeyDown, VK_Z});
   };

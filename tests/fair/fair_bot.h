@@ -190,9 +190,9 @@ class FairBot : public PlayBot {
   // villain falls, 3 the demon.
   int Stage() const {
     const Game& g = g_;
-    if (g.StoryFlags[16] == 0) return 0;
-    if (g.StoryFlags[31] == 0) return 1;
-    if (g.StoryFlags[23] == 0) return 2;
+    if (g.StoryFlags[flag::BeastFallen] == 0) return 0;
+    if (g.StoryFlags[flag::PrincessRescued] == 0) return 1;
+    if (g.StoryFlags[flag::VillainDuelWon] == 0) return 2;
     return 3;
   }
 

@@ -323,7 +323,7 @@ OpeningRun RunOpeningPastTheRock(bool effects) {
     if (pushedAt >= 0 && platform.Frame() > uint64_t(pushedAt) + FramesOf(2000)) {
       out.push_back({EventType::Close});
     } else if ((g.Waiting.kind == WaitKind::Message || g.Waiting.kind == WaitKind::Scene) && g.Waiting.keyWait &&
-               g.KeyFlags[10] == 0) {
+               g.KeyFlags[key::Confirm] == 0) {
       out.push_back({EventType::KeyDown, VK_Z});
     } else if (platform.Millis() > 5 * 60 * 1000) {
       out.push_back({EventType::Close});  // stuck: the checks below say so
