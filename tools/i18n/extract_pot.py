@@ -74,6 +74,8 @@ ROOM_MUSIC = "music room title, shown alone in the message window: one line, abo
 ROOM_QUIZ = ("quiz statement in the message window (3 lines of 27 full-width characters, about "
              "52 Latin letters; the answer hint joins the last line); it must keep its truth")
 ROOM_QUIZ_OPTION = "quiz option put into the statement's {option}: a few words"
+ROOM_BESTIARY = ("bestiary panel in the message window (15 px): a label with its number 50 px to its "
+                 "right: 3 full-width characters, about 5 Latin letters")
 ROOM_PLACE = "place name in a save slot row (15 px, from x=212): 6 full-width characters, about 12 Latin letters"
 ROOM_WARP = ROOM_CHOICE + "; a town the angel's feather flies to"
 
@@ -116,10 +118,8 @@ RULES = [
     Rule(r"quiz\.cpp$", None, "quiz.statement", ROOM_QUIZ),
     # battle
     Rule(r"battle/.*\.cpp$|battle_machine\.h$", r"Bestiary|DrawEnemyPage|EnemyPage|Info|Numbers", "bestiary",
-         "bestiary panel in the message window (15 px): labels of 3-4 full-width characters, "
-         "about 7 Latin letters, 100 px apart", call=r"^DrawText$"),
-    Rule(r"bestiary\.cpp$", None, "bestiary", "bestiary panel in the message window (15 px): labels of "
-         "3-4 full-width characters, about 7 Latin letters, 100 px apart"),
+         ROOM_BESTIARY, call=r"^DrawText$"),
+    Rule(r"bestiary\.cpp$", None, "bestiary", ROOM_BESTIARY),
     Rule(r"battle/.*", None, "battle", ROOM_MESSAGE),
     # menus
     Rule(r"status_screen\.cpp$", r"SpecialtyName", "name.specialty", ROOM_STATUS_SHEET),
@@ -427,9 +427,37 @@ class FileScan:
             k -= 1
         return calls, lhs
 
-    def chain(self, i):
-        """The `+`-joined expression around the literal at token i: its
-        start, end and pieces (literal text or placeholder)."""
+    def outer_choice(self, i):
+        """When the literal at i is one branch of `(cond ? "a" : "b")` joined
+        into a longer text with `+`, the span of that parenthesised choice."""
+        toks, depth = self.toks, 0
+        for k in range(i - 1, -1, -1):
+            t = toks[k].text
+            if t in CLOSE:
+                depth += 1
+            elif t in OPEN:
+                if depth == 0:
+                    if t != "(":
+                        return None
+                    close = match_forward(toks, k)
+                    inner = [x.text for x in toks[k + 1:close]]
+                    before = toks[k - 1].text if k > 0 else ""
+                    if before == "string" and k > 2 and toks[k - 2].text == "::":
+                        k -= 3  # std::string(...)
+                        before = toks[k - 1].text if k > 0 else ""
+                    after = toks[close + 1].text if close + 1 < len(toks) else ""
+                    if "?" in inner and (before == "+" or after == "+"):
+                        return k, close
+                    return None
+                depth -= 1
+            elif t in (";",):
+                return None
+        return None
+
+    def chain(self, i, end_i=None):
+        """The `+`-joined expression around the literal at token i (or the
+        operand spanning i..end_i): its start, end and pieces (literal text
+        or placeholder)."""
         toks = self.toks
         start = i
         while start >= 2 and toks[start - 1].text == "+":
@@ -437,7 +465,7 @@ class FileScan:
             if b < 0:
                 break
             start = b
-        end = i
+        end = i if end_i is None else end_i
         while end + 2 < len(toks) and toks[end + 1].text == "+":
             e = operand_forward(toks, end + 2)
             if e < 0:
@@ -590,7 +618,8 @@ def scan_file(path, rel, entries):
     for i, t in enumerate(toks):
         if t.kind != "str" or i in fs.used or not visible(t.value):
             continue
-        start, end, pieces = fs.chain(i)
+        outer = fs.outer_choice(i)
+        start, end, pieces = fs.chain(*outer) if outer else fs.chain(i)
         fs.used.update(range(start, end + 1))
         prev = toks[start - 1].text if start > 0 else ""
         nxt = toks[end + 1].text if end + 1 < len(toks) else ""
