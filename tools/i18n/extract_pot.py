@@ -428,8 +428,9 @@ class FileScan:
         return calls, lhs
 
     def outer_choice(self, i):
-        """When the literal at i is one branch of `(cond ? "a" : "b")` joined
-        into a longer text with `+`, the span of that parenthesised choice."""
+        """When the literal at i is one branch of `(cond ? "a" : "b")`, or
+        wrapped in std::string(...), joined into a longer text with `+`: the
+        span of that operand, so the whole text is read from its start."""
         toks, depth = self.toks, 0
         for k in range(i - 1, -1, -1):
             t = toks[k].text
@@ -442,11 +443,12 @@ class FileScan:
                     close = match_forward(toks, k)
                     inner = [x.text for x in toks[k + 1:close]]
                     before = toks[k - 1].text if k > 0 else ""
-                    if before == "string" and k > 2 and toks[k - 2].text == "::":
+                    wrapped = before == "string" and k > 2 and toks[k - 2].text == "::"
+                    if wrapped:
                         k -= 3  # std::string(...)
                         before = toks[k - 1].text if k > 0 else ""
                     after = toks[close + 1].text if close + 1 < len(toks) else ""
-                    if "?" in inner and (before == "+" or after == "+"):
+                    if ("?" in inner or wrapped) and (before == "+" or after == "+"):
                         return k, close
                     return None
                 depth -= 1
