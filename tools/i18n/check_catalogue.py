@@ -73,7 +73,23 @@ def parse_po(path):
     return entries
 
 
+# The name-entry grid's command cells: the code finds them by these texts.
+GRID_COMMANDS = "←→削終"
+
+
+def grid_problems(msgid, msgstr):
+    out = []
+    if len(msgstr) != len(msgid):
+        out.append("has %d cells where the grid row has %d" % (len(msgstr), len(msgid)))
+    for i, ch in enumerate(msgid):
+        if ch in GRID_COMMANDS and (i >= len(msgstr) or msgstr[i] != ch):
+            out.append("moves the command cell %s (column %d)" % (ch, i + 1))
+    return out
+
+
 def markup_problems(ctxt, msgid, msgstr):
+    if ctxt == "name-entry.grid" and msgstr:
+        return grid_problems(msgid, msgstr)
     if ctxt not in MARKED_UP or not msgstr:
         return []
     out = []
