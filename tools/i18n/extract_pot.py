@@ -196,6 +196,15 @@ PLACEHOLDERS = [
 ]
 
 
+# What a few local names stand for, said in the entries' notes.
+EXPRESSION_NOTES = {
+    "label": '"DATA " and the slot\'s number',
+    "text": "one of the phrase entries next to this one",
+    "stat": "Strength, Defense or Agility (entries of their own)",
+    "DamageMoveText(g,b.action)": "the move's phrase, an entry of its own",
+}
+
+
 def placeholder(expr: str, path: str) -> str:
     e = re.sub(r"\s+", "", expr)
     for pattern, name, only in PLACEHOLDERS:
@@ -513,7 +522,8 @@ def text_of(pieces, path, notes):
                 idx = used.index(value)
                 if idx:
                     ph = ph.replace("{%s}" % name, "{%s%d}" % (name, idx + 1))
-                notes.append("%s = %s" % (re.search(r"\{\w+\}", ph).group(), value))
+                shown = EXPRESSION_NOTES.get(re.sub(r"\s+", "", value), value)
+                notes.append("%s = %s" % (re.search(r"\{\w+\}", ph).group(), shown))
             else:
                 notes.append("%s = %s" % (base, value))
             out.append(ph)
