@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "test_support.h"
 
@@ -64,6 +66,27 @@ void Put(std::string& b, size_t at, uint32_t v, bool big) {
   for (int i = 0; i < 4; ++i) b[at + (big ? 3 - i : i)] = static_cast<char>(v >> (8 * i));
 }
 
+// A little-endian catalogue written byte by byte, for what msgfmt never
+// writes: an empty translation.
+std::string HandMade(const std::vector<std::pair<std::string, std::string>>& entries) {
+  const uint32_t n = static_cast<uint32_t>(entries.size());
+  std::string b(28 + 16 * n, '\0');
+  Put(b, 0, 0x950412de, false);
+  Put(b, 8, n, false);
+  Put(b, 12, 28, false);
+  Put(b, 16, 28 + 8 * n, false);
+  for (uint32_t i = 0; i < n; ++i) {
+    for (int side = 0; side < 2; ++side) {
+      const std::string& text = side == 0 ? entries[i].first : entries[i].second;
+      Put(b, 28 + 8 * n * side + 8 * i, static_cast<uint32_t>(text.size()), false);
+      Put(b, 28 + 8 * n * side + 8 * i + 4, static_cast<uint32_t>(b.size()), false);
+      b += text;
+      b += '\0';
+    }
+  }
+  return b;
+}
+
 TEST(Catalogue, LooksUpByContextAndFallsBackToTheOriginalInBothByteOrders) {
   test::ScratchDir dir("catalogue");
   for (const std::string order : {"little", "big"}) {
@@ -85,6 +108,16 @@ TEST(Catalogue, LooksUpByContextAndFallsBackToTheOriginalInBothByteOrders) {
     for (const Case& k : cases) EXPECT_EQ(c.Translate(k.context, k.msgid), k.expected) << k.context << "|" << k.msgid;
     EXPECT_EQ(c.size(), 4u);
   }
+  // An empty translation falls back too; of plural forms the first is used.
+  Catalogue c;
+  std::string error;
+  ASSERT_TRUE(c.Parse(HandMade({{"", "Content-Type: text/plain; charset=UTF-8\n"},
+                                {std::string("message\x04") + "空", ""},
+                                {std::string("item\0items", 10), std::string("Item\0Items", 10)}}),
+                      error))
+      << error;
+  EXPECT_EQ(c.Translate("message", "空"), "空");
+  EXPECT_EQ(c.Translate("", "item"), "Item");
 }
 
 TEST(Catalogue, RefusesDamagedFilesWithAReasonAndKeepsNothing) {
@@ -149,6 +182,17 @@ TEST(Catalogue, LoadNamesTheFileItRefuses) {
   const std::string whole = dir.path() + "/t-little.mo";
   ASSERT_TRUE(c.Load(whole, error)) << error;
   EXPECT_EQ(c.Translate("name.item", "寝袋"), "Sleeping Bag");
+}
+
+// The English catalogue the build compiles from po/en.po into the data folder.
+TEST(Catalogue, ReadsTheBuiltEnglishCatalogue) {
+  Catalogue c;
+  std::string error;
+  ASSERT_TRUE(c.Load(std::string(ZV_TEST_DATA_DIR) + "/locale/en/LC_MESSAGES/zorvane.mo", error)) << error;
+  EXPECT_GT(c.size(), 900u);
+  EXPECT_EQ(c.Translate("name.item", "寝袋"), "Sleeping Bag");
+  EXPECT_EQ(c.Translate("choice", "はい"), "Yes");
+  EXPECT_EQ(c.Translate("name.hero", "ルイディア"), "Luidia");
 }
 
 }  // namespace
