@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(build-essential cmake pkg-config python3 python3-pil python3-mido
       libsdl2-dev libfluidsynth-dev timgm6mb-soundfont fluidsynth
       libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libpng-dev
-      librsvg2-bin abcmidi sox
+      librsvg2-bin abcmidi sox gettext
       googletest libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth desktop-file-utils appstream xdotool xfonts-base)
 missing=()
