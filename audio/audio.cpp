@@ -1,5 +1,6 @@
 #include "audio/audio.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -25,6 +26,12 @@ std::string BgmFile(int n) {
     case 14: return "bg14.mid";
     default: return "";
   }
+}
+
+double VolumeGain(int percent) { return std::clamp(percent, 0, 100) / 100.0; }
+
+void ApplyVolumes(Game& g) {
+  g.platform->GetAudio().SetGains(VolumeGain(g.musicVolume), VolumeGain(g.effectsVolume));
 }
 
 void CloseMidi(Game& g) { g.platform->GetAudio().CloseMidi(); }

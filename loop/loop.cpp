@@ -17,6 +17,9 @@ namespace zv {
 }
 
 bool FastForwarding(const Game& g) { return g.fastForwardHeld && g.fastForwardAllowed; }
+int FastForwardSpeed(const Game& g) {
+  return g.fastForwardSpeed == 2 || g.fastForwardSpeed == 8 ? g.fastForwardSpeed : ShellState::kFastForward;
+}
 bool FastForwardShown(Game& g) { return FastForwarding(g) || g.platform->PacedFast(); }
 
 uint32_t GameMillis(Game& g) {
@@ -29,7 +32,7 @@ uint32_t GameMillis(Game& g) {
     // The real time since the last reading counts at the speed in force now:
     // pressing or releasing Tab changes the pace from this moment on.
     uint32_t step = now - g.lastRealMs;
-    g.gameClock += FastForwarding(g) ? step * ShellState::kFastForward : step;
+    g.gameClock += FastForwarding(g) ? step * static_cast<uint32_t>(FastForwardSpeed(g)) : step;
   }
   g.lastRealMs = now;
   return g.gameClock;
@@ -39,7 +42,7 @@ uint32_t GameMillis(Game& g) {
 // game milliseconds remain: no longer than the wait, and no longer than the
 // one-second timer that restarts finished music. Input wakes it earlier.
 static int IdleSpan(Game& g, int left) {
-  if (FastForwarding(g)) left = (left + ShellState::kFastForward - 1) / ShellState::kFastForward;
+  if (FastForwarding(g)) left = (left + FastForwardSpeed(g) - 1) / FastForwardSpeed(g);
   if (g.timerStarted) {
     const uint32_t sinceTick = g.platform->Millis() - g.lastTimerTick;
     left = std::min(left, sinceTick >= 1000 ? 1 : static_cast<int>(1000 - sinceTick));
@@ -111,7 +114,11 @@ void KeyDown(Game& g, int key) {
     g.keyDownLook[i] = g.keyLooks;
     g.keyUpPending[i] = false;
   } else if (key == VK_TAB) {
-    g.fastForwardHeld = true;
+    // Held: on until Tab comes up. Toggled: each press switches it.
+    // A key held down repeats its press: only the first one toggles.
+    if (!g.fastForwardToggle) g.fastForwardHeld = true;
+    else if (!g.fastForwardKeyDown) g.fastForwardHeld = !g.fastForwardHeld;
+    g.fastForwardKeyDown = true;
   } else if (g.loopHooks.otherKey) {
     g.loopHooks.otherKey(g, key);
   }
@@ -120,7 +127,10 @@ void KeyDown(Game& g, int key) {
 void KeyUp(Game& g, int key) {
   int i = KeyIndex(key);
   if (i < 0) {
-    if (key == VK_TAB) g.fastForwardHeld = false;
+    if (key == VK_TAB) {
+      g.fastForwardKeyDown = false;
+      if (!g.fastForwardToggle) g.fastForwardHeld = false;
+    }
     return;
   }
   // Released before the game could see the press: keep it for one look.

@@ -13,6 +13,8 @@ void WaitMs(Game& g, int ms);
 // fast-forward is held. Every wait and the frame padding read this one.
 uint32_t GameMillis(Game& g);
 bool FastForwarding(const Game& g);
+// How many times faster than real time fast-forward runs: 2, 4 or 8.
+int FastForwardSpeed(const Game& g);
 // Whether the window shows the fast-forward mark: in play, or while a
 // recording or a replay is paced faster.
 bool FastForwardShown(Game& g);
@@ -21,7 +23,8 @@ bool FastForwardShown(Game& g);
 void PumpEvents(Game& g);
 
 // A key pressed or released: the game's keys set their flags (short taps
-// kept until the game has looked), Tab holds fast-forward, others go up.
+// kept until the game has looked), Tab holds or toggles fast-forward, others
+// go up.
 void KeyDown(Game& g, int key);
 void KeyUp(Game& g, int key);
 

@@ -24,6 +24,12 @@ enum MenuCommand : int {
   CMD_DEBUG0, CMD_DEBUG1, CMD_DEBUG2, CMD_DEBUG3, CMD_DEBUG4, CMD_DEBUG5, CMD_DEBUG6,
   CMD_SCREEN_MODE, CMD_QUIT,
   CMD_SCALE1, CMD_SCALE2, CMD_SCALE3, CMD_SCALE4,  // window enlarged 1-4 times
+  // Music and effect volume, 0 % to 100 % in steps of 10 (recordings keep
+  // these numbers, so new commands go at the end).
+  CMD_MUSIC_VOLUME0, CMD_MUSIC_VOLUME100 = CMD_MUSIC_VOLUME0 + 10,
+  CMD_EFFECTS_VOLUME0, CMD_EFFECTS_VOLUME100 = CMD_EFFECTS_VOLUME0 + 10,
+  // Fast-forward while Tab is held or from one press to the next, and its speed.
+  CMD_FF_HOLD, CMD_FF_TOGGLE, CMD_FF_SPEED2, CMD_FF_SPEED4, CMD_FF_SPEED8,
 };
 
 enum class EventType { KeyDown, KeyUp, Close, Menu };
@@ -70,6 +76,9 @@ class Audio {
   // "stopped", "playing" or "" when no piece is open.
   virtual std::string MidiMode() = 0;
   virtual void PlayWave(const std::string& path) = 0;
+  // Amplitude factors, 0 (silent) to 1 (as made): music after the
+  // synthesizer, effects before they are mixed in. Heard from the next buffer.
+  virtual void SetGains(double music, double effects) = 0;
 };
 
 class Platform {

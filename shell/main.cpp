@@ -17,6 +17,7 @@
 #include "shell/recording.h"
 #include "shell/state_json.h"
 #include "shell/save_places.h"
+#include "shell/settings_ini.h"
 #include "shell/window_settings.h"
 #include "shell/shell.h"
 #include "loop/stop_signals.h"
@@ -154,7 +155,9 @@ int main(int argc, char** argv) {
     so.noAudio = cl.start.noAudio;
     so.soundfont = cl.soundfont;
     // The scale given now, or the one the window was left at.
-    so.scale = cl.scale > 0 ? cl.scale : zv::ReadWindowSettings(places.configDir + "/" + zv::kWindowSettingsFile).scale;
+    so.scale = cl.scale > 0 ? cl.scale : zv::ReadSettingsIni(places.configDir + "/" + zv::kSettingsIniFile,
+                                                                places.configDir + "/" + zv::kWindowSettingsFile, false)
+                                                .scale;
     zv::ParsePresentPath(cl.renderer, so.present);
     platform = zv::CreateSdlPlatform(so, error);
     if (!platform) return teller.Fail(1, error);

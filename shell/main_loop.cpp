@@ -19,7 +19,7 @@
 #include "shell/screenshot.h"
 #include "shell/shell.h"
 #include "loop/stop_signals.h"
-#include "shell/window_settings.h"
+#include "shell/settings_ini.h"
 #include "state/keys.h"
 #include "state/story_flags.h"
 
@@ -70,7 +70,7 @@ void StartUp(Game& g, const StartOptions& opt) {
   if (opt.settingsRead) opt.settingsRead(g);
   ApplyScreenMode(g, g.Settings[3]);
   g.windowScale = g.platform->WindowScale();
-  if (opt.scale > 0) RememberWindow(g);
+  if (opt.scale > 0 || WindowEntriesToMove(g)) RememberSettings(g);
   // 7-9.
   NewGame(g, 0);
   g.GameState = StateLogo;

@@ -15,6 +15,7 @@
 #include "menus/save_slots.h"
 #include "base/bytes.h"
 #include "base/read_file.h"
+#include "loop/loop.h"
 #include "loop/stop_signals.h"
 
 namespace zv {
@@ -43,6 +44,16 @@ bool KnownKey(int code) {
     default:
       return false;
   }
+}
+
+// Menu commands that change only how the game sounds and how fast the
+// viewer sees it, nothing in the game: they are not written down, and a
+// replay's viewer may use them.
+bool ViewerCommand(const InputEvent& e) {
+  return e.type == EventType::Menu &&
+         ((e.code >= CMD_MUSIC_VOLUME0 && e.code <= CMD_MUSIC_VOLUME100) ||
+          (e.code >= CMD_EFFECTS_VOLUME0 && e.code <= CMD_EFFECTS_VOLUME100) ||
+          (e.code >= CMD_FF_HOLD && e.code <= CMD_FF_SPEED8));
 }
 
 // Reads the bytes front to back; the first shortfall or bad value stops it
@@ -346,6 +357,7 @@ void InputTape::SettingsRead(Game& g) {
   // Tab changes the pace of the real clock only: the game's own clock must
   // not depend on it, or the pumps of a replay would not match.
   g.fastForwardAllowed = false;
+  game_ = &g;
   if (mode_ == Mode::Record) {
     std::copy(std::begin(g.Settings), std::end(g.Settings), rec_.settings);
     for (int n = 0; n < 9; ++n) {
@@ -380,14 +392,15 @@ void InputTape::Idle() {
   ++clock_;
   if (!pacing_) return;
   // Pace the clock against real time: sleep until the real time of this
-  // tick has come, four times sooner while Tab is held. A machine that falls
-  // far behind drops the lag instead of racing to catch up.
+  // tick has come, as many times sooner as the player's fast-forward speed
+  // while it is on. A machine that falls far behind drops the lag instead of
+  // racing to catch up.
   const int64_t nowUs = real_.nowUs();
   if (paceRealUs_ < 0) {
     paceRealUs_ = nowUs;
     paceClock_ = clock_;
   }
-  const int pace = fast_ ? ShellState::kFastForward : 1;
+  const int pace = fast_ ? (game_ ? FastForwardSpeed(*game_) : ShellState::kFastForward) : 1;
   const int64_t dueUs = paceRealUs_ + static_cast<int64_t>(clock_ - paceClock_) * 1000 / pace;
   if (dueUs > nowUs) {
     real_.sleepUs(dueUs - nowUs);
@@ -408,9 +421,21 @@ void InputTape::Poll(std::vector<InputEvent>& out) {
   for (const InputEvent& e : live) {
     const bool key = e.type == EventType::KeyDown || e.type == EventType::KeyUp;
     if (ownClock_ && mode_ != Mode::Pass && key && e.code == VK_TAB) {
-      // Re-base the pacing so the new speed counts from now.
-      fast_ = e.type == EventType::KeyDown;
+      // Held or toggled as the player chose, as in play. Re-base the pacing
+      // so the new speed counts from now.
+      const bool down = e.type == EventType::KeyDown;
+      if (game_ && game_->fastForwardToggle) {
+        if (down && !tabDown_) fast_ = !fast_;
+      } else {
+        fast_ = down;
+      }
+      tabDown_ = down;
       paceRealUs_ = -1;
+      continue;
+    }
+    if (ViewerCommand(e)) {
+      if (e.code == CMD_FF_HOLD || e.code == CMD_FF_TOGGLE) fast_ = false;  // a new mode starts at the normal pace
+      out.push_back(e);
       continue;
     }
     if (mode_ == Mode::Replay) {

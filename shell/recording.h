@@ -158,6 +158,10 @@ class InputTape : public Platform {
   uint32_t clock_ = 0, paceClock_ = 0;
   int64_t paceRealUs_ = -1;
   bool fast_ = false;
+  bool tabDown_ = false;
+  // The game whose fast-forward mode and speed the pacing follows (set once
+  // its settings are read).
+  const Game* game_ = nullptr;
   bool pacing_ = true;
   RealTime real_;
 };

@@ -141,7 +141,7 @@ SavePlaces FindSavePlaces(const std::string& option, const std::string& oldDir,
 
   // What a game killed in the middle of saving left behind.
   for (int n = 0; n < 9; ++n) RemoveStaleTemporaries(saveDir + "/" + SlotFileName(n));
-  for (const char* name : {"opti.dat", "window.ini"}) RemoveStaleTemporaries(configDir + "/" + name);
+  for (const char* name : {"opti.dat", "window.ini", "zorvane.ini"}) RemoveStaleTemporaries(configDir + "/" + name);
 
   if (oldDir.empty() || !fs::is_directory(oldDir, ec)) return p;
   // The first start copies from the old folder; a copy cut short (the game

@@ -7,7 +7,7 @@
 #include "menus/save_slots.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
-#include "shell/window_settings.h"
+#include "shell/settings_ini.h"
 
 namespace zv {
 
@@ -73,11 +73,29 @@ void MenuCommand(Game& g, int command) {
     case CMD_SCALE1: case CMD_SCALE2: case CMD_SCALE3: case CMD_SCALE4:
       g.platform->SetWindowScale(command - CMD_SCALE1 + 1);
       g.windowScale = g.platform->WindowScale();
-      RememberWindow(g);
+      RememberSettings(g);
+      break;
+    case CMD_FF_HOLD: case CMD_FF_TOGGLE:
+      g.fastForwardToggle = command == CMD_FF_TOGGLE;
+      g.fastForwardHeld = false;  // a change of mode starts at the normal pace
+      RememberSettings(g);
+      break;
+    case CMD_FF_SPEED2: case CMD_FF_SPEED4: case CMD_FF_SPEED8:
+      g.fastForwardSpeed = 2 << (command - CMD_FF_SPEED2);
+      RememberSettings(g);
       break;
     case CMD_QUIT:
       QuitWithSaving(g);
     default:
+      if (command >= CMD_MUSIC_VOLUME0 && command <= CMD_MUSIC_VOLUME100) {
+        g.musicVolume = (command - CMD_MUSIC_VOLUME0) * 10;
+      } else if (command >= CMD_EFFECTS_VOLUME0 && command <= CMD_EFFECTS_VOLUME100) {
+        g.effectsVolume = (command - CMD_EFFECTS_VOLUME0) * 10;
+      } else {
+        break;
+      }
+      ApplyVolumes(g);
+      RememberSettings(g);
       break;
   }
 }
@@ -109,12 +127,14 @@ void LoadSettings(Game& g) {
   g.Settings[1] = 0;
   g.Settings[2] = 2;
   g.Settings[3] = 1;
-  // The screen mode last chosen, kept in the window settings as soon as it
+  // The screen mode last chosen, kept in "zorvane.ini" as soon as it
   // changes, overrides the one "opti.dat" kept at the last saving quit.
   // A settings file that is no regular file is told about and not opened.
-  const WindowSettings w = ReadWindowSettings(g.ConfigPath(kWindowSettingsFile));
+  const SettingsIni ini = ReadSettingsIni(g, true);
   LoadSlot(g, 10);
-  if (w.fullscreen >= 0) g.Settings[3] = static_cast<int16_t>(w.fullscreen == 1 ? 0 : 1);
+  if (ini.fullscreen >= 0) g.Settings[3] = static_cast<int16_t>(ini.fullscreen == 1 ? 0 : 1);
+  ApplySettingsIni(g, ini);
+  ApplyVolumes(g);
   CheckMarksFromSettings(g);
 }
 
@@ -127,7 +147,7 @@ void CheckMarksFromSettings(Game& g) {
 void SwitchScreenMode(Game& g) {
   g.Settings[3] = static_cast<int16_t>(1 - g.Settings[3]);
   ApplyScreenMode(g, g.Settings[3]);
-  RememberWindow(g);
+  RememberSettings(g);
 }
 
 static void DrawFrameSurface(Surface& out, const FrameSurface& f, int ox, int oy) {
@@ -170,6 +190,10 @@ const FrameSource& CurrentFrameSource(Game& g) {
   now.caption = g.caption;
   now.fastForward = FastForwardShown(g);
   now.scale = g.windowScale;
+  now.musicVolume = g.musicVolume;
+  now.effectsVolume = g.effectsVolume;
+  now.fastForwardSpeed = g.fastForwardSpeed;
+  now.fastForwardToggle = g.fastForwardToggle;
   if (!g.frameBuilt || !(now == g.frameState)) {
     g.frame = BuildFrameSource(g);
     g.frame.menuStamp = NextSurfaceVersion();
@@ -198,14 +222,21 @@ FrameSource BuildFrameSource(Game& g) {
   f.compose = [cg](Surface& out) { ComposeClient(*cg, out); };
   f.caption = g.caption;
   f.fullscreen = g.fullscreen;
-  // Fast-forward shows as a mark after the caption and at the end of the bar.
-  if (FastForwardShown(g) && !f.caption.empty()) f.caption += " " + std::string(kFastForwardMark);
+  // Fast-forward shows as a mark with its speed after the caption, and as
+  // the mark alone at the end of the bar (which has no room for more).
+  const std::string mark = std::string(kFastForwardMark) + " " + std::to_string(FastForwardSpeed(g)) + "×";
+  if (FastForwardShown(g) && !f.caption.empty()) f.caption += " " + mark;
   if (!g.menusVisible) return f;
-  auto item = [](const char* c, int cmd, bool checked) { return MenuItemView{c, cmd, checked}; };
-  f.menus.push_back({"音楽", true, -1,
-                     {item("あり", CMD_BGM_ON, g.bgmChecked[0]), item("なし", CMD_BGM_OFF, g.bgmChecked[1])}});
-  f.menus.push_back({"効果音", true, -1,
-                     {item("あり", CMD_SE_ON, g.seChecked[0]), item("なし", CMD_SE_OFF, g.seChecked[1])}});
+  auto item = [](const std::string& c, int cmd, bool checked) { return MenuItemView{c, cmd, checked}; };
+  // The on/off switch, then the volume in steps of 10 %.
+  auto sound = [&](const char* caption, int on, const bool* checked, int volume0, int volume) {
+    MenuView m{caption, true, -1, {item("あり", on, checked[0]), item("なし", on + 1, checked[1])}};
+    for (int v = 100; v >= 0; v -= 10)
+      m.items.push_back(item("音量 " + std::to_string(v) + "%", volume0 + v / 10, volume == v));
+    return m;
+  };
+  f.menus.push_back(sound("音楽", CMD_BGM_ON, g.bgmChecked, CMD_MUSIC_VOLUME0, g.musicVolume));
+  f.menus.push_back(sound("効果音", CMD_SE_ON, g.seChecked, CMD_EFFECTS_VOLUME0, g.effectsVolume));
   const char* speeds[5] = {"最速", "速", "普通", "遅", "激遅"};
   MenuView speed{"メッセージスピード", true, -1, {}};
   for (int i = 0; i < 5; ++i) speed.items.push_back(item(speeds[i], CMD_SPEED0 + i, g.speedChecked[i]));
@@ -222,6 +253,12 @@ FrameSource BuildFrameSource(Game& g) {
   const int largest = std::clamp(g.platform->LargestWindowScale(), 1, 4);
   for (int i = 0; i < largest; ++i) scale.items.push_back(item(factors[i], CMD_SCALE1 + i, g.windowScale == i + 1));
   f.menus.push_back(scale);
+  f.menus.push_back({"早送り", true, -1,
+                     {item("押す間", CMD_FF_HOLD, !g.fastForwardToggle),
+                      item("押して切替", CMD_FF_TOGGLE, g.fastForwardToggle),
+                      item("2倍速", CMD_FF_SPEED2, g.fastForwardSpeed == 2),
+                      item("4倍速", CMD_FF_SPEED4, g.fastForwardSpeed == 4),
+                      item("8倍速", CMD_FF_SPEED8, g.fastForwardSpeed == 8)}});
   f.menus.push_back({"終了", true, CMD_QUIT, {}});
   if (FastForwardShown(g)) f.menus.push_back({kFastForwardMark, true, -1, {}});
   return f;

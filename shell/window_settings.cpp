@@ -1,11 +1,6 @@
-// The window settings file: "scale=N" and "fullscreen=0|1", one per line.
+// The older window settings file: "scale=N" and "fullscreen=0|1", one per line.
 #include "shell/window_settings.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "state/game.h"
-#include "base/safe_file.h"
 #include "menus/save_slots.h"
 
 namespace zv {
@@ -56,25 +51,6 @@ WindowSettings ReadWindowSettings(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes) || bytes.size() > 4096) return {};
   return ParseWindowSettings(bytes);
-}
-
-void RememberWindow(Game& g) {
-  WindowSettings now;
-  now.scale = g.windowScale >= 1 && g.windowScale <= 8 ? g.windowScale : 0;
-  now.fullscreen = g.Settings[3] == 0 ? 1 : 0;
-  const std::string path = g.ConfigPath(kWindowSettingsFile);
-  if (ReadWindowSettings(path) == now) {
-    g.settingsNotSaved.erase(path);
-    return;
-  }
-  std::string why;
-  if (WriteFileAtomic(path, WindowSettingsBytes(now), &why)) {
-    g.settingsNotSaved.erase(path);
-    return;
-  }
-  const std::string line = "the window settings were not saved: " + why;
-  std::fprintf(stderr, "zorvane: %s\n", line.c_str());
-  g.settingsNotSaved[path] = line;
 }
 
 }  // namespace zv

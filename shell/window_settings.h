@@ -1,5 +1,7 @@
-// The window's own settings, kept beside "opti.dat" in a small text file of
-// their own: the scale of the window and whether the game runs full screen.
+// The window's settings as an older version kept them, in "window.ini"
+// beside "opti.dat": the scale of the window and whether the game runs full
+// screen. They now live in "zorvane.ini" (shell/settings_ini.h); this file is
+// only read, until the new one has them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,9 +24,5 @@ WindowSettings ParseWindowSettings(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> WindowSettingsBytes(const WindowSettings& w);
 // The file at `path`; a missing or unreadable one records nothing.
 WindowSettings ReadWindowSettings(const std::string& path);
-
-// Writes the game's current scale and screen mode when they differ from what
-// the file holds; a failure is told on stderr.
-void RememberWindow(Game& g);
 
 }  // namespace zv

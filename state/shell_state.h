@@ -56,11 +56,20 @@ struct ShellState {
   uint32_t keyDownLook[kKeyFlagCount] = {};
   bool keyUpPending[kKeyFlagCount] = {};
 
-  // Fast-forward: while Tab is held the game's clock runs kFastForward times
-  // faster than the real one. Recordings switch it off with fastForwardAllowed.
-  static constexpr int kFastForward = 4;
+  // Fast-forward: while Tab is held (or, in toggle mode, from one press of
+  // Tab to the next) the game's clock runs fastForwardSpeed times faster
+  // than the real one. Recordings switch it off with fastForwardAllowed.
+  static constexpr int kFastForward = 4;  // the speed until the player picks one
   bool fastForwardAllowed = true;
-  bool fastForwardHeld = false;
+  bool fastForwardHeld = false;    // on (held, or toggled on)
+  bool fastForwardKeyDown = false;  // Tab is down now
+  bool fastForwardToggle = false;   // false: on while Tab is held
+  int fastForwardSpeed = kFastForward;  // 2, 4 or 8
+
+  // Loudness of music and of sound effects, 0-100 % in steps of 10 (kept
+  // in the settings file beside "opti.dat"; the on/off switches stay apart).
+  int musicVolume = 100;
+  int effectsVolume = 100;
   uint32_t gameClock = 0, lastRealMs = 0;
   bool gameClockStarted = false;
 
@@ -72,7 +81,7 @@ struct ShellState {
   bool timerStarted = false;
   WaitInfo Waiting;
 
-  // The settings files ("opti.dat", the window settings) whose last write
+  // The settings files ("opti.dat", "zorvane.ini") whose last write
   // failed, with what went wrong; a later write that succeeds takes its file
   // off. What is left when the game ends is told where the player looks.
   std::map<std::string, std::string> settingsNotSaved;
@@ -83,6 +92,8 @@ struct MenuSnapshot {
   bool bgm[2] = {}, se[2] = {}, speed[5] = {}, debug[5] = {};
   bool debugVisible = false, menusVisible = false, fullscreen = false, fastForward = false;
   int scale = 0;
+  int musicVolume = 0, effectsVolume = 0, fastForwardSpeed = 0;
+  bool fastForwardToggle = false;
   std::string caption;
   bool operator==(const MenuSnapshot&) const = default;
 };

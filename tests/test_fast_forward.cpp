@@ -82,7 +82,7 @@ TEST(FastForward, MarkInCaptionAndMenuBarOnlyWhileActive) {
   };
   EXPECT_EQ(shown(), std::make_pair(std::string("ZORVANE Ver1.1"), false));
   KeyDown(t.game, VK_TAB);
-  EXPECT_EQ(shown(), std::make_pair("ZORVANE Ver1.1 " + mark, true));
+  EXPECT_EQ(shown(), std::make_pair("ZORVANE Ver1.1 " + mark + " 4×", true));
   KeyUp(t.game, VK_TAB);
   EXPECT_EQ(shown(), std::make_pair(std::string("ZORVANE Ver1.1"), false));
   // Switched off: holding Tab shows nothing.

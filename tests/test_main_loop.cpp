@@ -220,9 +220,9 @@ TEST(MenuBar, CaptionsInOrder) {
   TestGame t("captions");
   t.StartUp();
   FrameSource f = BuildFrameSource(t.game);
-  const char* want[] = {"音楽", "効果音", "メッセージスピード", "デバック", "画面変更", "倍率", "終了"};
-  ASSERT_EQ(f.menus.size(), 7u);
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(f.menus[i].caption, want[i]);
+  const char* want[] = {"音楽", "効果音", "メッセージスピード", "デバック", "画面変更", "倍率", "早送り", "終了"};
+  ASSERT_EQ(f.menus.size(), 8u);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(f.menus[i].caption, want[i]);
   EXPECT_EQ(f.menus[2].items[4].caption, "激遅");
   EXPECT_TRUE(f.menus[2].items[2].checked);
   EXPECT_EQ(f.menus[3].items[1].caption, "お金　９９９");

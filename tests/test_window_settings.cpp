@@ -1,11 +1,13 @@
-// The window remembers its scale and screen mode in a file of its own beside
-// "opti.dat", which keeps exactly its six integers.
+// The window remembers its scale and screen mode in "zorvane.ini" beside
+// "opti.dat", which keeps exactly its six integers; an older version's
+// "window.ini" is still read until the new file has them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "menus/save_slots.h"
+#include "shell/settings_ini.h"
 #include "shell/window_settings.h"
 #include "test_support.h"
 
@@ -17,10 +19,18 @@ using test::TestGame;
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
+// The window's entries as the settings file holds them now.
+WindowSettings Kept(const Game& g) {
+  const SettingsIni s = ReadSettingsIni(g.ConfigPath(kSettingsIniFile), "", false);
+  return {s.scale, s.fullscreen};
+}
+
 std::string FileText(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 TEST(WindowSettings, ParsingKeepsOnlyWhatIsInRange) {
   struct Case {
@@ -58,7 +68,7 @@ TEST(WindowSettings, TheScaleMenuResizesAndIsRemembered) {
   t.StartUp();
   EXPECT_EQ(g.windowScale, 1) << "the back end's own scale at start";
   FrameSource f = t.BuildFrame();
-  ASSERT_EQ(f.menus.size(), 7u);
+  ASSERT_EQ(f.menus.size(), 8u);
   const MenuView& m = f.menus[5];
   EXPECT_EQ(m.caption, "倍率");
   ASSERT_EQ(m.items.size(), 4u);
@@ -74,14 +84,14 @@ TEST(WindowSettings, TheScaleMenuResizesAndIsRemembered) {
   EXPECT_EQ(g.windowScale, 3);
   f = CurrentFrameSource(g);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(f.menus[5].items[i].checked, i == 2) << i;
-  EXPECT_EQ(ReadWindowSettings(t.game.ConfigPath(kWindowSettingsFile)), (WindowSettings{3, 0}));
+  EXPECT_EQ(Kept(t.game), (WindowSettings{3, 0}));
   EXPECT_FALSE(fs::exists(g.ConfigPath("opti.dat"))) << "the settings file is written only on a saving quit";
 
   // A full-screen switch by F2 is kept too; the scale stays.
   KeyDown(g, VK_F2);
-  EXPECT_EQ(ReadWindowSettings(t.game.ConfigPath(kWindowSettingsFile)), (WindowSettings{3, 1}));
+  EXPECT_EQ(Kept(t.game), (WindowSettings{3, 1}));
   MenuCommand(g, CMD_SCREEN_MODE);
-  EXPECT_EQ(ReadWindowSettings(t.game.ConfigPath(kWindowSettingsFile)), (WindowSettings{3, 0}));
+  EXPECT_EQ(Kept(t.game), (WindowSettings{3, 0}));
 }
 
 TEST(WindowSettings, TheNextStartComesUpAsTheWindowWasLeft) {
@@ -89,7 +99,7 @@ TEST(WindowSettings, TheNextStartComesUpAsTheWindowWasLeft) {
   first.StartUp();
   MenuCommand(first.game, CMD_SCALE2);
   KeyDown(first.game, VK_F2);
-  // Closed with the close box: "opti.dat" is not written, the window file was.
+  // Closed with the close box: "opti.dat" is not written, the settings file was.
   EXPECT_FALSE(fs::exists(first.game.ConfigPath("opti.dat")));
 
   HeadlessPlatform p2;
@@ -109,7 +119,7 @@ TEST(WindowSettings, TheNextStartComesUpAsTheWindowWasLeft) {
   const std::string opti = FileText(again.ConfigPath("opti.dat"));
   ASSERT_EQ(opti.size(), 12u);
   EXPECT_EQ(opti[6], 0) << "full screen";
-  EXPECT_NE(FileText(first.dir + "/" + kWindowSettingsFile).find("scale=2\n"), std::string::npos);
+  EXPECT_NE(FileText(first.dir + "/" + kSettingsIniFile).find("scale=2\n"), std::string::npos);
 }
 
 TEST(WindowSettings, AScaleGivenAtStartIsKept) {
@@ -119,11 +129,32 @@ TEST(WindowSettings, AScaleGivenAtStartIsKept) {
   opt.scale = 4;
   t.StartUp(opt);
   EXPECT_EQ(t.game.windowScale, 4);
-  EXPECT_EQ(ReadWindowSettings(t.game.ConfigPath(kWindowSettingsFile)), (WindowSettings{4, 0}));
+  EXPECT_EQ(Kept(t.game), (WindowSettings{4, 0}));
   // Without the option nothing is written at start.
   TestGame u("window-nooption");
   u.StartUp();
-  EXPECT_FALSE(fs::exists(u.game.ConfigPath(kWindowSettingsFile)));
+  EXPECT_FALSE(fs::exists(u.game.ConfigPath(kSettingsIniFile)));
+}
+
+// The entries an older version left in "window.ini" are read once, written
+// into "zorvane.ini" at the start, and from then on the new file counts.
+TEST(WindowSettings, TheOlderWindowFileMovesIntoTheSettingsFile) {
+  TestGame t("window-move");
+  WriteText(t.game.ConfigPath(kWindowSettingsFile), "scale=2\nfullscreen=1\n");
+  WriteText(t.game.ConfigPath(kSettingsIniFile), "music_volume=30\n");
+  t.platform.scale = 2;
+  t.StartUp();
+  EXPECT_TRUE(t.platform.fullscreen);
+  EXPECT_EQ(t.game.musicVolume, 30);
+  EXPECT_EQ(Kept(t.game), (WindowSettings{2, 1}));
+  EXPECT_NE(FileText(t.game.ConfigPath(kSettingsIniFile)).find("music_volume=30\n"), std::string::npos);
+  // The new file wins over what is left in the old one.
+  MenuCommand(t.game, CMD_SCREEN_MODE);
+  TestGame again("window-move-2");
+  fs::copy_file(t.game.ConfigPath(kSettingsIniFile), again.game.ConfigPath(kSettingsIniFile));
+  fs::copy_file(t.game.ConfigPath(kWindowSettingsFile), again.game.ConfigPath(kWindowSettingsFile));
+  again.StartUp();
+  EXPECT_FALSE(again.platform.fullscreen);
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ class HeadlessAudio : public Audio {
   void SeekMidiToStart() override;
   std::string MidiMode() override;
   void PlayWave(const std::string& path) override;
+  void SetGains(double music, double effects) override {
+    musicGain = music;
+    effectsGain = effects;
+  }
 
   // Pretends the open piece has played to its end.
   void FinishPiece();
@@ -33,6 +37,8 @@ class HeadlessAudio : public Audio {
   std::vector<std::string> waves;
   std::string openFile;             // "" when nothing is open
   bool playing = false;
+  // The gains last set (as a real back end would apply them).
+  double musicGain = 1, effectsGain = 1;
 };
 
 // Frames for looking at go to one folder, and only when one is set (the test

@@ -6,7 +6,9 @@
 #include <unistd.h>
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +91,8 @@ struct SdlAudio::Impl {
   size_t effectPos = 0;
   std::atomic<uint64_t> mixedFrames{0};
   std::function<void()> pacer;
+  // The player's volumes as amplitude factors (1 leaves the sound untouched).
+  double musicGain = 1, effectsGain = 1;
   // The SoundFont loads on a thread of its own while the game starts; what
   // the game asks of the music meanwhile is kept and done once it is ready.
   std::thread loader;
@@ -174,13 +178,17 @@ struct SdlAudio::Impl {
     self->mixedFrames.fetch_add(static_cast<uint64_t>(frames), std::memory_order_release);
     if (self->synth) {
       fluid_synth_write_s16(self->synth, frames, out, 0, 2, out, 1, 2);
+      // The music's volume scales what the synthesizer made, reverb and all.
+      if (self->musicGain != 1)
+        for (int i = 0; i < frames * 2; ++i) out[i] = static_cast<int16_t>(std::lround(out[i] * self->musicGain));
     } else {
       std::memset(stream, 0, static_cast<size_t>(len));
     }
     if (self->effect) {
       const std::vector<int16_t>& e = *self->effect;
+      const double gain = self->effectsGain;
       for (int i = 0; i < frames * 2 && self->effectPos < e.size(); ++i, ++self->effectPos) {
-        int v = out[i] + e[self->effectPos];
+        const long v = out[i] + (gain == 1 ? e[self->effectPos] : std::lround(e[self->effectPos] * gain));
         out[i] = static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
       }
       if (self->effectPos >= e.size()) self->effect = nullptr;
@@ -348,6 +356,12 @@ void SdlAudio::PlayWave(const std::string& path) {
   // A new effect cuts off the one still playing.
   impl_->effect = &it->second;
   impl_->effectPos = 0;
+}
+
+void SdlAudio::SetGains(double music, double effects) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->musicGain = std::clamp(music, 0.0, 1.0);
+  impl_->effectsGain = std::clamp(effects, 0.0, 1.0);
 }
 
 uint64_t SdlAudio::MixedFrames() const { return impl_->mixedFrames.load(std::memory_order_acquire); }

@@ -27,6 +27,7 @@ class SdlAudio : public Audio {
   void SeekMidiToStart() override;
   std::string MidiMode() override;
   void PlayWave(const std::string& path) override;
+  void SetGains(double music, double effects) override;
 
   // Sample frames the mixer has produced since the device opened: a clock
   // that follows the sound itself.
@@ -54,6 +55,7 @@ class NullAudio : public Audio {
   void SeekMidiToStart() override {}
   std::string MidiMode() override { return ""; }
   void PlayWave(const std::string&) override {}
+  void SetGains(double, double) override {}
 };
 
 }  // namespace zv

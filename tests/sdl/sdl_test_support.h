@@ -189,6 +189,9 @@ class StampedAudio : public Audio {
   void PlayWave(const std::string& path) override {
     if (Stamp("wave " + path.substr(path.find_last_of('/') + 1))) a_->PlayWave(path);
   }
+  void SetGains(double music, double effects) override {
+    if (Stamp("gains")) a_->SetGains(music, effects);
+  }
 
   struct Request { std::string what; uint64_t frame; };
   std::vector<Request> requests;

@@ -153,6 +153,60 @@ TEST_F(SdlAudioTest, MusicSwitchedOffIsSilentUntilANewPieceAfterSwitchingOn) {
   EXPECT_LE(MsOf(r.FirstLoud(on, kQuiet) - on), 50) << "a new piece after switching on is not heard";
 }
 
+// The volumes from the menu bar, heard from the next buffer on: the music's
+// level scales after the synthesizer and the effect's before mixing, each on
+// its own. 50 % is 6 dB below 100 % and 0 % is silence.
+TEST_F(SdlAudioTest, MusicAndEffectVolumesAreGainsOfTheirOwn) {
+  WriteChord(dir.File("bg01.mid"), 60000);
+  std::vector<int16_t> tone(FramesOf(300));
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = (i / 50) % 2 ? 8000 : -8000;
+  ASSERT_TRUE(WriteWave(dir.File("s03.wav"), tone));
+  PlayBgm(game, 1);
+  WaitMs(game, 1500);  // the organ and its reverb settle
+
+  // Each step sets both volumes, waits a buffer, then plays the effect or
+  // lets the music alone sound for one second.
+  struct Step { int music, effects; bool effect; size_t set = 0, at = 0; };
+  Step steps[] = {
+      {100, 0, false},  // the music alone: the reference
+      {50, 100, false}, // half the music; the effects' volume changes nothing of it
+      {0, 100, true},   // no music: the effect alone at full volume
+      {0, 50, true},    // and at half
+      {0, 0, true},     // and silent
+      {100, 50, false}, // the music back as it was
+  };
+  for (Step& st : steps) {
+    st.set = platform.Frame();
+    MenuCommand(game, CMD_MUSIC_VOLUME0 + st.music / 10);
+    MenuCommand(game, CMD_EFFECTS_VOLUME0 + st.effects / 10);
+    WaitMs(game, 0);
+    st.at = platform.Frame();
+    if (st.effect) PlaySe(game, 3);
+    WaitMs(game, 1000);
+  }
+  Recording r = Finish();
+  ASSERT_GE(r.Frames(), steps[5].at + FramesOf(1000));
+  // Measured from one buffer after the request to the end of the step.
+  const size_t lag = FramesOf(2 * kBufferMs);
+  auto level = [&](const Step& st, size_t length) { return r.Rms(st.at + lag, st.at + length); };
+  auto db = [](double a, double b) { return 20 * std::log10(a / b); };
+  const double music100 = level(steps[0], FramesOf(1000)), music50 = level(steps[1], FramesOf(1000));
+  ASSERT_GT(music100, 300) << "no music";
+  EXPECT_NEAR(db(music50, music100), -6.02, 0.5) << "music at 50 %";
+  EXPECT_NEAR(db(level(steps[5], FramesOf(1000)), music100), 0, 0.5) << "music back at 100 %";
+  // Music at 0 % is silent after each effect (and, below, under it).
+  for (int i = 2; i < 5; ++i)
+    EXPECT_EQ(r.Peak(steps[i].at + tone.size() + lag, steps[i + 1].set), 0) << "music at 0 % heard in step " << i;
+  // The effect's level only where it plays (the music is silent there).
+  const size_t effectLength = tone.size() - lag;
+  const double effect100 = level(steps[2], effectLength), effect50 = level(steps[3], effectLength);
+  EXPECT_NEAR(effect100, 8000, 2) << "the effect at 100 % comes out as made";
+  EXPECT_NEAR(db(effect50, effect100), -6.02, 0.5) << "effect at 50 %";
+  EXPECT_EQ(r.Peak(steps[4].at, steps[5].set), 0) << "the effect at 0 % is heard";
+  std::printf("[ volume ] music 50 %%: %.2f dB, effect 50 %%: %.2f dB below 100 %%\n", db(music50, music100),
+              db(effect50, effect100));
+}
+
 // Every piece of the game, started the way the game starts it, is heard at once.
 // The SoundFont loads while the game starts: what the game asks of the music
 // meanwhile is done once it is in, and effects play from the first moment.

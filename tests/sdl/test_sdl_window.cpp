@@ -135,7 +135,7 @@ class SdlWindowTest : public ::testing::Test {
 };
 
 TEST_F(SdlWindowTest, TheMenuBarShowsItsMenusAndItsCommandsReachTheGame) {
-  ASSERT_EQ(Captions(Shown()).size(), 6u) << "音楽, 効果音, メッセージスピード, 画面変更, 倍率, 終了";
+  ASSERT_EQ(Captions(Shown()).size(), 7u) << "音楽, 効果音, メッセージスピード, 画面変更, 倍率, 早送り, 終了";
   // Mouse: open a menu by its caption, pick an entry by its row.
   struct Case { int menu, row, setting, want; };
   const Case cases[] = {{0, 1, 0, 1}, {1, 1, 1, 1}, {2, 4, 2, 4}, {2, 0, 2, 0}, {0, 0, 0, 0}};
@@ -161,6 +161,37 @@ TEST_F(SdlWindowTest, TheMenuBarShowsItsMenusAndItsCommandsReachTheGame) {
   Look();
   EXPECT_EQ(game->Settings[3], 0);
   EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// The volumes sit under the on/off entries, 100 % first; the fast-forward
+// menu picks the mode and the speed. Picked with the mouse, they reach the
+// game and the check marks follow; the caption shows the speed while on.
+TEST_F(SdlWindowTest, VolumesAndFastForwardArePickedFromTheMenuBar) {
+  auto pick = [&](int menu, int row) {
+    auto [x0, x1] = Caption(menu);
+    ASSERT_GE(x0, 0);
+    Click((x0 + x1) / 2, 10);
+    Look();
+    Click(x0 + 4, 20 + 2 + 20 * row + 10);
+    Look();
+  };
+  pick(0, 7);  // 音楽: あり, なし, 100 %, 90 %, ... 50 %
+  pick(1, 12);  // 効果音: ... 0 %
+  pick(5, 1);  // 早送り: 押して切替
+  pick(5, 4);  // 8倍速
+  EXPECT_EQ(game->musicVolume, 50);
+  EXPECT_EQ(game->effectsVolume, 0);
+  EXPECT_TRUE(game->fastForwardToggle);
+  EXPECT_EQ(game->fastForwardSpeed, 8);
+  EXPECT_EQ(game->Settings[0], 0) << "the on/off switch is a setting of its own";
+  Tap(SDLK_TAB);
+  Look();
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "ZORVANE Ver1.1 ▶▶ 8×");
+  // The music menu open, for looking at.
+  Click((Caption(0).first + Caption(0).second) / 2, 10);
+  Look();
+  Surface open = Shown();
+  EXPECT_GT(open.h, 20 + 13 * 20) << "the whole drop-down fits in the window";
 }
 
 // SDL's offscreen display is 1024 x 768: a window twice the game's size
@@ -290,7 +321,7 @@ TEST_F(SdlWindowTest, F2SwitchesToFullScreenAndBack) {
   EXPECT_EQ(w1, w0);
   EXPECT_EQ(h1, h0);
   Look();
-  EXPECT_EQ(Captions(Shown()).size(), 6u) << "the menu bar is back";
+  EXPECT_EQ(Captions(Shown()).size(), 7u) << "the menu bar is back";
 }
 
 TEST_F(SdlWindowTest, TheCloseBoxQuitsWithoutSavingAndEscapeSaves) {

@@ -1,0 +1,223 @@
+// "zorvane.ini": one table of keys, each with the values it may take, read
+// line by line so that one bad line costs only itself.
+#include "shell/settings_ini.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "base/read_file.h"
+#include "base/safe_file.h"
+#include "shell/window_settings.h"
+#include "state/game.h"
+
+namespace zv {
+
+namespace {
+
+// Larger than any file the game writes by far; a larger one is no settings file.
+constexpr size_t kMaxBytes = 64 * 1024;
+
+// One key: either numbers lo..hi in steps of `step`, or words (a value is the
+// index of its word).
+struct Key {
+  const char* name;
+  int SettingsIni::*field;
+  int lo, hi, step;
+  std::vector<const char*> words;
+};
+
+const std::vector<Key>& Keys() {
+  static const std::vector<Key> keys = {
+      {"music_volume", &SettingsIni::musicVolume, 0, 100, 10, {}},
+      {"effects_volume", &SettingsIni::effectsVolume, 0, 100, 10, {}},
+      {"fast_forward", &SettingsIni::fastForwardToggle, 0, 1, 1, {"hold", "toggle"}},
+      {"fast_forward_speed", &SettingsIni::fastForwardSpeed, 2, 8, 0, {}},  // step 0: powers of two
+      {"scale", &SettingsIni::scale, 1, 8, 1, {}},
+      {"fullscreen", &SettingsIni::fullscreen, 0, 1, 1, {}},
+  };
+  return keys;
+}
+
+bool Allowed(const Key& k, int v) {
+  if (v < k.lo || v > k.hi) return false;
+  if (k.step == 0) return (v & (v - 1)) == 0;
+  return (v - k.lo) % k.step == 0;
+}
+
+// The words a value of `k` may be, for a message: "hold or toggle", "0, 10, ... 100".
+std::string Expected(const Key& k) {
+  std::string out;
+  std::vector<std::string> vals;
+  if (!k.words.empty()) {
+    for (const char* w : k.words) vals.push_back(w);
+  } else {
+    for (int v = k.lo; v <= k.hi; ++v)
+      if (Allowed(k, v)) vals.push_back(std::to_string(v));
+  }
+  if (vals.size() > 4) return vals.front() + " to " + vals.back() + " in steps of " + std::to_string(k.step);
+  for (size_t i = 0; i < vals.size(); ++i) out += (i == 0 ? "" : i + 1 == vals.size() ? " or " : ", ") + vals[i];
+  return out;
+}
+
+bool ParseValue(const Key& k, const std::string& text, int& out) {
+  for (size_t i = 0; i < k.words.size(); ++i)
+    if (text == k.words[i]) {
+      out = static_cast<int>(i);
+      return true;
+    }
+  if (!k.words.empty() || text.empty() || text.size() > 3) return false;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (!Allowed(k, v)) return false;
+  out = v;
+  return true;
+}
+
+std::string Trim(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+  return std::string(s.substr(a, b - a));
+}
+
+// A line as a message may quote it: short, and nothing unprintable.
+std::string Quoted(const std::string& line) {
+  std::string q;
+  for (char c : line.substr(0, 40)) q += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  return "'" + q + (line.size() > 40 ? "...'" : "'");
+}
+
+}  // namespace
+
+SettingsIni ParseSettingsIni(const std::vector<uint8_t>& bytes, const std::string& fileName,
+                             std::vector<std::string>* problems) {
+  SettingsIni s;
+  const std::string text(bytes.begin(), bytes.end());
+  auto bad = [&](int number, const std::string& what) {
+    if (problems) problems->push_back(fileName + " line " + std::to_string(number) + ": " + what + "; the line is ignored");
+  };
+  size_t p = 0;
+  for (int number = 1; p < text.size(); ++number) {
+    size_t end = text.find('\n', p);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = Trim(std::string_view(text).substr(p, end - p));
+    p = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+      bad(number, Quoted(line) + " is not key=value");
+      continue;
+    }
+    const std::string key = Trim(std::string_view(line).substr(0, eq));
+    const std::string value = Trim(std::string_view(line).substr(eq + 1));
+    const Key* k = nullptr;
+    for (const Key& each : Keys())
+      if (key == each.name) k = &each;
+    if (!k) {
+      bad(number, "unknown key " + Quoted(key));
+      continue;
+    }
+    int v = 0;
+    if (!ParseValue(*k, value, v)) {
+      bad(number, std::string(k->name) + " is " + Quoted(value) + ", not " + Expected(*k));
+      continue;
+    }
+    s.*(k->field) = v;
+  }
+  return s;
+}
+
+std::vector<uint8_t> SettingsIniBytes(const SettingsIni& s) {
+  std::string text = "# ZORVANE settings\n";
+  for (const Key& k : Keys()) {
+    const int v = s.*(k.field);
+    if (!Allowed(k, v)) continue;  // nothing recorded
+    text += std::string(k.name) + "=" + (k.words.empty() ? std::to_string(v) : k.words[static_cast<size_t>(v)]) + "\n";
+  }
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+namespace {
+
+// The file as it is on disk, told or not.
+SettingsIni ReadOwnFile(const std::string& path, bool tell) {
+  std::vector<uint8_t> bytes;
+  const ReadStatus st = ReadRegularFile(path, kMaxBytes, bytes);
+  if (st == ReadStatus::Missing) return {};
+  if (st != ReadStatus::Ok || bytes.size() > kMaxBytes) {
+    if (tell)
+      std::fprintf(stderr, "zorvane: %s %s; the settings start from their defaults\n", path.c_str(),
+                   st != ReadStatus::Ok ? ReadStatusText(st) : "is too large to be a settings file");
+    return {};
+  }
+  std::vector<std::string> problems;
+  SettingsIni s = ParseSettingsIni(bytes, kSettingsIniFile, tell ? &problems : nullptr);
+  for (const std::string& line : problems) std::fprintf(stderr, "zorvane: %s\n", line.c_str());
+  return s;
+}
+
+// What the game would write now.
+SettingsIni FromGame(const Game& g) {
+  SettingsIni s;
+  s.scale = g.windowScale >= 1 && g.windowScale <= 8 ? g.windowScale : 0;
+  s.fullscreen = g.Settings[3] == 0 ? 1 : 0;
+  s.musicVolume = g.musicVolume;
+  s.effectsVolume = g.effectsVolume;
+  s.fastForwardToggle = g.fastForwardToggle ? 1 : 0;
+  s.fastForwardSpeed = g.fastForwardSpeed;
+  return s;
+}
+
+}  // namespace
+
+SettingsIni ReadSettingsIni(const std::string& path, const std::string& oldWindowPath, bool tell) {
+  SettingsIni s = ReadOwnFile(path, tell);
+  if (s.scale == 0 || s.fullscreen < 0) {
+    // Moved here from the older file: read from it until this one has them.
+    const WindowSettings old = ReadWindowSettings(oldWindowPath);
+    if (s.scale == 0) s.scale = old.scale;
+    if (s.fullscreen < 0) s.fullscreen = old.fullscreen;
+  }
+  return s;
+}
+
+SettingsIni ReadSettingsIni(const Game& g, bool tell) {
+  return ReadSettingsIni(g.ConfigPath(kSettingsIniFile), g.ConfigPath(kWindowSettingsFile), tell);
+}
+
+bool WindowEntriesToMove(const Game& g) {
+  const SettingsIni own = ReadOwnFile(g.ConfigPath(kSettingsIniFile), false);
+  const WindowSettings old = ReadWindowSettings(g.ConfigPath(kWindowSettingsFile));
+  return (own.scale == 0 && old.scale > 0) || (own.fullscreen < 0 && old.fullscreen >= 0);
+}
+
+void ApplySettingsIni(Game& g, const SettingsIni& s) {
+  const ShellState defaults;
+  g.musicVolume = s.musicVolume >= 0 ? s.musicVolume : defaults.musicVolume;
+  g.effectsVolume = s.effectsVolume >= 0 ? s.effectsVolume : defaults.effectsVolume;
+  g.fastForwardToggle = s.fastForwardToggle >= 0 ? s.fastForwardToggle == 1 : defaults.fastForwardToggle;
+  g.fastForwardSpeed = s.fastForwardSpeed > 0 ? s.fastForwardSpeed : defaults.fastForwardSpeed;
+}
+
+void RememberSettings(Game& g) {
+  const SettingsIni now = FromGame(g);
+  const std::string path = g.ConfigPath(kSettingsIniFile);
+  std::vector<uint8_t> bytes;
+  if (ReadRegularFile(path, kMaxBytes, bytes) == ReadStatus::Ok && bytes == SettingsIniBytes(now)) {
+    g.settingsNotSaved.erase(path);
+    return;
+  }
+  std::string why;
+  if (WriteFileAtomic(path, SettingsIniBytes(now), &why)) {
+    g.settingsNotSaved.erase(path);
+    return;
+  }
+  const std::string line = "the settings were not saved in " + path + ": " + why;
+  std::fprintf(stderr, "zorvane: %s\n", line.c_str());
+  g.settingsNotSaved[path] = line;
+}
+
+}  // namespace zv
