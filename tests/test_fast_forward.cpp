@@ -1,5 +1,6 @@
-// Holding Tab runs the game's clock four times faster; letting go brings the
-// normal pace back at once; the caption and the menu bar show it meanwhile.
+// Holding Tab runs the game's clock four times faster (or as many times as
+// the player chose, held or toggled); letting go brings the normal pace back
+// at once; the caption and the menu bar show it meanwhile.
 #include <gtest/gtest.h>
 
 #include "test_field_support.h"
@@ -69,6 +70,39 @@ TEST(FastForward, WalkingOneCellTakesAQuarterOfTheTime) {
   EXPECT_GE(normal, 8u * 20u);
   EXPECT_LE(fast * 3, normal) << "normal " << normal << " ms, fast " << fast << " ms";
   EXPECT_GE(fast * 5, normal) << "normal " << normal << " ms, fast " << fast << " ms";
+}
+
+// The player's mode and speed: toggled on by one press of Tab and off by
+// the next, held only while Tab is down; the game's clock runs 2, 4 or 8
+// times as fast as the virtual one meanwhile.
+TEST(FastForward, ToggledOrHeldAtTheChosenSpeed) {
+  struct Case { int mode, speed; bool tapped; int gameMs, realMs; };
+  const Case cases[] = {
+      {CMD_FF_TOGGLE, CMD_FF_SPEED8, true, 800, 101},  // on after the tap: 808 game ms in 101 real ms
+      {CMD_FF_TOGGLE, CMD_FF_SPEED2, true, 800, 401},
+      {CMD_FF_HOLD, CMD_FF_SPEED8, true, 800, 801},    // held: the tap is over before the wait
+  };
+  for (const Case& c : cases) {
+    TestGame t("ff-toggle");
+    MenuCommand(t.game, c.mode);
+    MenuCommand(t.game, c.speed);
+    KeyDown(t.game, VK_TAB);
+    KeyDown(t.game, VK_TAB);  // the key's own repeat toggles nothing
+    KeyUp(t.game, VK_TAB);
+    const uint32_t real0 = t.platform.Millis(), game0 = GameMillis(t.game);
+    WaitMs(t.game, c.gameMs);
+    EXPECT_EQ(t.platform.Millis() - real0, uint32_t(c.realMs)) << c.mode << " " << c.speed;
+    const double pace = double(GameMillis(t.game) - game0) / (t.platform.Millis() - real0);
+    if (c.mode == CMD_FF_TOGGLE) {
+      EXPECT_DOUBLE_EQ(pace, 2 << (c.speed - CMD_FF_SPEED2));
+      // The next press switches it off: the normal pace again.
+      KeyDown(t.game, VK_TAB);
+      KeyUp(t.game, VK_TAB);
+    }
+    const uint32_t real1 = t.platform.Millis();
+    WaitMs(t.game, 100);
+    EXPECT_EQ(t.platform.Millis() - real1, 101u) << "off again";
+  }
 }
 
 TEST(FastForward, MarkInCaptionAndMenuBarOnlyWhileActive) {
