@@ -5,7 +5,9 @@ Usage: check_sound_levels.py DATA_DIR
 
 The game adds an effect to the music as it is, at full gain, the mono
 samples copied to both channels (the mixer in platform/sdl/sdl_audio.cpp;
-the audio tests on the real path hold it to that, sample for sample). A new
+the audio tests on the real path hold it to that, sample for sample). That
+is the balance at the default volumes, music and effects both at 100 %: the
+player's volumes only scale each of them down from there. A new
 effect cuts off the one still playing, and some effects are started again
 and again faster than they last (PLAYED_EVERY): then what is heard is the
 beginning of the effect, over and over.
