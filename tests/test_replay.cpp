@@ -39,6 +39,8 @@ RunResult Collect(Game& g, const std::string& dir) {
   ComposeClient(g, r.frame);
   for (const auto& e : fs::directory_iterator(dir)) {
     if (fs::is_symlink(e.symlink_status())) continue;
+    // The player's volumes and fast-forward are the viewer's, not the game's.
+    if (e.path().filename() == "zorvane.ini") continue;
     std::ifstream in(e.path(), std::ios::binary);
     r.files[e.path().filename().string()] = std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
@@ -139,12 +141,20 @@ TEST(Replay, ARunOnTheTapesOwnClockPlaysBackHeadless) {
     g.platform = &tape;
     std::mt19937 keys(99);
     uint32_t nextAt = 0;
+    int viewerCommands = 0;
     const int pool[] = {VK_Z, VK_Z, VK_Z, VK_X, VK_DOWN, VK_UP, VK_LEFT, VK_RIGHT, VK_TAB};
     d.t.platform.onPoll = [&](HeadlessPlatform& p) {
       if (tape.Millis() < nextAt) return;
       nextAt = tape.Millis() + 40 + keys() % 400;
       if (keys() % 25 == 0) {
         p.Push({EventType::Menu, static_cast<int>(CMD_SPEED0 + keys() % 5)});
+        return;
+      }
+      if (keys() % 25 == 0) {
+        // The viewer's own: volumes and fast-forward, never written down.
+        const int viewer[] = {CMD_MUSIC_VOLUME0 + 3, CMD_EFFECTS_VOLUME0, CMD_FF_TOGGLE, CMD_FF_SPEED8, CMD_FF_HOLD};
+        p.Push({EventType::Menu, viewer[keys() % std::size(viewer)]});
+        ++viewerCommands;
         return;
       }
       const int key = pool[keys() % std::size(pool)];
@@ -163,6 +173,9 @@ TEST(Replay, ARunOnTheTapesOwnClockPlaysBackHeadless) {
     rec = tape.recording();
     original = Collect(g, d.t.dir);
     EXPECT_NE(g.GameState, StateLogo) << "the keys never got past the logo";
+    EXPECT_GT(viewerCommands, 0);
+    for (const auto& e : rec.events)
+      EXPECT_FALSE(e.e.type == EventType::Menu && e.e.code > CMD_SCALE4) << "a viewer's command was recorded";
   }
   ExpectSameRun(original, Replay(rec, "replay-own-clock-back"));
 }
