@@ -56,7 +56,7 @@ def recording(events, end_pump, end_ms, slots=None, settings=(0, 0, 2, 1, 0, 0),
 
 def main():
     data, out = sys.argv[1], sys.argv[2]
-    for target in ('slot', 'settings', 'map', 'picture', 'recording'):
+    for target in ('slot', 'settings', 'settings_ini', 'map', 'picture', 'recording'):
         os.makedirs(os.path.join(out, target), exist_ok=True)
 
     def put(target, name, b):
@@ -80,6 +80,9 @@ def main():
     put('settings', 'default.dat', struct.pack('<6h', 0, 0, 2, 1, 0, 0))
     put('settings', 'quiet_fast.dat', struct.pack('<6h', 1, 1, 4, 0, 0, 0))
     put('settings', 'short.dat', struct.pack('<5h', 0, 0, 2, 1, 0))
+    put('settings_ini', 'all.ini', b'# ZORVANE settings\nmusic_volume=50\neffects_volume=100\n'
+        b'fast_forward=toggle\nfast_forward_speed=8\nscale=2\nfullscreen=0\n')
+    put('settings_ini', 'damaged.ini', b'music_volume=55\r\n effects_volume = 30\nbogus\nfast_forward=fast\n')
 
     # Keys: 37-40 arrows, 88 X, 90 Z, 9 Tab, 27 Escape, 113 F2; menu commands 0-21.
     put('recording', 'empty_run.zvr', recording([], 500, 10500))

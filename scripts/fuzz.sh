@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer + AddressSanitizer + UBSan) in
 # build-fuzz/ and runs each for SECONDS, one after the other.
-# usage: scripts/fuzz.sh SECONDS [TARGET...]   (targets: slot settings map picture recording)
+# usage: scripts/fuzz.sh SECONDS [TARGET...]   (targets: slot settings settings_ini map picture recording)
 # Prints "NAME: N executions, M crashes (X exec/s)" per target; exits non-zero
 # when any target crashed. Crash inputs are kept in build-fuzz/fuzz/artifacts/.
 set -euo pipefail
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 secs=${1:-20}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(slot settings map picture recording)
+[ ${#targets[@]} -eq 0 ] && targets=(slot settings settings_ini map picture recording)
 CXX=${FUZZ_CXX:-clang++}
 if ! command -v "$CXX" >/dev/null; then
   echo "fuzz.sh: $CXX not found (install clang and libclang-rt-14-dev)" >&2
@@ -40,6 +40,7 @@ for t in "${targets[@]}"; do
     map) opts+=(-max_len=65537) ;;
     slot) opts+=(-max_len=2048) ;;
     settings) opts+=(-max_len=64) ;;
+    settings_ini) opts+=(-max_len=1024) ;;
     picture) opts+=(-max_len=16384 -dict=fuzz/png.dict) ;;
     recording) opts+=(-max_len=4096 -dict=fuzz/recording.dict) ;;
   esac
