@@ -54,7 +54,8 @@ std::string Expected(const Key& k) {
     for (int v = k.lo; v <= k.hi; ++v)
       if (Allowed(k, v)) vals.push_back(std::to_string(v));
   }
-  if (vals.size() > 4) return vals.front() + " to " + vals.back() + " in steps of " + std::to_string(k.step);
+  if (vals.size() > 4)
+    return vals.front() + " to " + vals.back() + (k.step > 1 ? " in steps of " + std::to_string(k.step) : "");
   for (size_t i = 0; i < vals.size(); ++i) out += (i == 0 ? "" : i + 1 == vals.size() ? " or " : ", ") + vals[i];
   return out;
 }
