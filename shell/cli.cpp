@@ -46,7 +46,7 @@ static bool ToInt(const std::string& s, int lo, int hi, int& out) {
   return true;
 }
 
-std::string ParseStoryFlags(const std::string& list, std::vector<FlagSetting>* out) {
+bool ParseStoryFlags(const std::string& list, std::vector<FlagSetting>* out, std::string* bad) {
   size_t p = 0;
   while (p < list.size()) {
     size_t comma = list.find(',', p);
@@ -54,12 +54,14 @@ std::string ParseStoryFlags(const std::string& list, std::vector<FlagSetting>* o
     size_t eq = item.find('=');
     int n, val;
     if (eq == std::string::npos || !ToInt(item.substr(0, eq), 0, flag::Last, n) ||
-        !ToInt(item.substr(eq + 1), -32768, 32767, val))
-      return item;
+        !ToInt(item.substr(eq + 1), -32768, 32767, val)) {
+      if (bad) *bad = item;
+      return false;
+    }
     if (out) out->push_back({n, static_cast<int16_t>(val)});
     p = comma == std::string::npos ? list.size() : comma + 1;
   }
-  return "";
+  return true;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -98,8 +100,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--flags") {
       if (value(v)) {
         // Check the list now so a typo is reported before the window opens.
-        std::string bad = ParseStoryFlags(v, nullptr);
-        if (!bad.empty()) c.error = "--flags needs items like 16=2 (flag 0-250 = value), not '" + bad + "'";
+        std::string bad;
+        if (!ParseStoryFlags(v, nullptr, &bad)) c.error = "--flags needs items like 16=2 (flag 0-250 = value), not '" + bad + "'";
         c.start.startFlags = v;
       }
     } else if (a == "--record") { if (value(v)) c.record = v; }
