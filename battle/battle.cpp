@@ -93,7 +93,7 @@ int16_t ItemPower(const Game& g, int id) {
 }
 
 void Flee(Game& g, BattleRun& b) {
-  PlaySe(g, 1);
+  PlaySe(g, se::Flee);
   Say(g, "B" + HeroSideName(g) + "Wは逃げだした！！");
   int roll = RandomRange(g, 1, 100);
   if (roll <= 20 || b.enemy == 21 || b.enemy == 22 || b.enemy == 26) {
@@ -364,14 +364,14 @@ void VictoryStep(Game& g, BattleRun& b) {
     Cls(g.MESW);
     ScreenTransition(g, 0);
   } else {
-    PlaySe(g, 7);
+    PlaySe(g, se::EnemyDefeated);
     RedrawBattleScene(g);  // the beaten enemy as a white shape
     WaitMs(g, 80);
     en.hp = -1;
     RedrawBattleScene(g);  // and gone
     WaitMs(g, 250);
     if (e == 16 || e == 21) CloseMidi(g);
-    else PlayBgm(g, 7);
+    else PlayBgm(g, bgm::Victory);
     SetInBattle(g, false);
     b.result = 1;
     Say(g, "B" + en.name + "Wを倒した！！");
@@ -491,11 +491,11 @@ int16_t RunBattle(Game& g, int16_t enemyId, int16_t battleKind) {
   b.battleKind = battleKind;
 
   SetInBattle(g, true);
-  PlaySe(g, 6);
-  if (enemyId == 18 || enemyId == 19 || enemyId == 21 || enemyId == 25) PlayBgm(g, 14);
-  else if (enemyId == 22 || enemyId == 26) PlayBgm(g, 12);
-  else if (battleKind != 0) PlayBgm(g, 8);
-  else PlayBgm(g, 6);
+  PlaySe(g, se::BattleStart);
+  if (enemyId == 18 || enemyId == 19 || enemyId == 21 || enemyId == 25) PlayBgm(g, bgm::MidBoss);
+  else if (enemyId == 22 || enemyId == 26) PlayBgm(g, bgm::DarkSummon);
+  else if (battleKind != 0) PlayBgm(g, bgm::Boss);
+  else PlayBgm(g, bgm::Battle);
   OpeningFlashes(g, enemyId);
 
   if (battleKind == 0) b.enemy = enemyId == -1 ? ChooseEnemyByArea(g) : enemyId;

@@ -428,7 +428,7 @@ void Trainer(Game& g, int service) {
   DrawStatusPanel(g);
   Say(g, "かしこまりました。では、いきますよ～");
   Say(g, "はんにゃら、へんにゃら、ふんにゃら、は～～～～～～～～");
-  PlaySe(g, 11);
+  PlaySe(g, se::PowerUp);
   ScreenTransition(g, 4);
   stat = S(stat + l.gain > l.cap ? l.cap : stat + l.gain);
   DrawStatusPanel(g);
@@ -462,13 +462,13 @@ void QuizMaster(Game& g) {
     Say(g, "s村長s&残念ながら賞品はありません。");
   }
   Say(g, "s村長s&又の挑戦をお待ちしております。");
-  PlayBgm(g, 4);
+  PlayBgm(g, bgm::Village);
 }
 
 void MusicHouse(Game& g) {
   if (ChooseMenu(g, 19) == 0) {
     MusicRoom(g);
-    PlayBgm(g, 2);
+    PlayBgm(g, bgm::TownAndCastle);
     Say(g, "お気をつけて。");
   } else {
     Say(g, "そうですか。仕方ありません。");
@@ -594,7 +594,7 @@ void VillageChief(Game& g, int object) {
   Say(g, "s村長s&B" + g.ItemNames[21] + "Wといってな、遺跡のある場所で使うと、道を開いてくれる。");
   Say(g, "s村長s&バンブレーガの城は、ここからB北東W、川の向こうじゃ。@s村長s&・・・頼んだぞ、若いの。あやつを、止めてやってくれ。");
   Say(g, me + "ああ、まかせとけ！");
-  PlayBgm(g, 4);
+  PlayBgm(g, bgm::Village);
   Flag(g, 32) = 2;
 }
 

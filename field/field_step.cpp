@@ -132,7 +132,7 @@ void Arrive(Game& g) {
 
   if (t == 40) {
     g.OnMagicCircle = -1;
-    PlaySe(g, 3);
+    PlaySe(g, se::Confirm);
   } else {
     g.OnMagicCircle = 0;
   }
@@ -181,12 +181,12 @@ void Arrive(Game& g) {
     if (t == 52 || t == 53) {
       // A one-time warp: it dims as the hero is carried off.
       g.Tile(hx, hy) = 50;
-      PlaySe(g, 23);
+      PlaySe(g, se::Open);
       BuildMapLayer(g, g.ViewX, g.ViewY);
       ComposeFieldView(g);
       WaitMs(g, 250);
     }
-    PlaySe(g, 22);
+    PlaySe(g, se::Warp);
     g.ControlsRotated = 0;
     WarpTile(g, g.MapNumber, S(hx), S(hy));
     return;
@@ -287,13 +287,13 @@ void StartStep(Game& g) {
     TalkTo(g, g.MapNumber, S(tx), S(ty), S(o));
   } else if (t == 90) {
     g.Tile(tx, ty) = 91;
-    PlaySe(g, 23);
+    PlaySe(g, se::Open);
     BuildMapLayer(g, g.ViewX, g.ViewY);
     ComposeFieldView(g);
     OpenChest(g, g.MapNumber, S(tx), S(ty));
   } else if (t == 92 || t == 93) {
     g.Tile(tx, ty) = static_cast<uint8_t>(t - 4);
-    PlaySe(g, 23);
+    PlaySe(g, se::Open);
     BuildMapLayer(g, g.ViewX, g.ViewY);
   }
 }
@@ -345,7 +345,7 @@ void DreamEnding(Game& g) {
   ShowMessage(g, g.MESW, "sミナs&・・・・助けて・・・" + g.HeroName + "・・・・");
   ScreenTransition(g, 0);
   g.GameState = StateEnding;
-  PlayBgm(g, 13);
+  PlayBgm(g, bgm::Ending);
 }
 
 }  // namespace
@@ -358,7 +358,7 @@ void FieldStep(Game& g) {
   if (g.StoryFlags[38] == 55) {
     DreamEnding(g);
   } else if (g.KeyFlags[10] == 1 && g.GameState == StateField) {
-    PlaySe(g, 3);
+    PlaySe(g, se::Confirm);
     g.KeyFlags[10] = 0;
     FieldMenu(g);
   }
@@ -404,7 +404,7 @@ void TakeExit(Game& g, int16_t map, int16_t x, int16_t y) {
         // The princess's cell: the rescue scene takes over from here.
         g.GameState = StateRescue;
         g.SceneActorY = -50;
-        g.MapBgm = 0;
+        g.MapBgm = bgm::Silence;
         g.HeroPxY = -32;
         BuildMapLayer(g, g.ViewX, g.ViewY);
       }

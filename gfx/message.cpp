@@ -127,7 +127,7 @@ void ShowMessage(Game& g, FrameSurface& fs, const std::string& text) {
     WaitMs(g, delay);
   }
   if (end == SoundReturn) {
-    PlaySe(g, 3);
+    PlaySe(g, se::Confirm);
   } else if (end == None) {
     WaitMs(g, delay);
     if (g.MessageWindowPace == MessagePace::Battle) {

@@ -38,7 +38,7 @@ void CastOutsideBattle(Game& g) {
   std::string name = g.MinaFlag() != 0 ? "ミナ" : g.HeroName;
   ShowMessage(g, g.MESW, name + "は、B" + g.TechniqueNames[t] + "Wを唱えた。");
   int amount = RandomRange(g, data[kTechLow], data[kTechHigh]);
-  PlaySe(g, 9);
+  PlaySe(g, se::Heal);
   ScreenTransition(g, 4);
   ShowMessage(g, g.MESW, "ＨＰがB" + Num(amount) + "W回復した。");
   int hp = g.Hp + amount;
@@ -63,7 +63,7 @@ void FieldMenu(Game& g) {
         } else {
           int slot = ItemList(g, 0);
           if (slot >= 0) {
-            PlaySe(g, 3);
+            PlaySe(g, se::Confirm);
             UseItem(g, slot);
           }
         }

@@ -143,7 +143,7 @@ void Restore(Game& g, int id) {
 void WarpTo(Game& g, int id, int map) {
   UseLine(g, id);
   if (id != 25) RemoveItem(g, static_cast<int16_t>(id));
-  PlaySe(g, 27);
+  PlaySe(g, se::TakeOff);
   ScreenTransition(g, 0);
   LoadMap(g, map);
   ScreenTransition(g, 1);
@@ -238,13 +238,13 @@ void IceRod(Game& g, int id) {
       g.Tile(cx, 25) = static_cast<uint8_t>(s == 4 ? 48 : 184 + s);
       BuildMapLayer(g, g.ViewX, g.ViewY);
       ComposeFieldView(g);
-      if (s == 0 || s == 3) PlaySe(g, 15);
+      if (s == 0 || s == 3) PlaySe(g, se::Grind);
       WaitMs(g, 100);
     }
   }
   RemoveItem(g, static_cast<int16_t>(id));
   g.StoryFlags[33] = 1;
-  PlayBgm(g, 3);
+  PlayBgm(g, bgm::CaveAndRuins);
 }
 
 }  // namespace
@@ -307,7 +307,7 @@ int16_t ItemList(Game& g, int mode) {
     if (g.KeyFlags[2] > 0) { direction = 1; g.KeyFlags[2] = 0; }
     if (g.KeyFlags[8] > 0) { direction = -1; g.KeyFlags[8] = 0; }
     if (direction != 0) {
-      PlaySe(g, 2);
+      PlaySe(g, se::Cursor);
       DrawText(g, m, "■", 15, 1, 5, 15 * row);
       row += direction;
       if (used > kShownRows) {
@@ -332,14 +332,14 @@ int16_t ItemList(Game& g, int mode) {
       g.KeyFlags[10] = 0;
       g.ItemListRow = static_cast<int16_t>(row);
       result = g.ItemListTop + row;
-      PlaySe(g, 3);
+      PlaySe(g, se::Confirm);
       break;
     }
     if (g.KeyFlags[9] == 1) {
       g.KeyFlags[9] = 0;
       g.ItemListRow = static_cast<int16_t>(row);
       result = -1;
-      PlaySe(g, 24);
+      PlaySe(g, se::Cancel);
       break;
     }
     int id = g.InventoryIds[g.ItemListTop + row];

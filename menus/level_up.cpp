@@ -121,7 +121,7 @@ void AllocateStatPoints(Game& g, int points) {
         if (g.KeyFlags[2] > 0) { direction = 1; g.KeyFlags[2] = 0; }
         if (g.KeyFlags[8] > 0) { direction = -1; g.KeyFlags[8] = 0; }
         if (direction != 0) {
-          PlaySe(g, 2);
+          PlaySe(g, se::Cursor);
           DrawText(g, g.MSCREEN, "■", 20, 0, 70, 110 + 30 * row);
           row += direction;
           if (row < 0) row = 2;
@@ -131,7 +131,7 @@ void AllocateStatPoints(Game& g, int points) {
         if (g.KeyFlags[10] == 1) {
           g.KeyFlags[10] = 0;
           g.Waiting = saved;
-          PlaySe(g, 3);
+          PlaySe(g, se::Confirm);
           ++value[row];
           --left;
           WaitMs(g, 75);
