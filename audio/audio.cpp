@@ -5,6 +5,7 @@
 
 #include "game.h"
 #include "platform/platform.h"
+#include "state/settings.h"
 
 namespace zv {
 
@@ -47,7 +48,7 @@ void StartMidi(Game& g) {
 
 void PlayBgm(Game& g, int n) {
   CloseMidi(g);
-  if (g.Settings[0] != 0) return;
+  if (g.Settings[setting::Music] != kSoundOn) return;
   if (n == bgm::FieldLate) {
     // The late overworld theme skips its first moment.
     OpenMidi(g, "bg02.mid");
@@ -62,7 +63,7 @@ void PlayBgm(Game& g, int n) {
 }
 
 void PlaySe(Game& g, int n) {
-  if (g.Settings[1] != 0 || n < se::kFirst || n > se::kLast) return;
+  if (g.Settings[setting::Effects] != kSoundOn || n < se::kFirst || n > se::kLast) return;
   char name[16];
   std::snprintf(name, sizeof name, "s%02d.wav", n);
   g.platform->GetAudio().PlayWave(g.DataPath(name));

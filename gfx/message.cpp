@@ -6,14 +6,15 @@
 #include "game.h"
 #include "gfx/text.h"
 #include "shell/shell.h"
+#include "state/settings.h"
 
 namespace zv {
 
 int MessageDelay(const Game& g) {
   static const int kField[5] = {10, 20, 30, 40, 50};
   static const int kBattle[5] = {1, 10, 20, 30, 40};
-  int speed = g.Settings[2];
-  if (speed < 0 || speed > 4) speed = 2;
+  int speed = g.Settings[setting::MessageSpeed];
+  if (speed < kSpeedFastest || speed > kSpeedSlowest) speed = kSpeedNormal;
   return g.MessageWindowPace == MessagePace::Battle ? kBattle[speed] : kField[speed];
 }
 

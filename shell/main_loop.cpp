@@ -16,6 +16,7 @@
 #include "shell/shell.h"
 #include "shell/stop_signals.h"
 #include "shell/window_settings.h"
+#include "state/settings.h"
 
 namespace zv {
 
@@ -79,9 +80,10 @@ void StartUp(Game& g, const StartOptions& opt) {
   g.debugMenuVisible = g.DebugFlags[9] == -1;
   // 5, 6. Settings, then the screen mode they ask for.
   LoadSettings(g);
-  if (opt.forceScreenMode == 0 || opt.forceScreenMode == 1) g.Settings[3] = static_cast<int16_t>(opt.forceScreenMode);
+  if (opt.forceScreenMode == kScreenFull || opt.forceScreenMode == kScreenWindow)
+    g.Settings[setting::ScreenMode] = static_cast<int16_t>(opt.forceScreenMode);
   if (opt.settingsRead) opt.settingsRead(g);
-  ApplyScreenMode(g, g.Settings[3]);
+  ApplyScreenMode(g, g.Settings[setting::ScreenMode]);
   g.windowScale = g.platform->WindowScale();
   if (opt.scale > 0) RememberWindow(g);
   // 7-9.
@@ -224,8 +226,8 @@ void KeyDown(Game& g, int key) {
   } else if (key == VK_TAB) {
     g.fastForwardHeld = true;
   } else if (key == VK_F2) {
-    g.Settings[3] = static_cast<int16_t>(1 - g.Settings[3]);
-    ApplyScreenMode(g, g.Settings[3]);
+    g.Settings[setting::ScreenMode] = OtherScreenMode(g.Settings[setting::ScreenMode]);
+    ApplyScreenMode(g, g.Settings[setting::ScreenMode]);
     RememberWindow(g);
   } else if (key == VK_ESCAPE) {
     QuitWithSaving(g);
