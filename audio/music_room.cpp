@@ -40,7 +40,7 @@ void MusicRoom(Game& g) {
   int index = 0;
   ShowAndPlay(g, index);
   for (;;) {
-    int row = ChooseMenu(g, 32);
+    int row = ChooseMenu(g, choice::MusicRoom);
     if (row == 0) {
       index = index == 12 ? 0 : index + 1;
       ShowAndPlay(g, index);

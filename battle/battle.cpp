@@ -240,7 +240,7 @@ void TurnStartStep(Game& g, BattleRun& b) {
 }
 
 void HeroCommandStep(Game& g, BattleRun& b) {
-  const int row = ChooseMenu(g, 35);
+  const int row = ChooseMenu(g, choice::BattleCommands);
   WaitMs(g, 100);
   Combatant& hero = g.Combatants[0];
   switch (row) {
@@ -253,7 +253,7 @@ void HeroCommandStep(Game& g, BattleRun& b) {
         Say(g, "封じられていて使えない。");
         return;
       }
-      const int pick = ChooseMenu(g, 31);
+      const int pick = ChooseMenu(g, choice::Techniques);
       if (pick < 0 || pick >= g.KnownTechniqueCount || pick > 20) return;
       const int tech = g.KnownTechniques[pick];
       if (tech < 0 || tech >= kTechniqueRows) return;

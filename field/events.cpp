@@ -376,7 +376,7 @@ void RegisterTown(Game& g, int map) {
 // ------------------------------------------------------------- services
 
 void CastleRest(Game& g) {
-  if (ChooseMenu(g, 29) == 0) {
+  if (ChooseMenu(g, choice::Rest) == 0) {
     InnSleep(g);
     Say(g, "おはようございます、お気をつけて。");
   } else {
@@ -386,7 +386,7 @@ void CastleRest(Game& g) {
 
 void GameMode(Game& g) {
   Say(g, "B通常モードW&通常通りの進行&BサクサクモードW&経験値、お金が2倍になる。K");
-  int row = ChooseMenu(g, 21);
+  int row = ChooseMenu(g, choice::GamePace);
   if (row < 0) {
     Say(g, "キャンセルですね。わかりました。");
     return;
@@ -412,7 +412,7 @@ void Trainer(Game& g, int service) {
   const Lesson& l = kLessons[service - kTrainerStrength];
   int16_t& stat = g.*l.stat;
   Say(g, "B" + Num(l.price) + l.offer);
-  if (ChooseMenu(g, 17) != 0) {
+  if (ChooseMenu(g, choice::Pay) != 0) {
     Say(g, "そうですか。なら仕方ありませんね。");
     return;
   }
@@ -436,7 +436,7 @@ void Trainer(Game& g, int service) {
 }
 
 void QuizMaster(Game& g) {
-  if (ChooseMenu(g, 18) != 0) {
+  if (ChooseMenu(g, choice::Quiz) != 0) {
     Say(g, "s村長s&そうですか、残念です。");
     return;
   }
@@ -466,7 +466,7 @@ void QuizMaster(Game& g) {
 }
 
 void MusicHouse(Game& g) {
-  if (ChooseMenu(g, 19) == 0) {
+  if (ChooseMenu(g, choice::YesNo) == 0) {
     MusicRoom(g);
     PlayBgm(g, bgm::TownAndCastle);
     Say(g, "お気をつけて。");
@@ -476,7 +476,7 @@ void MusicHouse(Game& g) {
 }
 
 void MonsterHouse(Game& g) {
-  if (ChooseMenu(g, 19) == 0) {
+  if (ChooseMenu(g, choice::YesNo) == 0) {
     ScreenTransition(g, 0);
     Bestiary(g);
     BuildMapLayer(g, g.ViewX, g.ViewY);
@@ -535,7 +535,7 @@ void Informant(Game& g) {
   Flag(g, 34) = S(topic);
   Flag(g, 55) = 0;
   Say(g, "s情報屋s&いい話がありますよ。B" + Num(price) + "WＧで、どうです？K");
-  if (ChooseMenu(g, 17) != 0) {
+  if (ChooseMenu(g, choice::Pay) != 0) {
     Say(g, "s情報屋s&そうですか。気が変わったら、また来て下さい。");
     return;
   }
@@ -638,7 +638,7 @@ void Trials(Game& g) {
   const int d = trial < 2 ? 0 : trial <= 3 ? 1 : 2;
   if (d == 2) Say(g, "sアークs&最後の相手は、この私だ。全力で来い。@sアークs&覚悟はいいか？K");
   else Say(g, "sアークs&我が召還獣、B" + g.EnemyNames[23 + d] + "Wを呼び出す。戦う覚悟はあるか？K");
-  if (ChooseMenu(g, 19) != 0) {
+  if (ChooseMenu(g, choice::YesNo) != 0) {
     Say(g, "sアークs&そうか。覚悟ができたら、また来るがいい。");
     return;
   }

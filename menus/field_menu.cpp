@@ -21,7 +21,7 @@ namespace {
 
 // The two healing techniques are the only ones that work outside a battle.
 void CastOutsideBattle(Game& g) {
-  int row = ChooseMenu(g, 31);
+  int row = ChooseMenu(g, choice::Techniques);
   if (row < 0 || row >= g.KnownTechniqueCount || row > 20) return;
   int t = g.KnownTechniques[row];
   if (t != 7 && t != 9) {
@@ -51,7 +51,7 @@ void CastOutsideBattle(Game& g) {
 void FieldMenu(Game& g) {
   Cls(g.MENUW);
   for (;;) {
-    int command = ChooseMenu(g, 30);
+    int command = ChooseMenu(g, choice::FieldCommands);
     WaitMs(g, 100);
     bool again = false;
     switch (command) {

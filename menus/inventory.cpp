@@ -165,7 +165,7 @@ void Warp(Game& g, int id) {
     return;
   }
   Say(g, "どこに、行きますか？K");
-  int row = ChooseMenu(g, 25);
+  int row = ChooseMenu(g, choice::WarpPlaces);
   if (row < 0 || 41 + row > 250) return;
   int destination = g.StoryFlags[41 + row];
   // Only the five registered places are destinations.

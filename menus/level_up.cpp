@@ -143,7 +143,7 @@ void AllocateStatPoints(Game& g, int points) {
     }
     // Confirm.
     ShowMessage(g, g.MESW, "これで、いいですか。K");
-    if (ChooseMenu(g, 37) == 0) {
+    if (ChooseMenu(g, choice::StatsDone) == 0) {
       g.Strength = static_cast<int16_t>(std::min(99, value[0]));
       g.Defense = static_cast<int16_t>(std::min(99, value[1]));
       g.Agility = static_cast<int16_t>(std::min(99, value[2]));

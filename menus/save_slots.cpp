@@ -420,14 +420,14 @@ int SaveLoadMenu(Game& g, int mode) {
   int result = mode == 0 ? 0 : -1;
   bool princessStart = false;
   // 4.
-  const int slot = ChooseMenu(g, 40);
+  const int slot = ChooseMenu(g, choice::SaveSlots);
   const std::string label = "BDATA " + Num(slot + 1);
   if (slot < 0) {
     result = (mode == 1 && g.GameState == StateTitle) ? -2 : -1;
   } else if (mode == 0) {
     // 5. Save.
     ShowMessage(g, g.MESW, label + "WにBセーブWします。よろしいですか？L");
-    if (ChooseMenu(g, 19) == 0) {
+    if (ChooseMenu(g, choice::YesNo) == 0) {
       CopySaveRecord(g, 0);
       if (SaveSlot(g, slot) == 1) {
         g.LastSlot = static_cast<int16_t>(slot);
@@ -444,7 +444,7 @@ int SaveLoadMenu(Game& g, int mode) {
   } else {
     // 6.2, 6.3 Load.
     ShowMessage(g, g.MESW, label + "WをBロードWします。よろしいですか？L");
-    if (ChooseMenu(g, 19) != 0) {
+    if (ChooseMenu(g, choice::YesNo) != 0) {
       // いいえ or cancel: nothing is loaded.
     } else if (!ReadSlotFile(g, slot, g.SaveRecord)) {
       // The file went away meanwhile: the record holds another slot now.
@@ -467,7 +467,7 @@ int SaveLoadMenu(Game& g, int mode) {
       } else {
         // 6.5 A game that has reached the ending.
         ShowMessage(g, g.MESW, "このデータは、すでにエンディングに到達しています。&どうしますか？K");
-        switch (ChooseMenu(g, 22)) {
+        switch (ChooseMenu(g, choice::LoadHow)) {
           case 1: StartOver(g); break;
           case 2:
             StartAsPrincess(g);
