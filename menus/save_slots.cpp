@@ -214,10 +214,10 @@ std::string SlotPlaceLabel(int mapNumber, int viewX) {
 
 // ---- copying between the game and the record ------------------------------
 
-void CopySaveRecord(Game& g, int direction) {
+void CopySaveRecord(Game& g, SaveCopy direction) {
   SaveSlotFile& r = g.SaveRecord;
   int16_t* b = r.Block;
-  if (direction == 0) {
+  if (direction == SaveCopy::IntoRecord) {
     r.Name = g.HeroName;
     const int16_t values[28] = {
         g.Specialty, g.Level, g.Hp, g.MaxHp, g.Tp, g.MaxTp, g.Strength, g.Defense, g.Agility, g.Exp,
@@ -428,7 +428,7 @@ int SaveLoadMenu(Game& g, int mode) {
     // 5. Save.
     ShowMessage(g, g.MESW, label + "WにBセーブWします。よろしいですか？L");
     if (ChooseMenu(g, choice::YesNo) == 0) {
-      CopySaveRecord(g, 0);
+      CopySaveRecord(g, SaveCopy::IntoRecord);
       if (SaveSlot(g, slot) == 1) {
         g.LastSlot = static_cast<int16_t>(slot);
         ShowMessage(g, g.MESW, label + "Wにセーブしました。");
@@ -451,7 +451,7 @@ int SaveLoadMenu(Game& g, int mode) {
       ShowMessage(g, g.MESW, label + "Wには、何もありません。");
     } else {
       g.LastSlot = static_cast<int16_t>(slot);
-      CopySaveRecord(g, 1);
+      CopySaveRecord(g, SaveCopy::FromRecord);
       for (auto& v : g.Motion) v = 0;
       g.CoverActive = 0;
       SetInBattle(g, false);

@@ -188,7 +188,8 @@ bool ParseRecordingBytes(const uint8_t* data, size_t size, Recording& out, std::
   r.seed = in.U32();
   for (int16_t& s : r.settings) s = static_cast<int16_t>(in.U16());
   for (int i = 0; i < setting::Count; ++i)
-    if (in.error.empty() && (r.settings[i] < 0 || r.settings[i] > kSettingLimits[i])) in.Bad("setting " + std::to_string(i));
+    if (in.error.empty() && (r.settings[i] < 0 || r.settings[i] > kSettingLimits[i]))
+      in.Bad("setting " + std::to_string(i));
   uint8_t options = in.U8();
   if (in.error.empty() && options > 1) in.Bad("unknown options");
   r.debugMenu = options & 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/random.h"
+#include "state/choice_ids.h"
 #include "test_field_support.h"
 
 namespace zv {
@@ -323,7 +324,7 @@ TEST(FieldSpecial, ZOpensTheFieldMenuOnlyInTheFieldState) {
   bool opened = false;
   auto answer = t.platform.onPoll;
   t.platform.onPoll = [&](HeadlessPlatform& p) {
-    if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 30) opened = true;
+    if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == choice::FieldCommands) opened = true;
     answer(p);
   };
   g.KeyFlags[10] = 1;

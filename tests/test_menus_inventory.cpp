@@ -248,7 +248,7 @@ TEST(SidePanels, KeepClearOfTheWindowBorder) {
       {"techniques", [](Game& g) {
          g.KnownTechniqueCount = 1;
          g.KnownTechniques[0] = 1;
-         ChooseMenu(g, 31);
+         ChooseMenu(g, choice::Techniques);
        }},
       {"goods", [](Game& g) { ChooseMenu(g, 2); }},
       {"items", [](Game& g) { ItemList(g, 0); }},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/music_room.h"
+#include "state/settings.h"
 #include "test_support.h"
 
 namespace zv {
@@ -71,7 +72,7 @@ TEST(MusicRoom, LateFieldThemeStartsPastItsBeginningAndCancelLeaves) {
 TEST(MusicRoom, WithMusicOffTitlesShowButNothingPlays) {
   TestGame t("jukebox3");
   t.StartUp();
-  t.game.Settings[0] = 1;
+  t.game.Settings[setting::Music] = kSoundOff;
   Plan plan(t, {2});
   MusicRoom(t.game);
   EXPECT_EQ(t.platform.audio.openFile, "");

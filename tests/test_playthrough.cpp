@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "playthrough_data.h"
+#include "state/settings.h"
 #include "test_playthrough_bot.h"
 #include "test_support.h"
 
@@ -107,8 +108,8 @@ TEST(Playthrough, TheHeroPlaysTheStoryToTheEndingAndBackToTheTitle) {
   std::ifstream in(opti, std::ios::binary);
   unsigned char bytes[12] = {};
   in.read(reinterpret_cast<char*>(bytes), 12);
-  EXPECT_EQ(bytes[4] | bytes[5] << 8, 0);  // Settings[2], message speed 最速
-  EXPECT_EQ(bytes[6] | bytes[7] << 8, 1);  // Settings[3], the window
+  EXPECT_EQ(bytes[4] | bytes[5] << 8, kSpeedFastest);  // the third number: the message speed, 最速
+  EXPECT_EQ(bytes[6] | bytes[7] << 8, kScreenWindow);  // the fourth: the screen mode
   for (int slot = 1; slot <= 9; ++slot) EXPECT_FALSE(fs::exists(fs::path(d.t.dir) / ("data0" + std::to_string(slot) + ".zv1")));
 
   // Well inside the deadline: about a quarter of an hour of game time.

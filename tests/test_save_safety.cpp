@@ -22,6 +22,7 @@
 #include "menus/safe_file.h"
 #include "gfx/surface.h"
 #include "menus/save_slots.h"
+#include "state/settings.h"
 #include "test_title_driver.h"
 
 namespace zv {
@@ -55,7 +56,7 @@ std::vector<std::string> Entries(const std::string& dir) {
 void SaveAs(Game& g, int slot, const std::string& name, int level) {
   g.HeroName = name;
   g.Level = static_cast<int16_t>(level);
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
 }
 
 // Collects what is written to stderr. A pipe, not a file: the file-size
@@ -154,7 +155,7 @@ TEST(SaveFailure, TheSaveScreenSaysSoInsteadOfSaved) {
   g.GameState = StateTitle;
   g.STWI.visible = g.MENUW.visible = g.MESW.visible = true;
   g.HeroName = "ケン";
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
   ASSERT_EQ(SaveSlot(g, 3), 1);
   const auto before = ReadBytes(g.DataPath("data04.zv1"));
   g.LastSlot = 6;
@@ -186,10 +187,10 @@ TEST(SaveFailure, TheSaveScreenSaysSoInsteadOfSaved) {
 TEST(SaveFailure, TheSettingsFileIsToldOnStderrOnly) {
   TestGame t("save-fail-settings");
   Game& g = t.game;
-  g.Settings[2] = 4;
+  g.Settings[setting::MessageSpeed] = kSpeedSlowest;
   ASSERT_EQ(SaveSlot(g, 10), 1);
   const auto before = ReadBytes(g.DataPath("opti.dat"));
-  g.Settings[2] = 0;
+  g.Settings[setting::MessageSpeed] = kSpeedFastest;
   StderrCapture capture;
   {
     FileSizeLimit full(5);
