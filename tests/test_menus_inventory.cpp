@@ -250,7 +250,7 @@ TEST(SidePanels, KeepClearOfTheWindowBorder) {
          g.KnownTechniques[0] = 1;
          ChooseMenu(g, choice::Techniques);
        }},
-      {"goods", [](Game& g) { ChooseMenu(g, 2); }},
+      {"goods", [](Game& g) { ChooseMenu(g, choice::GoodsFirst); }},
       {"items", [](Game& g) { ItemList(g, 0); }},
       {"selling", [](Game& g) { ItemList(g, 1); }},
   };

@@ -58,10 +58,10 @@ TEST(Music, NumbersFilesAndSilence) {
   EXPECT_EQ(calls, (std::vector<std::string>{"close", "play"}));
   EXPECT_EQ(t.platform.audio.MidiMode(), "");
   // Music switched off still closes what plays.
-  PlayBgm(t.game, 1);
+  PlayBgm(t.game, bgm::Title);
   t.game.Settings[setting::Music] = kSoundOff;
   calls.clear();
-  PlayBgm(t.game, 2);
+  PlayBgm(t.game, bgm::TownAndCastle);
   EXPECT_EQ(calls, std::vector<std::string>{"close"});
 }
 
@@ -109,7 +109,7 @@ TEST(SoundEffects, NumbersAndSwitch) {
   PlaySe(t.game, 28);
   EXPECT_EQ(w, (std::vector<std::string>{"s01.wav", "s28.wav"}));
   t.game.Settings[setting::Effects] = kSoundOff;
-  PlaySe(t.game, 3);
+  PlaySe(t.game, se::Confirm);
   EXPECT_EQ(w.size(), 2u);
 }
 

@@ -76,7 +76,7 @@ TEST(WindowText, TextAndCursorsStayOffTheFrames) {
        [](const Game& g) { return g.Waiting.kind == WaitKind::Choice; }},
       {"technique_panel", Mesw, [](Game& g) { ChooseMenu(g, choice::Techniques); },
        [](const Game& g) { return g.Waiting.kind == WaitKind::Choice; }},
-      {"goods_panel", Mesw, [](Game& g) { ChooseMenu(g, 2); },
+      {"goods_panel", Mesw, [](Game& g) { ChooseMenu(g, choice::GoodsFirst); },
        [](const Game& g) { return g.Waiting.kind == WaitKind::Choice; }},
   };
   for (const Window& w : windows) {
