@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "map/load_map.h"
+#include "state/settings.h"
 #include "state/story_flags.h"
 
 namespace zv {
@@ -79,8 +80,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--help" || a == "-h") c.help = true;
     else if (a == "--version") c.version = true;
-    else if (a == "--window") c.start.forceScreenMode = 1;
-    else if (a == "--fullscreen") c.start.forceScreenMode = 0;
+    else if (a == "--window") c.start.forceScreenMode = kScreenWindow;
+    else if (a == "--fullscreen") c.start.forceScreenMode = kScreenFull;
     else if (a == "--no-audio") c.start.noAudio = true;
     else if (a == "--debug-menu") c.start.debugMenu = true;
     else if (a == "--data-dir") { if (value(v)) c.dataDir = v; }

@@ -7,6 +7,7 @@
 #include "state/game.h"
 #include "base/safe_file.h"
 #include "menus/save_slots.h"
+#include "state/settings.h"
 
 namespace zv {
 
@@ -61,7 +62,7 @@ WindowSettings ReadWindowSettings(const std::string& path) {
 void RememberWindow(Game& g) {
   WindowSettings now;
   now.scale = g.windowScale >= 1 && g.windowScale <= 8 ? g.windowScale : 0;
-  now.fullscreen = g.Settings[3] == 0 ? 1 : 0;
+  now.fullscreen = g.Settings[setting::ScreenMode] == kScreenFull ? 1 : 0;
   const std::string path = g.ConfigPath(kWindowSettingsFile);
   if (ReadWindowSettings(path) == now) {
     g.settingsNotSaved.erase(path);
