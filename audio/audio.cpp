@@ -6,24 +6,25 @@
 
 #include "state/game.h"
 #include "platform/platform.h"
+#include "state/settings.h"
 
 namespace zv {
 
 std::string BgmFile(int n) {
   switch (n) {
-    case 1: return "bg01.mid";
-    case 2: return "bg03.mid";
-    case 3: return "bg10.mid";
-    case 4: return "bg11.mid";
-    case 6: return "bg05.mid";
-    case 7: return "bg06.mid";
-    case 8: return "bg07.mid";
-    case 9: return "bg08.mid";
-    case 10: return "bg09.mid";
-    case 11: return "bg02.mid";
-    case 12: return "bg12.mid";
-    case 13: return "bg13.mid";
-    case 14: return "bg14.mid";
+    case bgm::Title: return "bg01.mid";
+    case bgm::TownAndCastle: return "bg03.mid";
+    case bgm::CaveAndRuins: return "bg10.mid";
+    case bgm::Village: return "bg11.mid";
+    case bgm::Battle: return "bg05.mid";
+    case bgm::Victory: return "bg06.mid";
+    case bgm::Boss: return "bg07.mid";
+    case bgm::Villain: return "bg08.mid";
+    case bgm::NightTerrace: return "bg09.mid";
+    case bgm::FieldLate: return "bg02.mid";
+    case bgm::DarkSummon: return "bg12.mid";
+    case bgm::Ending: return "bg13.mid";
+    case bgm::MidBoss: return "bg14.mid";
     default: return "";
   }
 }
@@ -54,8 +55,8 @@ void StartMidi(Game& g) {
 
 void PlayBgm(Game& g, int n) {
   CloseMidi(g);
-  if (g.Settings[0] != 0) return;
-  if (n == 11) {
+  if (g.Settings[setting::Music] != kSoundOn) return;
+  if (n == bgm::FieldLate) {
     // The late overworld theme skips its first moment.
     OpenMidi(g, "bg02.mid");
     g.platform->GetAudio().PlayMidi(15);
@@ -69,7 +70,7 @@ void PlayBgm(Game& g, int n) {
 }
 
 void PlaySe(Game& g, int n) {
-  if (g.Settings[1] != 0 || n < 1 || n > 28) return;
+  if (g.Settings[setting::Effects] != kSoundOn || n < se::kFirst || n > se::kLast) return;
   char name[16];
   std::snprintf(name, sizeof name, "s%02d.wav", n);
   g.platform->GetAudio().PlayWave(g.DataPath(name));

@@ -2,10 +2,14 @@
 #pragma once
 #include <string>
 
+#include "state/sounds.h"
+
 namespace zv {
 struct Game;
 
+// n is a bgm:: piece, or any other number for silence.
 void PlayBgm(Game& g, int n);
+// n is an se:: effect; any other number plays nothing.
 void PlaySe(Game& g, int n);
 void CloseMidi(Game& g);
 void StopMidi(Game& g);

@@ -53,7 +53,7 @@ void PlainAttack(Game& g, BattleRun& b) {
   }
   if (Roll(g) <= 7 && b.strongHit == 0) {
     Say(g, b.actor == 0 ? "会心の一撃！！" : "痛恨の一撃！！");
-    PlaySe(g, 28);
+    PlaySe(g, se::Critical);
     amount *= 2;
     b.strongHit = 1;
   }
@@ -69,7 +69,7 @@ void PlainAttack(Game& g, BattleRun& b) {
                     (e >= roll1 || (roll2 <= 5 && b.actor == 1 && g.Combatants[0].sleepTurns == -1));
   if (miss) {
     Say(g, b.actor == 1 ? "B" + g.Combatants[0].name + "Wは攻撃をかわした！！" : "しかし、かわされてしまった！");
-    PlaySe(g, 14);
+    PlaySe(g, se::Miss);
     b.phase = BattlePhase::AfterAction;
     return;
   }
@@ -147,7 +147,7 @@ void Poison(Game& g, BattleRun& b) {
   Say(g, "B" + me.name + "Wは、" + text);
   PlayBattleEffect(g, b.action, b.enemy, b.actor);
   if (target.poisonTurns >= 1) {
-    PlaySe(g, 14);
+    PlaySe(g, se::Miss);
     Say(g, "しかし、効果がなかった。");
   } else {
     Say(g, "B" + target.name + "Wは、毒に侵された！！");
@@ -184,7 +184,7 @@ void SleepOrSeal(Game& g, BattleRun& b, int kind) {
       target.sealTurns = S(R(g, 2, 4));
     }
   } else {
-    PlaySe(g, 14);
+    PlaySe(g, se::Miss);
     Say(g, "しかし、効果がなかった。");
   }
   b.phase = BattlePhase::AfterAction;
@@ -199,7 +199,7 @@ void Curse(Game& g, BattleRun& b) {
   const int chance = (b.enemy == 22 || b.enemy == 26) ? 100 : 40;
   const int roll = Roll(g);
   if (b.actor == 0 && roll <= chance) {
-    PlaySe(g, 14);
+    PlaySe(g, se::Miss);
     Say(g, "しかし、効果がなかった。");
     b.phase = BattlePhase::AfterAction;
     return;
@@ -305,7 +305,7 @@ void ActionStep(Game& g, BattleRun& b) {
 }
 
 void DamageStep(Game& g, BattleRun& b) {
-  PlaySe(g, b.actor == 1 ? 4 : 5);
+  PlaySe(g, b.actor == 1 ? se::HeroHurt : se::EnemyHit);
   ShakeBattleScene(g, 1 - b.actor, b.enemy);
   const std::string amount = Num(b.amount);
   if (b.actor == 1) {
@@ -345,7 +345,7 @@ void StatusTick(Game& g, BattleRun& b, int n) {
   } else {
     int damage = c.maxHp / 15 + R(g, 0, 2);
     if (damage < 1) damage = 1;
-    PlaySe(g, n == 1 ? 5 : 4);
+    PlaySe(g, n == 1 ? se::EnemyHit : se::HeroHurt);
     ShakeBattleScene(g, n, b.enemy);
     Say(g, "B" + c.name + "Wは、毒によってB" + Num(damage) + "Wのダメージをうけた！！");
     c.hp = S(std::max(0, c.hp - damage));

@@ -95,7 +95,7 @@ int16_t ItemPower(const Game& g, int id) {
 }
 
 void Flee(Game& g, BattleRun& b) {
-  PlaySe(g, 1);
+  PlaySe(g, se::Flee);
   Say(g, "B" + HeroSideName(g) + "Wは逃げだした！！");
   int roll = RandomRange(g, 1, 100);
   if (roll <= 20 || b.enemy == 21 || b.enemy == 22 || b.enemy == 26) {
@@ -242,7 +242,7 @@ void TurnStartStep(Game& g, BattleRun& b) {
 }
 
 void HeroCommandStep(Game& g, BattleRun& b) {
-  const int row = ChooseMenu(g, 35);
+  const int row = ChooseMenu(g, choice::BattleCommands);
   WaitMs(g, 100);
   Combatant& hero = g.Combatants[0];
   switch (row) {
@@ -255,7 +255,7 @@ void HeroCommandStep(Game& g, BattleRun& b) {
         Say(g, "封じられていて使えない。");
         return;
       }
-      const int pick = ChooseMenu(g, 31);
+      const int pick = ChooseMenu(g, choice::Techniques);
       if (pick < 0 || pick >= g.KnownTechniqueCount || pick > 20) return;
       const int tech = g.KnownTechniques[pick];
       if (tech < 0 || tech >= kTechniqueRows) return;
@@ -366,14 +366,14 @@ void VictoryStep(Game& g, BattleRun& b) {
     Cls(g.MESW);
     ScreenTransition(g, 0);
   } else {
-    PlaySe(g, 7);
+    PlaySe(g, se::EnemyDefeated);
     RedrawBattleScene(g);  // the beaten enemy as a white shape
     WaitMs(g, 80);
     en.hp = -1;
     RedrawBattleScene(g);  // and gone
     WaitMs(g, 250);
     if (e == 16 || e == 21) CloseMidi(g);
-    else PlayBgm(g, 7);
+    else PlayBgm(g, bgm::Victory);
     SetInBattle(g, false);
     b.result = 1;
     Say(g, "B" + en.name + "Wを倒した！！");
@@ -493,11 +493,11 @@ int16_t RunBattle(Game& g, int16_t enemyId, int16_t battleKind) {
   b.battleKind = battleKind;
 
   SetInBattle(g, true);
-  PlaySe(g, 6);
-  if (enemyId == 18 || enemyId == 19 || enemyId == 21 || enemyId == 25) PlayBgm(g, 14);
-  else if (enemyId == 22 || enemyId == 26) PlayBgm(g, 12);
-  else if (battleKind != 0) PlayBgm(g, 8);
-  else PlayBgm(g, 6);
+  PlaySe(g, se::BattleStart);
+  if (enemyId == 18 || enemyId == 19 || enemyId == 21 || enemyId == 25) PlayBgm(g, bgm::MidBoss);
+  else if (enemyId == 22 || enemyId == 26) PlayBgm(g, bgm::DarkSummon);
+  else if (battleKind != 0) PlayBgm(g, bgm::Boss);
+  else PlayBgm(g, bgm::Battle);
   OpeningFlashes(g, enemyId);
 
   if (battleKind == 0) b.enemy = enemyId == -1 ? ChooseEnemyByArea(g) : enemyId;

@@ -186,7 +186,7 @@ struct Effect {
 void Effect::Charge() {
   int s = 0;
   for (int d = 60; d >= 10; d -= 2) {
-    PlaySe(g, 17);
+    PlaySe(g, se::Slash);
     for (int n = 15; n <= 16; ++n) {
       Bob();
       Redraw();
@@ -225,7 +225,7 @@ void Effect::Slot() {
     Redraw();
     if (c <= 70) {
       n = R(1, 99);
-      PlaySe(g, 15);
+      PlaySe(g, se::Grind);
     }
     if (c <= 70 || c % 2 == 0) {
       DrawDigit(g, n / 10, 50, 96);
@@ -239,15 +239,15 @@ void Effect::Slot() {
 void Effect::Play(int id) {
   switch (id) {
     case 1:  // vacuum slash
-      PlaySe(g, 17);
+      PlaySe(g, se::Slash);
       Sequence({7, 8}, 0, 0, 300, 200, 200);
       break;
     case 2:  // cross slash
-      PlaySe(g, 17);
+      PlaySe(g, se::Slash);
       Sequence({9, 10}, 50, 0, 200, 300, 200);
       break;
     case 3:  // gale wave: flies away and shrinks
-      PlaySe(g, 25);
+      PlaySe(g, se::Gale);
       for (int i = 0; i <= 20; ++i) {
         int v = -60 + 3 * i, t = 270 - 7 * i;
         Redraw();
@@ -256,7 +256,7 @@ void Effect::Play(int id) {
       }
       break;
     case 4:  // ice shards
-      PlaySe(g, 26);
+      PlaySe(g, se::Ice);
       for (int i = 0; i < 26; ++i) {
         if (actor == 0) Bob();
         Redraw();
@@ -270,7 +270,7 @@ void Effect::Play(int id) {
       }
       break;
     case 5:  // V-shine
-      PlaySe(g, 17);
+      PlaySe(g, se::Slash);
       for (int n = 15; n <= 16; ++n) {
         Redraw();
         DrawToku(g, n, 50, g.EnemyPicY + g.EnemyPicH / 2 - 100, 200, 200, 0, 0, 100, 100);
@@ -278,7 +278,7 @@ void Effect::Play(int id) {
       }
       break;
     case 6:  // ruin force: a shrinking orb drifting right
-      PlaySe(g, 18);
+      PlaySe(g, se::Dark);
       for (int i = 0; i <= 30; ++i) {
         int v = -60 + 3 * i;
         Redraw();
@@ -287,19 +287,19 @@ void Effect::Play(int id) {
       }
       break;
     case 7:  // healing: light green flashes, or the enemy glowing white
-      PlaySe(g, 9);
+      PlaySe(g, se::Heal);
       Flash(40, [] { return 10; }, actor == 1);
       break;
     case 8:  // fire pillar
-      PlaySe(g, 10);
+      PlaySe(g, se::Fire);
       Alternate(5, 11, 100, false, 84, 60, 132, 206);
       break;
     case 10:  // thunder
-      PlaySe(g, 8);
+      PlaySe(g, se::Lightning);
       Sequence({2, 3, 4}, 0, 0, 180, 265, 100);
       break;
     case 11:  // holy light storm over the enemy
-      PlaySe(g, 13);
+      PlaySe(g, se::Boom);
       ScreenTransition(g, 5);
       Scroll(25, true, -1);
       g.EnemyPicY = savedY;
@@ -309,12 +309,12 @@ void Effect::Play(int id) {
       ScreenTransition(g, 5);
       break;
     case 12:  // yellow flashes
-      PlaySe(g, 11);
+      PlaySe(g, se::PowerUp);
       Flash(40, [] { return 14; }, actor == 1);
       break;
     case 14:  // ki bullet
       for (int i = 0; i < 16; ++i) {
-        PlaySe(g, 15);
+        PlaySe(g, se::Grind);
         Bob();
         Redraw();
         DrawToku(g, i & 1, 97, 75);
@@ -323,7 +323,7 @@ void Effect::Play(int id) {
       break;
     case 16:  // ki bullets all over the scene
       for (int i = 0; i < 31; ++i) {
-        PlaySe(g, 15);
+        PlaySe(g, se::Grind);
         Bob();
         Redraw();
         int x = R(20, 200);
@@ -336,24 +336,24 @@ void Effect::Play(int id) {
       Slot();
       break;
     case 20:  // bite
-      PlaySe(g, 12);
+      PlaySe(g, se::Drain);
       Alternate(0, 11, 50, false, 18, -10, 264, 291);
       break;
     case 21:  // killer wing
-      PlaySe(g, 17);
+      PlaySe(g, se::Slash);
       Sequence({7, 8}, -50, -25, 450, 300, 200);
       break;
     case 22:  // black chain slash
-      PlaySe(g, 17);
+      PlaySe(g, se::Slash);
       Sequence({11, 12}, 0, 0, 300, 300, 200);
       break;
     case 23:  // fire breath
-      PlaySe(g, 13);
+      PlaySe(g, se::Boom);
       Alternate(5, 16, 100, false, 18, -85, 264, 412);
       break;
     case 25:  // the whole scene in holy light, the window flashing red
     case 42:  // the same with blue flames
-      PlaySe(g, 13);
+      PlaySe(g, se::Boom);
       ScreenTransition(g, 5);
       Scroll(id == 25 ? 25 : 26, false, id == 25 ? 12 : 9);
       Redraw();
@@ -361,7 +361,7 @@ void Effect::Play(int id) {
       ScreenTransition(g, 1);
       break;
     case 26:  // life drain: a shrinking wisp rising to the centre
-      PlaySe(g, 18);
+      PlaySe(g, se::Dark);
       for (int i = 0; i <= 35; ++i) {
         int v = -60 + 3 * i, t = 310 - 6 * i;
         Redraw();
@@ -370,11 +370,11 @@ void Effect::Play(int id) {
       }
       break;
     case 27:  // curse words
-      PlaySe(g, 18);
+      PlaySe(g, se::Dark);
       GrowingBall(27);
       break;
     case 28:  // poison cloud, pulsing
-      PlaySe(g, 19);
+      PlaySe(g, se::Poison);
       for (int i = 0; i <= 10; ++i) {
         int half = (actor == 0 ? 100 : 150) - (i % 2 == 0 ? 0 : 10);
         Redraw();
@@ -383,7 +383,7 @@ void Effect::Play(int id) {
       }
       break;
     case 29:  // the seal medallion spinning like a coin
-      PlaySe(g, 20);
+      PlaySe(g, se::Seal);
       for (int i = 0; i <= 30; ++i) {
         Redraw();
         if (actor == 0) {
@@ -397,7 +397,7 @@ void Effect::Play(int id) {
       }
       break;
     case 30:  // sleep puffs
-      PlaySe(g, 21);
+      PlaySe(g, se::Sleep);
       for (int i = 0; i <= 20; ++i) {
         Redraw();
         if (actor == 0) {
@@ -413,11 +413,11 @@ void Effect::Play(int id) {
       }
       break;
     case 32:  // flashes of random colours
-      PlaySe(g, 9);
+      PlaySe(g, se::Heal);
       Flash(40, [this] { return R(9, 15); }, false);
       break;
     case 33:  // TP drain: an orb rising from below
-      PlaySe(g, 18);
+      PlaySe(g, se::Dark);
       for (int i = 0; i <= 25; ++i) {
         int v = -60 + 4 * i, t = 270 - 7 * i;
         Redraw();
@@ -430,11 +430,11 @@ void Effect::Play(int id) {
       Ripple();
       break;
     case 37:  // killer wing II
-      PlaySe(g, 18);
+      PlaySe(g, se::Dark);
       GrowingBall(20);
       break;
     case 39:  // fire ball growing out of the centre
-      PlaySe(g, 13);
+      PlaySe(g, se::Boom);
       for (int v = 1, f = 0; v <= 250; v += 3, f = (f + 1) % 4) {
         Redraw();
         DrawToku(g, 29, 144 - v, 144 - v, 2 * v, 2 * v, 32 * f, 0, 32, 32);

@@ -83,7 +83,7 @@ void Bestiary(Game& g) {
       ScreenTransition(g, 1);
       drawn = true;
     } else {
-      int row = ChooseMenu(g, 33);
+      int row = ChooseMenu(g, choice::Bestiary);
       if (row == -1) row = 3;
       switch (row) {
         case 0:

@@ -4,6 +4,7 @@
 #include "state/game.h"
 #include "gfx/choose_menu.h"
 #include "gfx/text.h"
+#include "state/choice_ids.h"
 #include "state/story_flags.h"
 
 namespace zv {
@@ -41,7 +42,7 @@ void GoodsPanel(Game& g, int row) {
 
 std::vector<std::string> MenuRows(Game& g, int id) {
   std::vector<std::string> rows;
-  if (id >= 2 && id <= 10) {
+  if (choice::IsGoods(id)) {
     std::vector<int16_t> list = ShopList(id);
     for (size_t i = 0; i < list.size() && i < 21; ++i) {
       g.MenuItemIds[i] = list[i];
@@ -50,20 +51,20 @@ std::vector<std::string> MenuRows(Game& g, int id) {
     }
     return rows;
   }
+  if (choice::IsInn(id)) return {"泊まる  ", "やめる"};
   switch (id) {
-    case 11: case 12: case 13: case 14: case 15: return {"泊まる  ", "やめる"};
-    case 16: return {"買う", "売る", "やめる"};
-    case 17: return {"払う", "やめとく"};
-    case 18: return {"クイズに挑戦する", "また今度"};
-    case 19: return {"はい", "いいえ"};
-    case 21: return {"通常モード", "サクサクモード"};
-    case 22:
+    case choice::BuySell: return {"買う", "売る", "やめる"};
+    case choice::Pay: return {"払う", "やめとく"};
+    case choice::Quiz: return {"クイズに挑戦する", "また今度"};
+    case choice::YesNo: return {"はい", "いいえ"};
+    case choice::GamePace: return {"通常モード", "サクサクモード"};
+    case choice::LoadHow:
       rows = {"このままロード", "最初から"};
       if (g.StoryFlags[flag::ClearedWithSword] == 1 && g.StoryFlags[flag::ClearedWithMagic] == 1 &&
           g.StoryFlags[flag::ClearedWithKi] == 1)
         rows.push_back("ミナで始める");
       return rows;
-    case 25: {
+    case choice::WarpPlaces: {
       int n = g.StoryFlags[flag::WarpCount];
       for (int i = 0; i < n && flag::WarpDestination(i) <= flag::Last; ++i) {
         int code = g.StoryFlags[flag::WarpDestination(i)];
@@ -71,22 +72,22 @@ std::vector<std::string> MenuRows(Game& g, int id) {
       }
       return rows;
     }
-    case 28: return {"装備してもらう", "遠慮しとく"};
-    case 29: return {"休む", "やめる"};
-    case 30:
+    case choice::EquipNow: return {"装備してもらう", "遠慮しとく"};
+    case choice::Rest: return {"休む", "やめる"};
+    case choice::FieldCommands:
       return {"ステータス", "特殊技", "道具",
               (g.MapNumber == 0 || g.OnMagicCircle == -1) ? "セーブ" : "－－－－－－", "ロード"};
-    case 31:
+    case choice::Techniques:
       for (int i = 0; i < g.KnownTechniqueCount && i < 21; ++i) {
         int t = g.KnownTechniques[i];
         rows.push_back(t >= 0 && t < kTechniqueRows ? g.TechniqueNames[t] : "");
       }
       return rows;
-    case 32: return {"次へ", "前へ", "やめる"};
-    case 33: return {"次へ", "前へ", "背景変更", "やめる"};
-    case 35: return {"攻撃", "特殊技", "道具", "逃げる"};
-    case 37: return {"はい", "やり直す"};
-    case 40:
+    case choice::MusicRoom: return {"次へ", "前へ", "やめる"};
+    case choice::Bestiary: return {"次へ", "前へ", "背景変更", "やめる"};
+    case choice::BattleCommands: return {"攻撃", "特殊技", "道具", "逃げる"};
+    case choice::StatsDone: return {"はい", "やり直す"};
+    case choice::SaveSlots:
       for (int i = 1; i <= 9; ++i) rows.push_back("DATA " + Num(i));
       return rows;
     default: return rows;
@@ -97,19 +98,19 @@ int16_t ChooseMenu(Game& g, int id) {
   ChoiceList list;
   list.id = id;
   list.rows = MenuRows(g, id);
-  if (id >= 2 && id <= 10) {
+  if (choice::IsGoods(id)) {
     // The goods lists share one remembered row: the last one bought or sold.
     list.start = g.LastMenuRow;
     list.panel = GoodsPanel;
-  } else if (id == 31) {
+  } else if (id == choice::Techniques) {
     // The technique list keeps its cursor, even when cancelled.
     list.start = g.TechniqueCursor;
     list.panel = TechniquePanel;
   }
-  const Choice choice = ChooseFrom(g, list);
-  if (id == 31) g.TechniqueCursor = static_cast<int16_t>(choice.cursor);
-  if (id >= 2 && id <= 10 && choice.row >= 0) g.LastMenuRow = static_cast<int16_t>(choice.row);
-  return static_cast<int16_t>(choice.row);
+  const Choice picked = ChooseFrom(g, list);
+  if (id == choice::Techniques) g.TechniqueCursor = static_cast<int16_t>(picked.cursor);
+  if (choice::IsGoods(id) && picked.row >= 0) g.LastMenuRow = static_cast<int16_t>(picked.row);
+  return static_cast<int16_t>(picked.row);
 }
 
 std::vector<int16_t> ShopList(int n) {

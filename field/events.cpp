@@ -378,7 +378,7 @@ void RegisterTown(Game& g, int map) {
 // ------------------------------------------------------------- services
 
 void CastleRest(Game& g) {
-  if (ChooseMenu(g, 29) == 0) {
+  if (ChooseMenu(g, choice::Rest) == 0) {
     InnSleep(g);
     Say(g, "おはようございます、お気をつけて。");
   } else {
@@ -388,7 +388,7 @@ void CastleRest(Game& g) {
 
 void GameMode(Game& g) {
   Say(g, "B通常モードW&通常通りの進行&BサクサクモードW&経験値、お金が2倍になる。K");
-  int row = ChooseMenu(g, 21);
+  int row = ChooseMenu(g, choice::GamePace);
   if (row < 0) {
     Say(g, "キャンセルですね。わかりました。");
     return;
@@ -414,7 +414,7 @@ void Trainer(Game& g, int service) {
   const Lesson& l = kLessons[service - kTrainerStrength];
   int16_t& stat = g.*l.stat;
   Say(g, "B" + Num(l.price) + l.offer);
-  if (ChooseMenu(g, 17) != 0) {
+  if (ChooseMenu(g, choice::Pay) != 0) {
     Say(g, "そうですか。なら仕方ありませんね。");
     return;
   }
@@ -430,7 +430,7 @@ void Trainer(Game& g, int service) {
   DrawStatusPanel(g);
   Say(g, "かしこまりました。では、いきますよ～");
   Say(g, "はんにゃら、へんにゃら、ふんにゃら、は～～～～～～～～");
-  PlaySe(g, 11);
+  PlaySe(g, se::PowerUp);
   ScreenTransition(g, 4);
   stat = S(stat + l.gain > l.cap ? l.cap : stat + l.gain);
   DrawStatusPanel(g);
@@ -438,7 +438,7 @@ void Trainer(Game& g, int service) {
 }
 
 void QuizMaster(Game& g) {
-  if (ChooseMenu(g, 18) != 0) {
+  if (ChooseMenu(g, choice::Quiz) != 0) {
     Say(g, "s村長s&そうですか、残念です。");
     return;
   }
@@ -464,13 +464,13 @@ void QuizMaster(Game& g) {
     Say(g, "s村長s&残念ながら賞品はありません。");
   }
   Say(g, "s村長s&又の挑戦をお待ちしております。");
-  PlayBgm(g, 4);
+  PlayBgm(g, bgm::Village);
 }
 
 void MusicHouse(Game& g) {
-  if (ChooseMenu(g, 19) == 0) {
+  if (ChooseMenu(g, choice::YesNo) == 0) {
     MusicRoom(g);
-    PlayBgm(g, 2);
+    PlayBgm(g, bgm::TownAndCastle);
     Say(g, "お気をつけて。");
   } else {
     Say(g, "そうですか。仕方ありません。");
@@ -478,7 +478,7 @@ void MusicHouse(Game& g) {
 }
 
 void MonsterHouse(Game& g) {
-  if (ChooseMenu(g, 19) == 0) {
+  if (ChooseMenu(g, choice::YesNo) == 0) {
     ScreenTransition(g, 0);
     Bestiary(g);
     BuildMapLayer(g, g.ViewX, g.ViewY);
@@ -541,7 +541,7 @@ void Informant(Game& g) {
   Flag(g, flag::InformantTopic) = S(topic);
   Flag(g, flag::InformantPaid) = 0;
   Say(g, "s情報屋s&いい話がありますよ。B" + Num(price) + "WＧで、どうです？K");
-  if (ChooseMenu(g, 17) != 0) {
+  if (ChooseMenu(g, choice::Pay) != 0) {
     Say(g, "s情報屋s&そうですか。気が変わったら、また来て下さい。");
     return;
   }
@@ -601,7 +601,7 @@ void VillageChief(Game& g, int object) {
   Say(g, "s村長s&B" + g.ItemNames[21] + "Wといってな、遺跡のある場所で使うと、道を開いてくれる。");
   Say(g, "s村長s&バンブレーガの城は、ここからB北東W、川の向こうじゃ。@s村長s&・・・頼んだぞ、若いの。あやつを、止めてやってくれ。");
   Say(g, me + "ああ、まかせとけ！");
-  PlayBgm(g, 4);
+  PlayBgm(g, bgm::Village);
   Flag(g, flag::ChiefsTale) = flag::chief::TaleTold;
 }
 
@@ -648,7 +648,7 @@ void Trials(Game& g) {
   const int d = trial < step::FirstBeastBeaten ? 0 : trial <= step::FirstRewardGiven ? 1 : 2;
   if (d == 2) Say(g, "sアークs&最後の相手は、この私だ。全力で来い。@sアークs&覚悟はいいか？K");
   else Say(g, "sアークs&我が召還獣、B" + g.EnemyNames[23 + d] + "Wを呼び出す。戦う覚悟はあるか？K");
-  if (ChooseMenu(g, 19) != 0) {
+  if (ChooseMenu(g, choice::YesNo) != 0) {
     Say(g, "sアークs&そうか。覚悟ができたら、また来るがいい。");
     return;
   }

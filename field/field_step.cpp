@@ -145,7 +145,7 @@ void Arrive(Game& g) {
 
   if (t == 40) {
     g.OnMagicCircle = -1;
-    PlaySe(g, 3);
+    PlaySe(g, se::Confirm);
   } else {
     g.OnMagicCircle = 0;
   }
@@ -194,12 +194,12 @@ void Arrive(Game& g) {
     if (t == 52 || t == 53) {
       // A one-time warp: it dims as the hero is carried off.
       g.Tile(hx, hy) = 50;
-      PlaySe(g, 23);
+      PlaySe(g, se::Open);
       BuildMapLayer(g, g.ViewX, g.ViewY);
       ComposeFieldView(g);
       WaitMs(g, 250);
     }
-    PlaySe(g, 22);
+    PlaySe(g, se::Warp);
     g.ControlsRotated = 0;
     WarpTile(g, g.MapNumber, S(hx), S(hy));
     return;
@@ -297,13 +297,13 @@ void StartStep(Game& g) {
     TalkTo(g, g.MapNumber, S(tx), S(ty), S(o));
   } else if (t == 90) {
     g.Tile(tx, ty) = 91;
-    PlaySe(g, 23);
+    PlaySe(g, se::Open);
     BuildMapLayer(g, g.ViewX, g.ViewY);
     ComposeFieldView(g);
     OpenChest(g, g.MapNumber, S(tx), S(ty));
   } else if (t == 92 || t == 93) {
     g.Tile(tx, ty) = static_cast<uint8_t>(t - 4);
-    PlaySe(g, 23);
+    PlaySe(g, se::Open);
     BuildMapLayer(g, g.ViewX, g.ViewY);
   }
 }
@@ -355,7 +355,7 @@ void DreamEnding(Game& g) {
   ShowMessage(g, g.MESW, "sミナs&・・・・助けて・・・" + g.HeroName + "・・・・");
   ScreenTransition(g, 0);
   g.GameState = StateEnding;
-  PlayBgm(g, 13);
+  PlayBgm(g, bgm::Ending);
 }
 
 }  // namespace
@@ -368,7 +368,7 @@ void FieldStep(Game& g) {
   if (g.StoryFlags[flag::NaturalWaterDrinks] == flag::TheDream) {
     DreamEnding(g);
   } else if (g.KeyFlags[key::Confirm] == 1 && g.GameState == StateField) {
-    PlaySe(g, 3);
+    PlaySe(g, se::Confirm);
     g.KeyFlags[key::Confirm] = 0;
     FieldMenu(g);
   }
@@ -414,7 +414,7 @@ void TakeExit(Game& g, int16_t map, int16_t x, int16_t y) {
         // The princess's cell: the rescue scene takes over from here.
         g.GameState = StateRescue;
         g.SceneActorY = -50;
-        g.MapBgm = 0;
+        g.MapBgm = bgm::Silence;
         g.HeroPxY = -32;
         BuildMapLayer(g, g.ViewX, g.ViewY);
       }

@@ -210,7 +210,7 @@ int16_t QuizGame(Game& g, int n) {
 
   const WaitInfo saved = g.Waiting;
   SetInBattle(g, true);
-  PlayBgm(g, 6);
+  PlayBgm(g, bgm::Battle);
 
   enum { Next, Answering, Correct, Wrong, TimeOut, Advance } phase = Next;
   int j = 1;
@@ -249,7 +249,7 @@ int16_t QuizGame(Game& g, int n) {
       }
       case Correct:
         g.Waiting = {WaitKind::None, "", -1, j, false};
-        PlaySe(g, 11);
+        PlaySe(g, se::PowerUp);
         ScreenTransition(g, 4);
         ++score;
         ShowMessage(g, g.MESW, "正解");
@@ -257,14 +257,14 @@ int16_t QuizGame(Game& g, int n) {
         break;
       case Wrong:
         g.Waiting = {WaitKind::None, "", -1, j, false};
-        PlaySe(g, 4);
+        PlaySe(g, se::HeroHurt);
         ScreenTransition(g, 9);
         ShowMessage(g, g.MESW, "不正解");
         phase = Advance;
         break;
       case TimeOut:
         g.Waiting = {WaitKind::None, "", -1, j, false};
-        PlaySe(g, 4);
+        PlaySe(g, se::HeroHurt);
         ScreenTransition(g, 9);
         ShowMessage(g, g.MESW, "時間切れ！！");
         phase = Advance;
@@ -272,7 +272,7 @@ int16_t QuizGame(Game& g, int n) {
       case Advance:
         ++j;
         if (j > n) {
-          PlayBgm(g, 7);
+          PlayBgm(g, bgm::Victory);
           SetInBattle(g, false);
           g.Waiting = saved;
           return score;

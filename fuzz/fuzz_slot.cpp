@@ -22,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_trap();
   Game& g = fuzz::SharedGame();
   g.SaveRecord = r;
-  CopySaveRecord(g, 1);
+  CopySaveRecord(g, SaveCopy::FromRecord);
   if (g.InventorySize < 0 || g.InventorySize > 51 || g.KnownTechniqueCount < 0 || g.KnownTechniqueCount > 16 ||
       g.MapNumber < 0 || g.MapNumber > 12)
     __builtin_trap();
   (void)SlotPlaceLabel(r.Block[13], r.Block[16]);
   (void)SlotNumberColour(r.StoryFlags[flag::ClearCount]);
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
   return 0;
 }

@@ -24,13 +24,13 @@ Choice ChooseFrom(Game& g, const ChoiceList& list) {
   for (int i = 0; i < count; ++i) DrawText(g, m, rows[i], 15, 15, 25, 15 * i);
   panel();
 
-  int result = -1, sound = 24;
+  int result = -1, sound = se::Cancel;
   for (;;) {
     int direction = 0;
     if (g.KeyFlags[key::Down] > 0) { direction = 1; g.KeyFlags[key::Down] = 0; }
     if (g.KeyFlags[key::Up] > 0) { direction = -1; g.KeyFlags[key::Up] = 0; }
     if (direction != 0) {
-      PlaySe(g, 2);
+      PlaySe(g, se::Cursor);
       DrawText(g, m, "■", 15, 1, 5, 15 * row);
       row += direction;
       if (row < 0) row = count - 1;
@@ -41,13 +41,13 @@ Choice ChooseFrom(Game& g, const ChoiceList& list) {
     if (g.KeyFlags[key::Confirm] == 1) {
       g.KeyFlags[key::Confirm] = 0;
       result = row;
-      sound = 3;
+      sound = se::Confirm;
       break;
     }
     if (g.KeyFlags[key::Cancel] == 1) {
       g.KeyFlags[key::Cancel] = 0;
       result = -1;
-      sound = 24;
+      sound = se::Cancel;
       break;
     }
     // Say what the list waits for, as it is now, before pumping events.

@@ -8,14 +8,15 @@
 #include "gfx/text.h"
 #include "loop/loop.h"
 #include "state/keys.h"
+#include "state/settings.h"
 
 namespace zv {
 
 int MessageDelay(const Game& g) {
   static const int kField[5] = {10, 20, 30, 40, 50};
   static const int kBattle[5] = {1, 10, 20, 30, 40};
-  int speed = g.Settings[2];
-  if (speed < 0 || speed > 4) speed = 2;
+  int speed = g.Settings[setting::MessageSpeed];
+  if (speed < kSpeedFastest || speed > kSpeedSlowest) speed = kSpeedNormal;
   return g.MessageWindowPace == MessagePace::Battle ? kBattle[speed] : kField[speed];
 }
 
@@ -129,7 +130,7 @@ void ShowMessage(Game& g, FrameSurface& fs, const std::string& text) {
     WaitMs(g, delay);
   }
   if (end == SoundReturn) {
-    PlaySe(g, 3);
+    PlaySe(g, se::Confirm);
   } else if (end == None) {
     WaitMs(g, delay);
     if (g.MessageWindowPace == MessagePace::Battle) {

@@ -86,18 +86,18 @@ void ScreenTransition(Game& g, int mode) {
       for (int i = 0; i < 7; ++i) FieldFlash(g, 15);
       break;
     case 6:
-      PlaySe(g, 26);
+      PlaySe(g, se::Ice);
       for (int i = 0; i < 11; ++i) FieldFlash(g, 9);
       break;
     case 7:
       for (int i = 0; i < 11; ++i) {
-        PlaySe(g, 4);
+        PlaySe(g, se::HeroHurt);
         FieldFlash(g, 12);
       }
       break;
     case 8:
     case 10:
-      PlaySe(g, 13);
+      PlaySe(g, se::Boom);
       for (int s = 10; s >= 1; --s) {
         GridPass(g, s, mode == 8 ? white : black);
         Frame(g);

@@ -6,6 +6,7 @@
 #include "loop/stop_signals.h"
 #include "platform/platform.h"
 #include "state/game.h"
+#include "state/keys.h"
 
 namespace zv {
 
@@ -67,7 +68,7 @@ void WaitMs(Game& g, int ms) {
 void PumpEvents(Game& g) {
   Platform& p = *g.platform;
   // Taps held back for the game's look fall now that it has looked.
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < kKeyFlagCount; ++i) {
     if (g.keyUpPending[i] && g.keyDownLook[i] != g.keyLooks) {
       g.KeyFlags[i] = 0;
       g.keyUpPending[i] = false;
@@ -97,12 +98,12 @@ void PumpEvents(Game& g) {
 
 static int KeyIndex(int key) {
   switch (key) {
-    case VK_DOWN: return 2;
-    case VK_LEFT: return 4;
-    case VK_RIGHT: return 6;
-    case VK_UP: return 8;
-    case VK_X: return 9;
-    case VK_Z: return 10;
+    case VK_DOWN: return key::Down;
+    case VK_LEFT: return key::Left;
+    case VK_RIGHT: return key::Right;
+    case VK_UP: return key::Up;
+    case VK_X: return key::Cancel;
+    case VK_Z: return key::Confirm;
     default: return -1;
   }
 }

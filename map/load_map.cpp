@@ -348,8 +348,8 @@ bool NotRescued(const Game& g) { return g.StoryFlags[flag::PrincessRescued] == 0
 constexpr Entrance kEntrances[] = {
     // 0, the overworld: the view by the place the hero comes out of; from
     // anywhere else the view is kept.
-    {.entry = 0, .camera = {-99, -99, 100, 100}, .facing = 0, .bgm = 1},
-    {.entry = 0, .when = AfterTheBeastFalls, .bgm = 11},
+    {.entry = 0, .camera = {-99, -99, 100, 100}, .facing = 0, .bgm = bgm::Title},
+    {.entry = 0, .when = AfterTheBeastFalls, .bgm = bgm::FieldLate},
     {.entry = 0, .from = 1, .view = {-1, 35}},
     {.entry = 0, .from = 2, .view = {8, -1}},
     {.entry = 0, .from = 3, .view = {62, 0}},
@@ -364,91 +364,92 @@ constexpr Entrance kEntrances[] = {
     {.entry = 0, .from = 12, .view = {89, 1}},
 
     // 1, the castle.
-    {.entry = 1, .view = {3, 35}, .camera = {-1, -1, 7, 35}, .hero = {4, 8}, .facing = 1, .bgm = 2, .backdrop = 1},
-    {.entry = 1, .state = StateOpening, .view = {21, 26}, .camera = Fixed(21, 26), .hero = {4, 10}, .bgm = 99,
-     .bgOffsetY = 100, .people = {{21, 8, 27, 29, 0}, {22, 8, 41, 9, 1}}},
-    {.entry = 1, .state = StateFinalVictory, .view = {21, 26}, .camera = Fixed(21, 26), .hero = {4, 10}, .bgm = 0,
-     .bgOffsetY = 100, .people = {{1, 8, 27, 29, 0}}},
+    {.entry = 1, .view = {3, 35}, .camera = {-1, -1, 7, 35}, .hero = {4, 8}, .facing = 1, .bgm = bgm::TownAndCastle,
+     .backdrop = 1},
+    {.entry = 1, .state = StateOpening, .view = {21, 26}, .camera = Fixed(21, 26), .hero = {4, 10},
+     .bgm = bgm::Unchanged, .bgOffsetY = 100, .people = {{21, 8, 27, 29, 0}, {22, 8, 41, 9, 1}}},
+    {.entry = 1, .state = StateFinalVictory, .view = {21, 26}, .camera = Fixed(21, 26), .hero = {4, 10},
+     .bgm = bgm::Silence, .bgOffsetY = 100, .people = {{1, 8, 27, 29, 0}}},
     {.entry = 1, .state = StateFinalVictory, .when = NotRescued, .view = {3, 28}, .camera = Fixed(3, 28),
-     .hero = {4, 9}, .bgm = 0},
-    {.entry = 1, .state = StateAbduction, .view = {35, 35}, .camera = {35, 28, 35, 35}, .hero = {4, -1}, .bgm = 10,
-     .backdrop = 4, .people = {{21, 8, 40, 39, 1}}},
-    {.entry = 1, .state = StateRescue, .view = {25, 17}, .camera = {17, 17, 25, 35}, .hero = {3, 4}, .bgm = 0,
-     .bgOffsetY = 100},
-    {.entry = 1, .state = StateEnding, .when = PrincessScenes, .view = {3, 27}, .bgm = 99,
+     .hero = {4, 9}, .bgm = bgm::Silence},
+    {.entry = 1, .state = StateAbduction, .view = {35, 35}, .camera = {35, 28, 35, 35}, .hero = {4, -1},
+     .bgm = bgm::NightTerrace, .backdrop = 4, .people = {{21, 8, 40, 39, 1}}},
+    {.entry = 1, .state = StateRescue, .view = {25, 17}, .camera = {17, 17, 25, 35}, .hero = {3, 4},
+     .bgm = bgm::Silence, .bgOffsetY = 100},
+    {.entry = 1, .state = StateEnding, .when = PrincessScenes, .view = {3, 27}, .bgm = bgm::Unchanged,
      .people = {{21, 8, 8, 32, 1}, {22, 20, 8, 31, 0}}, .turn = {.object = 21, .facing = 1, .frame = 2}},
     {.entry = 1, .state = StateEnding, .when = PrinceScenes, .view = {21, 26}, .camera = Fixed(21, 26),
-     .hero = {4, 10}, .bgm = 99, .bgOffsetY = 100, .people = {{21, 8, 27, 29, 0}, {22, 20, 26, 32, 1}},
+     .hero = {4, 10}, .bgm = bgm::Unchanged, .bgOffsetY = 100, .people = {{21, 8, 27, 29, 0}, {22, 20, 26, 32, 1}},
      .turn = {.object = 21, .facing = 2, .frame = 3}},
 
     // 2 to 5, the towns and villages.
-    {.entry = 2, .view = {3, 9}, .camera = {0, -1, 7, 9}, .hero = {4, 8}, .facing = 1, .bgm = 2},
-    {.entry = 2, .state = StateEnding, .view = {3, 2}, .bgm = 99, .people = {{21, 8, 8, 8, 2}},
+    {.entry = 2, .view = {3, 9}, .camera = {0, -1, 7, 9}, .hero = {4, 8}, .facing = 1, .bgm = bgm::TownAndCastle},
+    {.entry = 2, .state = StateEnding, .view = {3, 2}, .bgm = bgm::Unchanged, .people = {{21, 8, 8, 8, 2}},
      .turn = {.object = 21, .facing = 2, .frame = 1}},
-    {.entry = 3, .view = {17, 2}, .camera = {17, -1, 26, 8}, .hero = {0, 5}, .facing = 3, .bgm = 2},
-    {.entry = 3, .state = StateEnding, .view = {26, -1}, .bgm = 99, .turn = {.object = 8, .facing = 2}},
+    {.entry = 3, .view = {17, 2}, .camera = {17, -1, 26, 8}, .hero = {0, 5}, .facing = 3, .bgm = bgm::TownAndCastle},
+    {.entry = 3, .state = StateEnding, .view = {26, -1}, .bgm = bgm::Unchanged, .turn = {.object = 8, .facing = 2}},
     {.entry = 3, .state = StateEnding, .when = PrincessScenes, .people = {{21, 8, 33, 3, 3}}},
     {.entry = 3, .state = StateEnding, .when = PrinceScenes, .people = {{21, 20, 33, 3, 3}}},
-    {.entry = 4, .view = {21, 26}, .camera = {17, 17, 25, 26}, .hero = {4, 8}, .facing = 1, .bgm = 4},
-    {.entry = 4, .state = StateEnding, .when = PrincessScenes, .view = {17, 17}, .bgm = 99,
+    {.entry = 4, .view = {21, 26}, .camera = {17, 17, 25, 26}, .hero = {4, 8}, .facing = 1, .bgm = bgm::Village},
+    {.entry = 4, .state = StateEnding, .when = PrincessScenes, .view = {17, 17}, .bgm = bgm::Unchanged,
      .people = {{21, 8, 22, 22, 2}}},
-    {.entry = 4, .state = StateEnding, .when = PrinceScenes, .view = {26, 35}, .camera = Fixed(26, 35), .bgm = 99,
-     .people = {{21, 20, 31, 41, 1}}},
-    {.entry = 5, .view = {0, 26}, .camera = {0, 19, 8, 26}, .hero = {0, 5}, .facing = 3, .bgm = 4},
-    {.entry = 5, .state = StateEnding, .when = PrincessScenes, .view = {3, 26}, .bgm = 99,
+    {.entry = 4, .state = StateEnding, .when = PrinceScenes, .view = {26, 35}, .camera = Fixed(26, 35),
+     .bgm = bgm::Unchanged, .people = {{21, 20, 31, 41, 1}}},
+    {.entry = 5, .view = {0, 26}, .camera = {0, 19, 8, 26}, .hero = {0, 5}, .facing = 3, .bgm = bgm::Village},
+    {.entry = 5, .state = StateEnding, .when = PrincessScenes, .view = {3, 26}, .bgm = bgm::Unchanged,
      .people = {{21, 8, 8, 32, 3}}, .turn = {.object = 21, .frame = 2}},
-    {.entry = 5, .state = StateEnding, .when = PrinceScenes, .view = {6, 19}, .bgm = 99,
+    {.entry = 5, .state = StateEnding, .when = PrinceScenes, .view = {6, 19}, .bgm = bgm::Unchanged,
      .people = {{21, 20, 12, 24, 2}}, .turn = {.object = 16, .facing = 3}},
 
     // 6 and 7, the cave: its two ways in, and the beast's lair in the scenes.
-    {.entry = 6, .view = {26, 26}, .camera = {-2, -1, 26, 26}, .hero = {7, 8}, .facing = 1, .bgm = 3},
-    {.entry = 7, .view = {-1, -1}, .camera = {-2, -1, 26, 26}, .hero = {3, 2}, .facing = 0, .bgm = 3},
+    {.entry = 6, .view = {26, 26}, .camera = {-2, -1, 26, 26}, .hero = {7, 8}, .facing = 1, .bgm = bgm::CaveAndRuins},
+    {.entry = 7, .view = {-1, -1}, .camera = {-2, -1, 26, 26}, .hero = {3, 2}, .facing = 0, .bgm = bgm::CaveAndRuins},
     {.entry = 6, .state = StateAbduction, .view = {-2, 2}, .camera = Fixed(-2, 2), .hero = {4, 5}, .facing = 1,
-     .bgm = 0},
+     .bgm = bgm::Silence},
     {.entry = 7, .state = StateAbduction, .view = {-2, 2}, .camera = Fixed(-2, 2), .hero = {4, 5}, .facing = 1,
-     .bgm = 0},
+     .bgm = bgm::Silence},
     {.entry = 6, .state = StateEnding, .view = {-2, 2}, .camera = Fixed(-2, 2), .hero = {4, 5}, .facing = 1,
-     .bgm = 99},
+     .bgm = bgm::Unchanged},
     {.entry = 7, .state = StateEnding, .view = {-2, 2}, .camera = Fixed(-2, 2), .hero = {4, 5}, .facing = 1,
-     .bgm = 99},
+     .bgm = bgm::Unchanged},
 
     // 8, the Spring Grove: one screen of the forest file.
-    {.entry = 8, .view = {49, 1}, .camera = Fixed(49, 1), .hero = {4, 8}, .facing = 1, .bgm = 3},
+    {.entry = 8, .view = {49, 1}, .camera = Fixed(49, 1), .hero = {4, 8}, .facing = 1, .bgm = bgm::CaveAndRuins},
 
     // 9, the ruins.
-    {.entry = 9, .view = {-1, 35}, .camera = {-1, -1, 8, 35}, .hero = {4, 8}, .facing = 1, .bgm = 3},
-    {.entry = 9, .state = StateEnding, .when = PrincessScenes, .view = {2, 20}, .bgm = 99,
+    {.entry = 9, .view = {-1, 35}, .camera = {-1, -1, 8, 35}, .hero = {4, 8}, .facing = 1, .bgm = bgm::CaveAndRuins},
+    {.entry = 9, .state = StateEnding, .when = PrincessScenes, .view = {2, 20}, .bgm = bgm::Unchanged,
      .people = {{21, 8, 7, 25, 0}}},
-    {.entry = 9, .state = StateEnding, .when = PrinceScenes, .view = {-1, 20}, .bgm = 99,
+    {.entry = 9, .state = StateEnding, .when = PrinceScenes, .view = {-1, 20}, .bgm = bgm::Unchanged,
      .people = {{21, 20, 3, 25, 3}}},
 
     // 10 and 11, the forest: from the overworld, or back from リュージョン.
-    {.entry = 10, .view = {-1, 26}, .camera = {-1, -1, -1, 26}, .hero = {4, 8}, .facing = 1, .bgm = 3},
+    {.entry = 10, .view = {-1, 26}, .camera = {-1, -1, -1, 26}, .hero = {4, 8}, .facing = 1, .bgm = bgm::CaveAndRuins},
     {.entry = 10, .from = 5, .view = {26, -1}, .camera = {26, -1, 26, 26}, .hero = {8, 4}, .facing = 2},
-    {.entry = 10, .state = StateEnding, .view = {kKeep, 19}, .bgm = 99, .people = {{21, 8, 4, 24, 1}}},
-    {.entry = 11, .view = {-1, 26}, .camera = {-1, -1, -1, 26}, .hero = {4, 8}, .facing = 1, .bgm = 3},
+    {.entry = 10, .state = StateEnding, .view = {kKeep, 19}, .bgm = bgm::Unchanged, .people = {{21, 8, 4, 24, 1}}},
+    {.entry = 11, .view = {-1, 26}, .camera = {-1, -1, -1, 26}, .hero = {4, 8}, .facing = 1, .bgm = bgm::CaveAndRuins},
     {.entry = 11, .from = 5, .view = {26, -1}, .camera = {26, -1, 26, 26}, .hero = {8, 4}, .facing = 2},
-    {.entry = 11, .state = StateEnding, .view = {kKeep, 19}, .bgm = 99, .people = {{21, 8, 4, 24, 1}}},
+    {.entry = 11, .state = StateEnding, .view = {kKeep, 19}, .bgm = bgm::Unchanged, .people = {{21, 8, 4, 24, 1}}},
 
     // 12, the villain's castle.
-    {.entry = 12, .view = {3, 34}, .camera = {-1, -1, 7, 34}, .hero = {4, 8}, .facing = 1, .bgm = 9,
+    {.entry = 12, .view = {3, 34}, .camera = {-1, -1, 7, 34}, .hero = {4, 8}, .facing = 1, .bgm = bgm::Villain,
      .bgOffsetY = 200},
     {.entry = 12, .state = StateFinalVictory, .view = {3, 0}, .camera = Fixed(3, 0), .hero = {4, 4}, .facing = 1,
-     .bgm = 0, .bgOffsetY = 30},
-    {.entry = 12, .state = StateRescue, .view = {8, 53}, .camera = Fixed(8, 53), .bgm = 0},
+     .bgm = bgm::Silence, .bgOffsetY = 30},
+    {.entry = 12, .state = StateRescue, .view = {8, 53}, .camera = Fixed(8, 53), .bgm = bgm::Silence},
     {.entry = 12, .state = StateFinalDuel, .view = {-1, 44}, .camera = Fixed(-1, 44), .hero = {4, 4}, .facing = 1,
-     .bgm = 99},
-    {.entry = 12, .state = StateEnding, .view = {3, 24}, .bgm = 99, .people = {{21, 20, 8, 29, 0}}},
+     .bgm = bgm::Unchanged},
+    {.entry = 12, .state = StateEnding, .view = {3, 24}, .bgm = bgm::Unchanged, .people = {{21, 20, 8, 29, 0}}},
 
     // The scene aliases. 20: the overworld with the view kept.
-    {.entry = 20, .camera = {-99, -99, 100, 100}, .hero = {0, 0}, .facing = 0, .bgm = 11},
+    {.entry = 20, .camera = {-99, -99, 100, 100}, .hero = {0, 0}, .facing = 0, .bgm = bgm::FieldLate},
     // 21, 22: the castle's throne room by day, and its terrace by night.
-    {.entry = 21, .view = {25, 18}, .camera = {17, 17, 25, 35}, .hero = {2, 4}, .facing = 4, .bgm = 99,
+    {.entry = 21, .view = {25, 18}, .camera = {17, 17, 25, 35}, .hero = {2, 4}, .facing = 4, .bgm = bgm::Unchanged,
      .bgOffsetY = 100, .backdrop = 1, .people = {{21, 20, 29, 22, 1}, {22, 8, 28, 22, 4}}},
-    {.entry = 22, .view = {35, 33}, .camera = {35, 28, 35, 35}, .hero = {4, -1}, .bgm = 99, .backdrop = 4,
+    {.entry = 22, .view = {35, 33}, .camera = {35, 28, 35, 35}, .hero = {4, -1}, .bgm = bgm::Unchanged, .backdrop = 4,
      .people = {{21, 8, 40, 39, 1}}},
     // 25: the villain's castle, where the princess believes she is home.
-    {.entry = 25, .view = {8, 53}, .camera = Fixed(8, 53), .hero = {4, 3}, .facing = 0, .bgm = 0,
+    {.entry = 25, .view = {8, 53}, .camera = Fixed(8, 53), .hero = {4, 3}, .facing = 0, .bgm = bgm::Silence,
      .bgOffsetY = 200},
 };
 
@@ -492,7 +493,7 @@ void CloseTheWarpStonesChestWhenItIsGone(Game& g) {
 // castle's music and her line, before the villain's castle is read.
 void ThePrincessBelievesSheIsHome(Game& g) {
   g.HeroFrame = 4;
-  PlayBgm(g, 2);
+  PlayBgm(g, bgm::TownAndCastle);
   ShowMessage(g, g.MESW, "sミナs&なんとか、ウォルゼン城に戻れたわ。");
   ScreenTransition(g, 5);
 }
@@ -537,7 +538,7 @@ void LoadMap(Game& g, int16_t& mapNumber) {
   g.MapNumber = static_cast<int16_t>(map);
   g.HeroPxX = static_cast<int16_t>(hero.x * 32);
   g.HeroPxY = static_cast<int16_t>(hero.y * 32);
-  if (g.MapBgm != 99) PlayBgm(g, g.MapBgm);
+  if (g.MapBgm != bgm::Unchanged) PlayBgm(g, g.MapBgm);
   BuildMapLayer(g, g.ViewX, g.ViewY);
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 // The two healing techniques are the only ones that work outside a battle.
 void CastOutsideBattle(Game& g) {
-  int row = ChooseMenu(g, 31);
+  int row = ChooseMenu(g, choice::Techniques);
   if (row < 0 || row >= g.KnownTechniqueCount || row > 20) return;
   int t = g.KnownTechniques[row];
   if (t != 7 && t != 9) {
@@ -39,7 +39,7 @@ void CastOutsideBattle(Game& g) {
   std::string name = g.MinaFlag() != 0 ? "ミナ" : g.HeroName;
   ShowMessage(g, g.MESW, name + "は、B" + g.TechniqueNames[t] + "Wを唱えた。");
   int amount = RandomRange(g, data[kTechLow], data[kTechHigh]);
-  PlaySe(g, 9);
+  PlaySe(g, se::Heal);
   ScreenTransition(g, 4);
   ShowMessage(g, g.MESW, "ＨＰがB" + Num(amount) + "W回復した。");
   int hp = g.Hp + amount;
@@ -52,7 +52,7 @@ void CastOutsideBattle(Game& g) {
 void FieldMenu(Game& g) {
   Cls(g.MENUW);
   for (;;) {
-    int command = ChooseMenu(g, 30);
+    int command = ChooseMenu(g, choice::FieldCommands);
     WaitMs(g, 100);
     bool again = false;
     switch (command) {
@@ -64,7 +64,7 @@ void FieldMenu(Game& g) {
         } else {
           int slot = ItemList(g, 0);
           if (slot >= 0) {
-            PlaySe(g, 3);
+            PlaySe(g, se::Confirm);
             UseItem(g, slot);
           }
         }

@@ -146,7 +146,7 @@ void Restore(Game& g, int id) {
 void WarpTo(Game& g, int id, int map) {
   UseLine(g, id);
   if (id != 25) RemoveItem(g, static_cast<int16_t>(id));
-  PlaySe(g, 27);
+  PlaySe(g, se::TakeOff);
   ScreenTransition(g, 0);
   LoadMap(g, map);
   ScreenTransition(g, 1);
@@ -168,7 +168,7 @@ void Warp(Game& g, int id) {
     return;
   }
   Say(g, "どこに、行きますか？K");
-  int row = ChooseMenu(g, 25);
+  int row = ChooseMenu(g, choice::WarpPlaces);
   if (row < 0 || flag::WarpDestination(row) > flag::Last) return;
   int destination = g.StoryFlags[flag::WarpDestination(row)];
   // Only the five registered places are destinations.
@@ -241,13 +241,13 @@ void IceRod(Game& g, int id) {
       g.Tile(cx, 25) = static_cast<uint8_t>(s == 4 ? 48 : 184 + s);
       BuildMapLayer(g, g.ViewX, g.ViewY);
       ComposeFieldView(g);
-      if (s == 0 || s == 3) PlaySe(g, 15);
+      if (s == 0 || s == 3) PlaySe(g, se::Grind);
       WaitMs(g, 100);
     }
   }
   RemoveItem(g, static_cast<int16_t>(id));
   g.StoryFlags[flag::WayAcrossFrozen] = 1;
-  PlayBgm(g, 3);
+  PlayBgm(g, bgm::CaveAndRuins);
 }
 
 }  // namespace
@@ -310,7 +310,7 @@ int16_t ItemList(Game& g, int mode) {
     if (g.KeyFlags[key::Down] > 0) { direction = 1; g.KeyFlags[key::Down] = 0; }
     if (g.KeyFlags[key::Up] > 0) { direction = -1; g.KeyFlags[key::Up] = 0; }
     if (direction != 0) {
-      PlaySe(g, 2);
+      PlaySe(g, se::Cursor);
       DrawText(g, m, "■", 15, 1, 5, 15 * row);
       row += direction;
       if (used > kShownRows) {
@@ -335,14 +335,14 @@ int16_t ItemList(Game& g, int mode) {
       g.KeyFlags[key::Confirm] = 0;
       g.ItemListRow = static_cast<int16_t>(row);
       result = g.ItemListTop + row;
-      PlaySe(g, 3);
+      PlaySe(g, se::Confirm);
       break;
     }
     if (g.KeyFlags[key::Cancel] == 1) {
       g.KeyFlags[key::Cancel] = 0;
       g.ItemListRow = static_cast<int16_t>(row);
       result = -1;
-      PlaySe(g, 24);
+      PlaySe(g, se::Cancel);
       break;
     }
     int id = g.InventoryIds[g.ItemListTop + row];

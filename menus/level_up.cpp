@@ -122,7 +122,7 @@ void AllocateStatPoints(Game& g, int points) {
         if (g.KeyFlags[key::Down] > 0) { direction = 1; g.KeyFlags[key::Down] = 0; }
         if (g.KeyFlags[key::Up] > 0) { direction = -1; g.KeyFlags[key::Up] = 0; }
         if (direction != 0) {
-          PlaySe(g, 2);
+          PlaySe(g, se::Cursor);
           DrawText(g, g.MSCREEN, "■", 20, 0, 70, 110 + 30 * row);
           row += direction;
           if (row < 0) row = 2;
@@ -132,7 +132,7 @@ void AllocateStatPoints(Game& g, int points) {
         if (g.KeyFlags[key::Confirm] == 1) {
           g.KeyFlags[key::Confirm] = 0;
           g.Waiting = saved;
-          PlaySe(g, 3);
+          PlaySe(g, se::Confirm);
           ++value[row];
           --left;
           WaitMs(g, 75);
@@ -144,7 +144,7 @@ void AllocateStatPoints(Game& g, int points) {
     }
     // Confirm.
     ShowMessage(g, g.MESW, "これで、いいですか。K");
-    if (ChooseMenu(g, 37) == 0) {
+    if (ChooseMenu(g, choice::StatsDone) == 0) {
       g.Strength = static_cast<int16_t>(std::min(99, value[0]));
       g.Defense = static_cast<int16_t>(std::min(99, value[1]));
       g.Agility = static_cast<int16_t>(std::min(99, value[2]));

@@ -14,10 +14,19 @@ struct Track {
   const char* title;
 };
 const Track kPlayList[13] = {
-    {1, "01:タイトル"}, {2, "02:町・城"},         {3, "03:洞窟・遺跡"}, {6, "04:戦闘"},
-    {8, "05:ボス"},     {7, "06:勝利"},           {10, "07:夜のテラス"}, {11, "08:フィールド後半"},
-    {4, "09:村"},       {9, "10:バンブレーガ"},   {14, "11:中ボス"},     {12, "12:闇の召還獣"},
-    {13, "13:エンディング"},
+    {bgm::Title, "01:タイトル"},
+    {bgm::TownAndCastle, "02:町・城"},
+    {bgm::CaveAndRuins, "03:洞窟・遺跡"},
+    {bgm::Battle, "04:戦闘"},
+    {bgm::Boss, "05:ボス"},
+    {bgm::Victory, "06:勝利"},
+    {bgm::NightTerrace, "07:夜のテラス"},
+    {bgm::FieldLate, "08:フィールド後半"},
+    {bgm::Village, "09:村"},
+    {bgm::Villain, "10:バンブレーガ"},
+    {bgm::MidBoss, "11:中ボス"},
+    {bgm::DarkSummon, "12:闇の召還獣"},
+    {bgm::Ending, "13:エンディング"},
 };
 
 void ShowAndPlay(Game& g, int index) {
@@ -31,7 +40,7 @@ void MusicRoom(Game& g) {
   int index = 0;
   ShowAndPlay(g, index);
   for (;;) {
-    int row = ChooseMenu(g, 32);
+    int row = ChooseMenu(g, choice::MusicRoom);
     if (row == 0) {
       index = index == 12 ? 0 : index + 1;
       ShowAndPlay(g, index);

@@ -225,10 +225,10 @@ std::string SlotPlaceLabel(int mapNumber, int viewX) {
 
 // ---- copying between the game and the record ------------------------------
 
-void CopySaveRecord(Game& g, int direction) {
+void CopySaveRecord(Game& g, SaveCopy direction) {
   SaveSlotFile& r = g.SaveRecord;
   int16_t* b = r.Block;
-  if (direction == 0) {
+  if (direction == SaveCopy::IntoRecord) {
     r.Name = g.HeroName;
     const int16_t values[28] = {
         g.Specialty, g.Level, g.Hp, g.MaxHp, g.Tp, g.MaxTp, g.Strength, g.Defense, g.Agility, g.Exp,
@@ -371,15 +371,15 @@ int SaveLoadMenu(Game& g, int mode) {
   int result = mode == 0 ? 0 : -1;
   bool princessStart = false;
   // 4.
-  const int slot = ChooseMenu(g, 40);
+  const int slot = ChooseMenu(g, choice::SaveSlots);
   const std::string label = "BDATA " + Num(slot + 1);
   if (slot < 0) {
     result = (mode == 1 && g.GameState == StateTitle) ? -2 : -1;
   } else if (mode == 0) {
     // 5. Save.
     ShowMessage(g, g.MESW, label + "WにBセーブWします。よろしいですか？L");
-    if (ChooseMenu(g, 19) == 0) {
-      CopySaveRecord(g, 0);
+    if (ChooseMenu(g, choice::YesNo) == 0) {
+      CopySaveRecord(g, SaveCopy::IntoRecord);
       if (SaveSlot(g, slot) == 1) {
         g.LastSlot = static_cast<int16_t>(slot);
         ShowMessage(g, g.MESW, label + "Wにセーブしました。");
@@ -395,14 +395,14 @@ int SaveLoadMenu(Game& g, int mode) {
   } else {
     // 6.2, 6.3 Load.
     ShowMessage(g, g.MESW, label + "WをBロードWします。よろしいですか？L");
-    if (ChooseMenu(g, 19) != 0) {
+    if (ChooseMenu(g, choice::YesNo) != 0) {
       // いいえ or cancel: nothing is loaded.
     } else if (!ReadSlotFile(g, slot, g.SaveRecord)) {
       // The file went away meanwhile: the record holds another slot now.
       ShowMessage(g, g.MESW, label + "Wには、何もありません。");
     } else {
       g.LastSlot = static_cast<int16_t>(slot);
-      CopySaveRecord(g, 1);
+      CopySaveRecord(g, SaveCopy::FromRecord);
       for (auto& v : g.Motion) v = 0;
       g.CoverActive = 0;
       SetInBattle(g, false);
@@ -418,7 +418,7 @@ int SaveLoadMenu(Game& g, int mode) {
       } else {
         // 6.5 A game that has reached the ending.
         ShowMessage(g, g.MESW, "このデータは、すでにエンディングに到達しています。&どうしますか？K");
-        switch (ChooseMenu(g, 22)) {
+        switch (ChooseMenu(g, choice::LoadHow)) {
           case 1: g.storyHooks.startOver(g); break;
           case 2:
             g.storyHooks.startAsPrincess(g);

@@ -13,8 +13,11 @@ struct Game;
 // n = 10 writes the settings file; slots 0-8 are the save files.
 int SaveSlot(Game& g, int n);
 int LoadSlot(Game& g, int n);
-// 0: live state into the save record; 1: the record into the live state.
-void CopySaveRecord(Game& g, int direction);
+// Which way CopySaveRecord copies: the live game into the save record
+// (before a slot is written), or the record into the live game (after a slot
+// was read).
+enum class SaveCopy { IntoRecord, FromRecord };
+void CopySaveRecord(Game& g, SaveCopy direction);
 // After the final victory: the last used slot keeps the marks of cleared games.
 void MarkLastSlotCleared(Game& g);
 // The save (0) or load (1) screen; see the result codes where it is written.

@@ -6,6 +6,7 @@
 #include "menus/save_slots.h"
 #include "base/bytes.h"
 #include "base/read_file.h"
+#include "state/settings.h"
 
 namespace zv {
 
@@ -16,9 +17,9 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
 
 int SaveSettingsFile(Game& g) {
   std::vector<uint8_t> b;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < setting::Count; ++i) {
     // Entries 4 and 5 are unused and always written as 0.
-    uint16_t v = i < 4 ? static_cast<uint16_t>(g.Settings[i]) : 0;
+    uint16_t v = i < setting::kInUse ? static_cast<uint16_t>(g.Settings[i]) : 0;
     AppendLe16(b, v);
   }
   const std::string path = g.ConfigPath("opti.dat");
@@ -35,16 +36,14 @@ int SaveSettingsFile(Game& g) {
 
 bool ParseSettingsBytes(const uint8_t* data, size_t size, int16_t settings[6]) {
   if (size < kSettingsFileBytes) return false;
-  int16_t v[6];
-  for (int i = 0; i < 6; ++i) v[i] = static_cast<int16_t>(LoadLe16(data + 2 * i));
+  int16_t v[setting::Count];
+  for (int i = 0; i < setting::Count; ++i) v[i] = static_cast<int16_t>(LoadLe16(data + 2 * i));
   // Values outside their menus would check no item or index past the menu
   // arrays; such a setting falls back to its default.
-  const int16_t defaults[4] = {0, 0, 2, 1};
-  const int16_t limits[4] = {1, 1, 4, 1};
-  for (int i = 0; i < 4; ++i) settings[i] = (v[i] >= 0 && v[i] <= limits[i]) ? v[i] : defaults[i];
+  for (int i = 0; i < setting::kInUse; ++i)
+    settings[i] = (v[i] >= 0 && v[i] <= kSettingLimits[i]) ? v[i] : kSettingDefaults[i];
   // Whatever the unused entries 4 and 5 hold in the file stays out of the game.
-  settings[4] = 0;
-  settings[5] = 0;
+  for (int i = setting::kInUse; i < setting::Count; ++i) settings[i] = 0;
   return true;
 }
 
@@ -55,11 +54,11 @@ int LoadSettingsFile(Game& g) {
   const std::string path = g.ConfigPath("opti.dat");
   ReadStatus st = ReadRegularFile(path, kSettingsFileBytes, b);
   if (st == ReadStatus::Missing) return 0;
-  int16_t v[6];
+  int16_t v[setting::Count];
   if (st != ReadStatus::Ok) {
     TellOnce(g, "the settings file " + path + " " + ReadStatusText(st) + "; the default settings are used");
   } else if (ParseSettingsBytes(b.data(), b.size(), v)) {
-    std::copy(v, v + 6, g.Settings);
+    std::copy(v, v + setting::Count, g.Settings);
   } else if (!b.empty()) {
     TellOnce(g, "the settings file " + path + " is damaged (" + std::to_string(b.size()) +
                     " bytes, not 12); the default settings are used");

@@ -44,7 +44,7 @@ bool BuyOne(Game& g, int list) {
   const int kind = g.ItemData[id][kItemKind];
   if (kind != kItemKindWeapon && kind != kItemKindArmor) return true;
   Say(g, "せっかく買ったのですから。装備してみてはいかがでしょう。K");
-  if (ChooseMenu(g, 28) == 0) {
+  if (ChooseMenu(g, choice::EquipNow) == 0) {
     for (int s = 0; s < g.InventorySize && s < 52; ++s) {
       if (g.InventoryIds[s] == id) {
         UseItem(g, s);
@@ -82,7 +82,7 @@ void Shop(Game& g, int town, int kind) {
   for (;;) {
     switch (step) {
       case 0: {
-        int row = ChooseMenu(g, 16);
+        int row = ChooseMenu(g, choice::BuySell);
         step = row < 0 ? 3 : row + 1;
         break;
       }
@@ -114,7 +114,7 @@ void Shop(Game& g, int town, int kind) {
 
 void Inn(Game& g, int town) {
   const int price = 3 * (town - 1);
-  const int list = std::clamp(town + 10, 11, 15);
+  const int list = std::clamp(choice::InnFirst + town - 1, int{choice::InnFirst}, int{choice::InnLast});
   Say(g, "宿屋へようこそ。一晩B" + Num(price) + "ＧWです。K");
   for (;;) {
     int row = ChooseMenu(g, list);

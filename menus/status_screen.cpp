@@ -84,7 +84,7 @@ void StatusScreen(Game& g) {
   g.KeyFlags[key::Confirm] = g.KeyFlags[key::Cancel] = 0;
   g.Waiting = saved;
   Cls(g.MESW);
-  PlaySe(g, 3);
+  PlaySe(g, se::Confirm);
   ScreenTransition(g, 0);
   BuildMapLayer(g, g.ViewX, g.ViewY);
   ScreenTransition(g, 1);

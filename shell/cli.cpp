@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "map/load_map.h"
+#include "state/settings.h"
 #include "state/story_flags.h"
 
 namespace zv {
@@ -46,7 +47,7 @@ static bool ToInt(const std::string& s, int lo, int hi, int& out) {
   return true;
 }
 
-std::string ParseStoryFlags(const std::string& list, std::vector<FlagSetting>* out) {
+bool ParseStoryFlags(const std::string& list, std::vector<FlagSetting>* out, std::string* bad) {
   size_t p = 0;
   while (p < list.size()) {
     size_t comma = list.find(',', p);
@@ -54,12 +55,14 @@ std::string ParseStoryFlags(const std::string& list, std::vector<FlagSetting>* o
     size_t eq = item.find('=');
     int n, val;
     if (eq == std::string::npos || !ToInt(item.substr(0, eq), 0, flag::Last, n) ||
-        !ToInt(item.substr(eq + 1), -32768, 32767, val))
-      return item;
+        !ToInt(item.substr(eq + 1), -32768, 32767, val)) {
+      if (bad) *bad = item;
+      return false;
+    }
     if (out) out->push_back({n, static_cast<int16_t>(val)});
     p = comma == std::string::npos ? list.size() : comma + 1;
   }
-  return "";
+  return true;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -77,8 +80,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--help" || a == "-h") c.help = true;
     else if (a == "--version") c.version = true;
-    else if (a == "--window") c.start.forceScreenMode = 1;
-    else if (a == "--fullscreen") c.start.forceScreenMode = 0;
+    else if (a == "--window") c.start.forceScreenMode = kScreenWindow;
+    else if (a == "--fullscreen") c.start.forceScreenMode = kScreenFull;
     else if (a == "--no-audio") c.start.noAudio = true;
     else if (a == "--debug-menu") c.start.debugMenu = true;
     else if (a == "--data-dir") { if (value(v)) c.dataDir = v; }
@@ -98,8 +101,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--flags") {
       if (value(v)) {
         // Check the list now so a typo is reported before the window opens.
-        std::string bad = ParseStoryFlags(v, nullptr);
-        if (!bad.empty()) c.error = "--flags needs items like 16=2 (flag 0-250 = value), not '" + bad + "'";
+        std::string bad;
+        if (!ParseStoryFlags(v, nullptr, &bad)) c.error = "--flags needs items like 16=2 (flag 0-250 = value), not '" + bad + "'";
         c.start.startFlags = v;
       }
     } else if (a == "--record") { if (value(v)) c.record = v; }

@@ -25,13 +25,14 @@ struct CommandLine {
 };
 
 // A development list of story flags, "n=v,n=v" (flag 0-250, a 16-bit value):
-// the settings in order into `out` (when given), and "" when every item is
-// well formed, else the first item that is not.
+// the settings in order into `out` (when given). False when an item is not
+// well formed (an empty one included), with that item in `bad`; the items
+// before it are in `out`.
 struct FlagSetting {
   int flag;
   int16_t value;
 };
-std::string ParseStoryFlags(const std::string& list, std::vector<FlagSetting>* out);
+bool ParseStoryFlags(const std::string& list, std::vector<FlagSetting>* out, std::string* bad = nullptr);
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();

@@ -21,6 +21,7 @@
 #include "loop/stop_signals.h"
 #include "shell/settings_ini.h"
 #include "state/keys.h"
+#include "state/settings.h"
 #include "state/story_flags.h"
 
 namespace zv {
@@ -66,9 +67,10 @@ void StartUp(Game& g, const StartOptions& opt) {
   g.debugMenuVisible = g.DebugFlags[9] == -1;
   // 5, 6. Settings, then the screen mode they ask for.
   LoadSettings(g);
-  if (opt.forceScreenMode == 0 || opt.forceScreenMode == 1) g.Settings[3] = static_cast<int16_t>(opt.forceScreenMode);
+  if (opt.forceScreenMode == kScreenFull || opt.forceScreenMode == kScreenWindow)
+    g.Settings[setting::ScreenMode] = static_cast<int16_t>(opt.forceScreenMode);
   if (opt.settingsRead) opt.settingsRead(g);
-  ApplyScreenMode(g, g.Settings[3]);
+  ApplyScreenMode(g, g.Settings[setting::ScreenMode]);
   g.windowScale = g.platform->WindowScale();
   if (opt.scale > 0 || WindowEntriesToMove(g)) RememberSettings(g);
   // 7-9.

@@ -17,6 +17,7 @@
 #include "base/read_file.h"
 #include "loop/loop.h"
 #include "loop/stop_signals.h"
+#include "state/settings.h"
 
 namespace zv {
 
@@ -191,9 +192,9 @@ bool ParseRecordingBytes(const uint8_t* data, size_t size, Recording& out, std::
   }
   r.seed = in.U32();
   for (int16_t& s : r.settings) s = static_cast<int16_t>(in.U16());
-  const int16_t limits[6] = {1, 1, 4, 1, 0, 0};
-  for (int i = 0; i < 6; ++i)
-    if (in.error.empty() && (r.settings[i] < 0 || r.settings[i] > limits[i])) in.Bad("setting " + std::to_string(i));
+  for (int i = 0; i < setting::Count; ++i)
+    if (in.error.empty() && (r.settings[i] < 0 || r.settings[i] > kSettingLimits[i]))
+      in.Bad("setting " + std::to_string(i));
   uint8_t options = in.U8();
   if (in.error.empty() && options > 1) in.Bad("unknown options");
   r.debugMenu = options & 1;
@@ -342,7 +343,7 @@ void InputTape::ApplyToStart(StartOptions& opt) {
     opt.debugMenu = rec_.debugMenu;
     opt.startMap = rec_.startMap;
     opt.startFlags = rec_.startFlags;
-    opt.forceScreenMode = rec_.settings[3];
+    opt.forceScreenMode = rec_.settings[setting::ScreenMode];
   }
   if (mode_ != Mode::Pass) {
     StartOptions::Hook before = opt.settingsRead;

@@ -30,6 +30,7 @@
 #include "base/safe_file.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "state/settings.h"
 
 namespace zv {
 struct Game;
@@ -47,7 +48,7 @@ struct RecordedEvent {
 struct Recording {
   std::string gameVersion = kGameVersion;
   uint32_t seed = 0;
-  int16_t settings[6] = {0, 0, 2, 1, 0, 0};
+  int16_t settings[setting::Count] = {kSoundOn, kSoundOn, kSpeedNormal, kScreenWindow, 0, 0};
   bool debugMenu = false;
   int16_t startMap = -1;
   std::string startFlags;

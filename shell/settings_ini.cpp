@@ -9,6 +9,7 @@
 #include "base/safe_file.h"
 #include "shell/window_settings.h"
 #include "state/game.h"
+#include "state/settings.h"
 
 namespace zv {
 
@@ -164,7 +165,7 @@ SettingsIni ReadOwnFile(const std::string& path, bool tell) {
 SettingsIni FromGame(const Game& g) {
   SettingsIni s;
   s.scale = g.windowScale >= 1 && g.windowScale <= 8 ? g.windowScale : 0;
-  s.fullscreen = g.Settings[3] == 0 ? 1 : 0;
+  s.fullscreen = g.Settings[setting::ScreenMode] == kScreenFull ? 1 : 0;
   s.musicVolume = g.musicVolume;
   s.effectsVolume = g.effectsVolume;
   s.fastForwardToggle = g.fastForwardToggle ? 1 : 0;

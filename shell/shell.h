@@ -11,7 +11,7 @@ struct FrameSource;
 
 // Start-up options that the command line can give.
 struct StartOptions {
-  int forceScreenMode = -1;  // 0 full screen, 1 window, -1 as the settings say
+  int forceScreenMode = -1;  // a ScreenSetting, or -1 as the settings say
   bool debugMenu = false;
   bool noAudio = false;
   int seed = -1;             // -1: seed from the clock

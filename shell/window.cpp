@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "shell/settings_ini.h"
+#include "state/settings.h"
 
 namespace zv {
 
@@ -24,25 +25,25 @@ static void ToggleDebug(Game& g, int i) {
 void MenuCommand(Game& g, int command) {
   switch (command) {
     case CMD_BGM_ON:
-      g.Settings[0] = 0;
+      g.Settings[setting::Music] = kSoundOn;
       g.bgmChecked[0] = true; g.bgmChecked[1] = false;
       break;
     case CMD_BGM_OFF:
-      g.Settings[0] = 1;
+      g.Settings[setting::Music] = kSoundOff;
       g.bgmChecked[0] = false; g.bgmChecked[1] = true;
       CloseMidi(g);
       break;
     case CMD_SE_ON:
-      g.Settings[1] = 0;
+      g.Settings[setting::Effects] = kSoundOn;
       g.seChecked[0] = true; g.seChecked[1] = false;
       break;
     case CMD_SE_OFF:
-      g.Settings[1] = 1;
+      g.Settings[setting::Effects] = kSoundOff;
       g.seChecked[0] = false; g.seChecked[1] = true;
       break;
     case CMD_SPEED0: case CMD_SPEED1: case CMD_SPEED2: case CMD_SPEED3: case CMD_SPEED4: {
       int i = command - CMD_SPEED0;
-      g.Settings[2] = static_cast<int16_t>(i);
+      g.Settings[setting::MessageSpeed] = static_cast<int16_t>(i);
       for (int k = 0; k < 5; ++k) g.speedChecked[k] = k == i;
       break;
     }
@@ -101,7 +102,7 @@ void MenuCommand(Game& g, int command) {
 }
 
 void ApplyScreenMode(Game& g, int mode) {
-  if (mode == 0) {
+  if (mode == kScreenFull) {
     g.caption = "";
     g.fullscreen = true;
     g.menusVisible = false;
@@ -110,7 +111,7 @@ void ApplyScreenMode(Game& g, int mode) {
     g.STWI.x = 388; g.STWI.y = 48;
     g.MscreenX = 84; g.MscreenY = 40;
     g.platform->SetFullscreen(true);
-  } else if (mode == 1) {
+  } else if (mode == kScreenWindow) {
     g.MENUW.x = 304; g.MENUW.y = 112;
     g.MESW.x = 8; g.MESW.y = 304;
     g.STWI.x = 304; g.STWI.y = 8;
@@ -123,30 +124,27 @@ void ApplyScreenMode(Game& g, int mode) {
 }
 
 void LoadSettings(Game& g) {
-  g.Settings[0] = 0;
-  g.Settings[1] = 0;
-  g.Settings[2] = 2;
-  g.Settings[3] = 1;
+  for (int i = 0; i < setting::kInUse; ++i) g.Settings[i] = kSettingDefaults[i];
   // The screen mode last chosen, kept in "zorvane.ini" as soon as it
   // changes, overrides the one "opti.dat" kept at the last saving quit.
   // A settings file that is no regular file is told about and not opened.
   const SettingsIni ini = ReadSettingsIni(g, true);
   LoadSlot(g, 10);
-  if (ini.fullscreen >= 0) g.Settings[3] = static_cast<int16_t>(ini.fullscreen == 1 ? 0 : 1);
+  if (ini.fullscreen >= 0) g.Settings[setting::ScreenMode] = ini.fullscreen == 1 ? kScreenFull : kScreenWindow;
   ApplySettingsIni(g, ini);
   ApplyVolumes(g);
   CheckMarksFromSettings(g);
 }
 
 void CheckMarksFromSettings(Game& g) {
-  for (int i = 0; i < 2; ++i) g.bgmChecked[i] = g.Settings[0] == i;
-  for (int i = 0; i < 2; ++i) g.seChecked[i] = g.Settings[1] == i;
-  for (int i = 0; i < 5; ++i) g.speedChecked[i] = g.Settings[2] == i;
+  for (int i = 0; i < 2; ++i) g.bgmChecked[i] = g.Settings[setting::Music] == i;
+  for (int i = 0; i < 2; ++i) g.seChecked[i] = g.Settings[setting::Effects] == i;
+  for (int i = 0; i < 5; ++i) g.speedChecked[i] = g.Settings[setting::MessageSpeed] == i;
 }
 
 void SwitchScreenMode(Game& g) {
-  g.Settings[3] = static_cast<int16_t>(1 - g.Settings[3]);
-  ApplyScreenMode(g, g.Settings[3]);
+  g.Settings[setting::ScreenMode] = OtherScreenMode(g.Settings[setting::ScreenMode]);
+  ApplyScreenMode(g, g.Settings[setting::ScreenMode]);
   RememberSettings(g);
 }
 

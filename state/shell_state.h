@@ -7,6 +7,7 @@
 
 #include "state/hooks.h"
 #include "state/keys.h"
+#include "state/settings.h"
 namespace zv {
 
 enum GameStateValue : int16_t {
@@ -32,7 +33,7 @@ inline constexpr const char* kFastForwardMark = "▶▶";
 struct ShellState {
   int16_t GameState = StateLogo;
   int16_t KeyFlags[kKeyFlagCount] = {};
-  int16_t Settings[6] = {0, 0, 2, 1, 0, 0};
+  int16_t Settings[setting::Count] = {kSoundOn, kSoundOn, kSpeedNormal, kScreenWindow, 0, 0};
   int16_t DebugFlags[10] = {};
   int16_t MidiPlaying = 0;
 

@@ -349,7 +349,7 @@ void EndingScene(Game& g) {
   g.BgPictureOfMap[12] = 3;
   int16_t list[16];
   BuildSceneList(g, list);
-  PlayBgm(g, 13);
+  PlayBgm(g, bgm::Ending);
 
   // 2. Remembered scenes.
   for (int i = 0; i < 16; ++i) {

@@ -102,7 +102,7 @@ void NameEntry(Game& g) {
     if (g.KeyFlags[key::Left] > 0) { dc = -1; g.KeyFlags[key::Left] = 0; }
     if (g.KeyFlags[key::Right] > 0) { dc = 1; g.KeyFlags[key::Right] = 0; }
     if (dc != 0 || dr != 0) {
-      PlaySe(g, 2);
+      PlaySe(g, se::Cursor);
       EraseGridCursor(g, col, row);
       col += dc;
       row += dr;
@@ -113,7 +113,7 @@ void NameEntry(Game& g) {
     }
     GridCursor(g, col, row);
     if (g.KeyFlags[key::Confirm] == 1) {
-      PlaySe(g, 3);
+      PlaySe(g, se::Confirm);
       g.KeyFlags[key::Confirm] = 0;
       const std::string cell = NameGridCell(col, row);
       // The bar under the name follows the name cursor at once.
@@ -173,13 +173,13 @@ void SpecialtyChoice(Game& g) {
     if (g.KeyFlags[key::Down] > 0) { direction = 1; g.KeyFlags[key::Down] = 0; }
     if (g.KeyFlags[key::Up] > 0) { direction = -1; g.KeyFlags[key::Up] = 0; }
     if (direction != 0) {
-      PlaySe(g, 2);
+      PlaySe(g, se::Cursor);
       FillBox(g.MSCREEN, 0, 170, 23, 220, QbColor(0));
       row = (row + direction + 3) % 3;
     }
     DrawText(g, g.MSCREEN, "■", 15, 11, 8, 170 + 15 * row);
     if (g.KeyFlags[key::Confirm] == 1) {
-      PlaySe(g, 3);
+      PlaySe(g, se::Confirm);
       g.KeyFlags[key::Confirm] = 0;
       g.Waiting = {};
       ScreenTransition(g, 2);

@@ -129,7 +129,7 @@ void WalkCells(Game& g, Direction direction, int cells) {
 
 void Flash(Game& g) {
   FillBox(g.MSCREEN, 8, 8, 288, 288, QbColor(15));
-  PlaySe(g, 17);
+  PlaySe(g, se::Slash);
   WaitMs(g, 100);
   ComposeFieldView(g);
 }
@@ -142,9 +142,9 @@ void MoveActor(Game& g, int dx, int dy, const std::function<bool()>& done) {
   }
 }
 
-void Rumble(Game& g, int se, int count, int ms) {
+void Rumble(Game& g, int sound, int count, int ms) {
   for (int i = 0; i < count; ++i) {
-    if (i % 2 == 0) PlaySe(g, se);
+    if (i % 2 == 0) PlaySe(g, sound);
     WaitMs(g, ms);
   }
 }

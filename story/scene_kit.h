@@ -48,8 +48,8 @@ void WalkCells(Game& g, Direction direction, int cells);
 void Flash(Game& g);
 // Moves the actor by (dx, dy) per pass until `done`, composing each pass.
 void MoveActor(Game& g, int dx, int dy, const std::function<bool()>& done);
-// Sound effect `se` on every second of `count` waits of `ms`.
-void Rumble(Game& g, int se, int count, int ms);
+// Sound effect `sound` on every second of `count` waits of `ms`.
+void Rumble(Game& g, int sound, int count, int ms);
 
 }  // namespace scene
 }  // namespace zv

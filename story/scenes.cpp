@@ -126,7 +126,7 @@ void TheHeroPushesTheRock(Game& g) {
     if (pass > 50) {
       --g.HeroPxY;
       --g.SceneActorY;
-      if (pass % 2 == 0) PlaySe(g, 15);
+      if (pass % 2 == 0) PlaySe(g, se::Grind);
     }
     Frame(g);
   }
@@ -139,7 +139,7 @@ void SheSendsHimToTheCave(Game& g) {
   HeroSays(g, "s&ふうっ・・・。どうだ！すごいだろ！");
   HeroSays(g, "s&毎日、修行してるからな。これくらい軽いもんさ。");
   Say(g, "sミナs&く～だらない。");
-  PlayBgm(g, 3);
+  PlayBgm(g, bgm::CaveAndRuins);
   HeroSays(g, "s&く、くだらないって・・・。");
   Walk(g, Direction::Down, [&] { return g.HeroPxY >= 188; });
   g.HeroFacing = FacingRow(Direction::Left);
@@ -156,7 +156,7 @@ void TheMorningOfTheDeparture(Game& g) {
   ScreenTransition(g, 0);
   StopMidi(g);
   Say(g, "そして、次の日・・・・・");
-  PlayBgm(g, 2);
+  PlayBgm(g, bgm::TownAndCastle);
   g.BgOffsetX = 0;
   g.BgOffsetY = 100;
   g.ViewX = 21;
@@ -285,8 +285,8 @@ void SheFreesHerself(Game& g) {
   g.HeroFacing = FacingRow(Direction::Up);  // tugging at the ropes
   ComposeFieldView(g);
   Say(g, "sミナs&ん～～～っ！こ、このっ・・・！");
-  Rumble(g, 15, 8, 60);
-  PlaySe(g, 23);
+  Rumble(g, se::Grind, 8, 60);
+  PlaySe(g, se::Open);
   WaitMs(g, 300);
   g.HeroFrame = 0;
   g.HeroFacing = FacingRow(Direction::Down);
@@ -307,7 +307,7 @@ void CaptivityScene(Game& g) {
   DrawStatusPanel(g);
   ClearMotion(g);
   g.GameState = StateField;
-  PlayBgm(g, 9);
+  PlayBgm(g, bgm::Villain);
 }
 
 // ---------------------------------------------------------------------------
@@ -325,7 +325,7 @@ void TheBeastIsBeaten(Game& g) {
   g.HeroFacing = FacingRow(Direction::Up);
   g.HeroFrame = 3;  // arm raised
   Reveal(g);
-  PlayBgm(g, 7);
+  PlayBgm(g, bgm::Victory);
   HeroSays(g, "s&や・・やったぞ！ミナもこれで認める。早いとこ戻るか。");
   g.HeroFrame = 0;
   Walk(g, Direction::Down, [&] { return g.HeroPxY >= 257; });
@@ -377,7 +377,7 @@ void TheStrangerMournsTheBeast(Game& g) {
   MoveActor(g, 0, -3, [&] { return g.SceneActorY <= 160; });
   g.SceneActorY = 160;
   ComposeFieldView(g);
-  PlayBgm(g, 9);
+  PlayBgm(g, bgm::Villain);
   Say(g, "s？？？？s&・・・・・・。");
   Say(g, "s？？？？s&ライオネッド・・・。まさか、おまえがやられるとはな・・・。");
   Say(g, "s？？？？s&人間どもめ・・・。よくも、私のライオネッドを・・・。");
@@ -418,7 +418,7 @@ void TheHeroTeasesThePrincess(Game& g) {
   HeroSays(g, "s&ははーん、さてはおれが帰るのが寂しいんだな？");
   Say(g, "sミナs&ば、ばっかじゃないの！？だ、誰があんたなんか・・・。");
   StopMidi(g);
-  Rumble(g, 4, 12, 50);
+  Rumble(g, se::HeroHurt, 12, 50);
   Say(g, "s兵士s&うわあああっ！！");
   HeroSays(g, "s&何だ！？下が騒がしいな・・・。");
   HeroSays(g, "s&見てくる。L");
@@ -428,7 +428,7 @@ void TheHeroTeasesThePrincess(Game& g) {
 void TheVillainAppears(Game& g) {
   g.HeroFacing = FacingRow(Direction::Down);
   Walk(g, Direction::Down, [&] { return g.HeroPxY >= 192; });
-  PlayBgm(g, 9);
+  PlayBgm(g, bgm::Villain);
   // He takes shape beside the hero, growing out of a point.
   g.ActorGrowing() = 1;
   SetActor(g, 160 + 32, 192 + 32, 2, 2);
@@ -459,7 +459,7 @@ void TheHeroIsStruckDown(Game& g) {
     g.HeroPxX = static_cast<int16_t>(std::max(64, g.HeroPxX - 6));
     Frame(g);
   }
-  PlaySe(g, 4);
+  PlaySe(g, se::HeroHurt);
   for (int pass = 0; pass < 141; ++pass) {
     g.HeroPxX = static_cast<int16_t>(pass % 2 == 0 ? 66 : 62);
     ComposeFieldView(g);
@@ -512,7 +512,7 @@ void TheVillainTakesThePrincess(Game& g) {
   Say(g, "sバンブレーガs&姫は、いただいていく。返してほしくば、Bネバレイスにある我が城Wまで来るがいい。");
   Say(g, "sバンブレーガs&もっとも、その体で来られればの話だがな。フッフッフ・・・。");
   HeroSays(g, "s&待て！！L");
-  PlaySe(g, 27);
+  PlaySe(g, se::TakeOff);
 }
 
 // 20-25: he carries her off into the night sky.
@@ -537,7 +537,7 @@ void OffIntoTheNightSky(Game& g) {
 // 26: the morning after, in the damaged castle, the king sends the hero after her.
 void TheMorningAfter(Game& g) {
   const std::string& name = g.HeroName;
-  PlayBgm(g, 3);
+  PlayBgm(g, bgm::CaveAndRuins);
   g.ActorWithPrincess() = 0;
   g.BgPictureOfMap[1] = 1;  // daylight again behind the castle
   g.BgOffsetX = 0;
@@ -642,7 +642,7 @@ void RescueScene(Game& g) {
   HeroSays(g, "s&バンブレーガ・・・。あいつも、ライオネッドを倒されて、おれを恨んでいるんだろうな。");
   HeroSays(g, "s&憎しみは、憎しみを生むだけで、本当の解決にはならない。");
   HeroSays(g, "s&あいつを止めなくちゃ。");
-  PlayBgm(g, 2);
+  PlayBgm(g, bgm::TownAndCastle);
   ClearMotion(g);
   g.GameState = StateField;
 }
@@ -673,7 +673,7 @@ void FinalDuelScene(Game& g) {
   }
   g.Tile(4, 47) = 84;
   g.Object(4, 48) = 0;
-  PlaySe(g, 4);
+  PlaySe(g, se::HeroHurt);
   Rebuild(g);
   ComposeFieldView(g);
   WaitMs(g, 150);
@@ -760,7 +760,7 @@ void Reunion(Game& g, bool princessWon) {
   Say(g, "sミナs&問答無用！！");
   HeroSays(g, "s&ぎゃあ～～～～～～～～～L");
   for (int i = 0; i < 8; ++i) {
-    PlaySe(g, 4);
+    PlaySe(g, se::HeroHurt);
     g.HeroPxX = static_cast<int16_t>(i % 2 == 0 ? 124 : 132);
     ComposeFieldView(g);
     WaitMs(g, 90);
@@ -773,7 +773,7 @@ void Reunion(Game& g, bool princessWon) {
   Say(g, "sミナs&あんたとは、絶交よ！");
   g.MinaFlag() = 0;
   g.StoryFlags[flag::FinalVictoryReached] = 1;
-  PlayBgm(g, 13);
+  PlayBgm(g, bgm::Ending);
   WaitMs(g, 500);
 }
 
@@ -787,7 +787,7 @@ void Farewell(Game& g, bool princessPlayed) {
   SetView(g, 21, 26, true);
   SetHero(g, 128, 160, Direction::Up);
   Say(g, "そして、数日後・・・・・");
-  PlayBgm(g, 2);
+  PlayBgm(g, bgm::TownAndCastle);
   Reveal(g);
   if (princessPlayed) {
     HeroSays(g, "s&そ・・それじゃあな、ミナ！");
@@ -914,7 +914,7 @@ void Epilogue(Game& g) {
   Say(g, "sアークs&さらばだ、若き勇者よ。また、どこかで会おう。");
   g.SceneActorCol = 2;
   g.SceneActorRow = 1;
-  PlaySe(g, 27);
+  PlaySe(g, se::TakeOff);
   MoveActor(g, 0, -8, [&] { return g.SceneActorY < -40; });
   HeroSays(g, "s&・・・ありがとう、アーク。");
   ScreenTransition(g, 0);

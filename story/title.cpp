@@ -63,7 +63,7 @@ void SetUpTitle(Game& g) {
   ShadowText(g, "ＴＯＲＶＥＬ", 15, 380, 370);
   ShadowText(g, "ＳＴＡＲＴ", 25, 170, 250);
   ShadowText(g, "ＣＯＮＴＩＮＵＥ", 25, 170, 280);
-  PlayBgm(g, 1);
+  PlayBgm(g, bgm::Title);
 }
 
 }  // namespace
@@ -111,13 +111,13 @@ void TitleScreen(Game& g) {
       if (g.KeyFlags[key::Down] > 0) { direction = 1; g.KeyFlags[key::Down] = 0; }
       if (g.KeyFlags[key::Up] > 0) { direction = -1; g.KeyFlags[key::Up] = 0; }
       if (direction != 0) {
-        PlaySe(g, 2);
+        PlaySe(g, se::Cursor);
         FillBox(g.MSCREEN, 0, 250, 170, 400, QbColor(0));
         row = (row + direction + 2) % 2;
       }
       DrawText(g, g.MSCREEN, "■", 25, 11, 140, 250 + 30 * row);
       if (g.KeyFlags[key::Confirm] == 1) {
-        PlaySe(g, 3);
+        PlaySe(g, se::Confirm);
         g.KeyFlags[key::Confirm] = 0;
         g.Waiting = {};  // no longer waiting for the title's keys
         ScreenTransition(g, 2);

@@ -259,7 +259,7 @@ TEST(BattleEdges, BeatingTheLastBossMarksTheSlotLastUsed) {
     std::vector<uint8_t> saved;
     std::filesystem::path slotFile;
     if (lastSlot >= 0) {
-      CopySaveRecord(g, 0);
+      CopySaveRecord(g, SaveCopy::IntoRecord);
       SaveSlot(g, lastSlot);
       g.LastSlot = static_cast<int16_t>(lastSlot);
       std::vector<std::filesystem::path> files = SlotFiles(t.dir);

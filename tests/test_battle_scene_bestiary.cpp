@@ -6,6 +6,7 @@
 #include "battle/bestiary.h"
 #include "data/tables.h"
 #include "gfx/text.h"
+#include "state/choice_ids.h"
 #include "test_support.h"
 
 namespace zv {
@@ -25,7 +26,7 @@ struct Browser {
   Browser(TestGame& t, std::vector<int> rows) : t(t), rows(std::move(rows)) {
     t.platform.onPoll = [this](HeadlessPlatform& p) {
       Game& g = this->t.game;
-      if (g.Waiting.kind != WaitKind::Choice || g.Waiting.menuId != 33) return;
+      if (g.Waiting.kind != WaitKind::Choice || g.Waiting.menuId != choice::Bestiary) return;
       if (g.KeyFlags[key::Confirm] || g.KeyFlags[key::Cancel] || g.KeyFlags[key::Down]) return;
       if (!armed) {
         if (next >= this->rows.size()) return;

@@ -11,6 +11,7 @@
 #include "battle/battle_machine.h"
 #include "data/random.h"
 #include "gfx/text.h"
+#include "state/choice_ids.h"
 #include "test_support.h"
 
 namespace zv::test {
@@ -126,7 +127,7 @@ struct BattleTest : TestGame {
         if (want < 0) p.Push({EventType::KeyDown, VK_X});
         else if (g.Waiting.row != want) p.Push({EventType::KeyDown, VK_DOWN});
         else {
-          if (g.Waiting.menuId == 35) commands.push_back(want);
+          if (g.Waiting.menuId == choice::BattleCommands) commands.push_back(want);
           p.Push({EventType::KeyDown, VK_Z});
         }
       }

@@ -48,7 +48,7 @@ TEST(ChooseMenu, CursorWrapsAtBothEnds) {
     TestGame t("menu");
     t.StartUp();
     KeyScript ks(t, c.keys);
-    EXPECT_EQ(ChooseMenu(t.game, 35), c.want);
+    EXPECT_EQ(ChooseMenu(t.game, choice::BattleCommands), c.want);
   }
 }
 
@@ -56,12 +56,12 @@ TEST(ChooseMenu, SoundsForCursorConfirmAndCancel) {
   TestGame t("sounds");
   t.StartUp();
   KeyScript ks(t, {VK_DOWN, VK_Z});
-  ChooseMenu(t.game, 19);
+  ChooseMenu(t.game, choice::YesNo);
   std::vector<std::string> want = {"s02.wav", "s03.wav"};
   EXPECT_EQ(t.platform.audio.waves, want);
   t.platform.audio.waves.clear();
   KeyScript ks2(t, {VK_X});
-  ChooseMenu(t.game, 19);
+  ChooseMenu(t.game, choice::YesNo);
   EXPECT_EQ(t.platform.audio.waves, std::vector<std::string>{"s24.wav"});
 }
 
@@ -87,9 +87,9 @@ TEST(ChooseMenu, TechniqueListKeepsItsCursorEvenOnCancel) {
   t.game.KnownTechniques[0] = 7;
   t.game.KnownTechniques[1] = 8;
   t.game.KnownTechniques[2] = 9;
-  { KeyScript ks(t, {VK_DOWN, VK_X}); EXPECT_EQ(ChooseMenu(t.game, 31), -1); }
+  { KeyScript ks(t, {VK_DOWN, VK_X}); EXPECT_EQ(ChooseMenu(t.game, choice::Techniques), -1); }
   EXPECT_EQ(t.game.TechniqueCursor, 1);
-  { KeyScript ks(t, {VK_DOWN, VK_Z}); EXPECT_EQ(ChooseMenu(t.game, 31), 2); }
+  { KeyScript ks(t, {VK_DOWN, VK_Z}); EXPECT_EQ(ChooseMenu(t.game, choice::Techniques), 2); }
   EXPECT_EQ(t.game.TechniqueCursor, 2);
 }
 
@@ -126,21 +126,22 @@ TEST(ChooseMenu, RowsThatDependOnTheGame) {
   Game& g = t.game;
   g.MapNumber = 2;
   g.OnMagicCircle = 0;
-  auto rows = MenuRows(g, 30);
+  auto rows = MenuRows(g, choice::FieldCommands);
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[3], "－－－－－－");
   g.OnMagicCircle = -1;
-  EXPECT_EQ(MenuRows(g, 30)[3], "セーブ");
-  EXPECT_EQ(MenuRows(g, 22).size(), 2u);
+  EXPECT_EQ(MenuRows(g, choice::FieldCommands)[3], "セーブ");
+  EXPECT_EQ(MenuRows(g, choice::LoadHow).size(), 2u);
   g.StoryFlags[flag::ClearedWithSword] = g.StoryFlags[flag::ClearedWithMagic] = g.StoryFlags[flag::ClearedWithKi] = 1;
-  EXPECT_EQ(MenuRows(g, 22).back(), "ミナで始める");
+  EXPECT_EQ(MenuRows(g, choice::LoadHow).back(), "ミナで始める");
   g.StoryFlags[flag::WarpCount] = 3;
   g.StoryFlags[flag::WarpDestination(0)] = 1;
   g.StoryFlags[flag::WarpDestination(1)] = 4;
   g.StoryFlags[flag::WarpDestination(2)] = 5;
-  EXPECT_EQ(MenuRows(g, 25), (std::vector<std::string>{"ウォルゼン城", "ネバレイス", "リュージョン"}));
-  EXPECT_EQ(MenuRows(g, 11).front(), "泊まる  ");
-  EXPECT_EQ(MenuRows(g, 40).back(), "DATA 9");
+  EXPECT_EQ(MenuRows(g, choice::WarpPlaces),
+            (std::vector<std::string>{"ウォルゼン城", "ネバレイス", "リュージョン"}));
+  EXPECT_EQ(MenuRows(g, choice::InnFirst).front(), "泊まる  ");
+  EXPECT_EQ(MenuRows(g, choice::SaveSlots).back(), "DATA 9");
   EXPECT_TRUE(MenuRows(g, 99).empty());
 }
 

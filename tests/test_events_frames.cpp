@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "field/quiz.h"
+#include "state/choice_ids.h"
 #include "test_events_support.h"
 
 namespace zv {
@@ -93,7 +94,7 @@ TEST(EventFrames, TrainerOfferWithItsChoice) {
   const std::string path = "trainer.png";
   bool saved = false;
   t.watch = [&](HeadlessPlatform& p) {
-    if (!saved && g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 17) saved = p.SaveFrame(path);
+    if (!saved && g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == choice::Pay) saved = p.SaveFrame(path);
   };
   t.plan[17] = {1};
   t.TalkFrom(13, 1);

@@ -5,6 +5,7 @@
 #include "map/load_map.h"
 #include "audio/audio.h"
 #include "menus/inventory.h"
+#include "state/choice_ids.h"
 #include "test_events_support.h"
 
 namespace zv {
@@ -233,7 +234,7 @@ TEST(Events, PaidTopicIsToldAgainForNothing) {
   const size_t first = t.said.size();
   t.Talk(8);
   EXPECT_EQ(g.Gold, 200) << "no second charge";
-  EXPECT_EQ(t.lists, std::vector<int>{17}) << "no second offer";
+  EXPECT_EQ(t.lists, std::vector<int>{choice::Pay}) << "no second offer";
   std::vector<std::string> again(t.said.begin() + static_cast<long>(first), t.said.end());
   std::vector<std::string> once;
   for (size_t i = 0; i < first; ++i)
@@ -299,7 +300,7 @@ TEST(Events, ShopkeepersOpenTheirShopWithoutALineOfTheirOwn) {
   t.Talk(3);
   for (const std::string& s : t.said) EXPECT_NE(s, "ええ天気じゃの～");
   // The weapon shop, the item shop and the inn of the first town.
-  EXPECT_EQ(t.lists, (std::vector<int>{16, 16, 12}));
+  EXPECT_EQ(t.lists, (std::vector<int>{choice::BuySell, choice::BuySell, choice::InnFirst + 1}));
   EXPECT_TRUE(t.SaidInOrder({"いらっしゃいませ。K", "いらっしゃいませ。K", "宿屋へようこそ。一晩B3ＧWです。K"}))
       << ::testing::PrintToString(t.said);
   EXPECT_EQ(g.GameState, StateField);
@@ -313,8 +314,8 @@ TEST(Events, MusicHouseOpensTheMusicRoom) {
   t.plan[19] = {0};  // はい; the music room's own list is then left with X
   t.Talk(15);
   ASSERT_GE(t.lists.size(), 2u);
-  EXPECT_EQ(t.lists[0], 19);
-  EXPECT_EQ(t.lists[1], 32) << "the music room's list";
+  EXPECT_EQ(t.lists[0], choice::YesNo);
+  EXPECT_EQ(t.lists[1], choice::MusicRoom) << "the music room's list";
   EXPECT_TRUE(t.SaidInOrder({"ここは、音楽の館です。音楽を聴きますか？L", "お気をつけて。"}));
   EXPECT_EQ(t.platform.audio.openFile, g.DataPath(BgmFile(2))) << "the town's music again";
 
@@ -331,7 +332,7 @@ TEST(Events, MonsterHouseOpensTheBestiary) {
   t.Room(4);
   t.plan[19] = {0};  // はい; the bestiary's own list is then left with X
   t.Talk(15);
-  EXPECT_EQ(t.lists, (std::vector<int>{19, 33}));
+  EXPECT_EQ(t.lists, (std::vector<int>{choice::YesNo, choice::Bestiary}));
   EXPECT_TRUE(t.SaidInOrder({"ここは、モンスターの館。モンスターを見ますか？L", "お気をつけて。"}));
 
   t.said.clear();

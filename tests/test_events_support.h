@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "field/events.h"
+#include "state/choice_ids.h"
 #include "test_field_support.h"
 
 namespace zv::test {
@@ -68,7 +69,7 @@ struct EventTest : FieldTest {
           target_ = q.front();
           q.pop_front();
         } else {
-          target_ = w.menuId == 35 || w.menuId == 37 ? 0 : -1;
+          target_ = w.menuId == choice::BattleCommands || w.menuId == choice::StatsDone ? 0 : -1;
         }
       }
       if (target_ < 0) p.Push({EventType::KeyDown, VK_X});

@@ -10,6 +10,8 @@
 
 #include "field/treasure.h"
 #include "menus/inventory.h"
+#include "state/settings.h"
+#include "state/sounds.h"
 #include "test_field_support.h"
 
 namespace zv {
@@ -25,10 +27,10 @@ TEST(LoadMap, AliasesRewriteTheArgumentAndUseTheirOwnEntries) {
     int wantFacing, wantBgm;
   };
   const Case cases[] = {
-      {20, 0, {30, 20}, {0, 0}, 0, 11},          // the view is kept
-      {21, 1, {25, 18}, {64, 128}, 4, 99},
-      {22, 1, {35, 33}, {128, -32}, 0, 99},      // hero off the view
-      {25, 12, {8, 53}, {128, 96}, 0, 0},
+      {20, 0, {30, 20}, {0, 0}, 0, bgm::FieldLate},  // the view is kept
+      {21, 1, {25, 18}, {64, 128}, 4, bgm::Unchanged},
+      {22, 1, {35, 33}, {128, -32}, 0, bgm::Unchanged},  // hero off the view
+      {25, 12, {8, 53}, {128, 96}, 0, bgm::Silence},
   };
   for (const Case& c : cases) {
     FieldTest t("alias");
@@ -72,22 +74,24 @@ TEST(LoadMap, TheOverworldEntryFollowsThePreviousMap) {
     t.Load(0, c.previous);
     EXPECT_EQ(t.Hero(), c.wantHero) << "from map " << c.previous;
     EXPECT_LT(t.game.Tile(c.wantHero.x, c.wantHero.y), 90) << "from map " << c.previous;
-    EXPECT_EQ(t.game.MapBgm, 1);
+    EXPECT_EQ(t.game.MapBgm, bgm::Title);
   }
   FieldTest t("world");
   t.game.StoryFlags[flag::BeastFallen] = 1;
   t.Load(0, 1);
-  EXPECT_EQ(t.game.MapBgm, 11) << "the late overworld theme after the cave";
+  EXPECT_EQ(t.game.MapBgm, bgm::FieldLate) << "the late overworld theme after the cave";
 }
 
 TEST(LoadMap, DefaultEntriesStandOnWalkableGroundWithTheirMusic) {
   struct Case { int map, previous; Cell wantHero; int wantFacing, wantBgm; };
   const Case cases[] = {
-      {1, 0, {8, 44}, 1, 2},   {2, 0, {8, 18}, 1, 2},   {3, 0, {18, 8}, 3, 2},
-      {4, 0, {26, 35}, 1, 4},  {5, 0, {1, 32}, 3, 4},   {6, 0, {34, 35}, 1, 3},
-      {7, 0, {3, 2}, 0, 3},    {8, 0, {54, 10}, 1, 3},  {9, 0, {4, 44}, 1, 3},
-      {10, 0, {4, 35}, 1, 3},  {10, 5, {35, 4}, 2, 3},  {11, 0, {4, 35}, 1, 3},
-      {12, 0, {8, 43}, 1, 9},
+      {1, 0, {8, 44}, 1, bgm::TownAndCastle}, {2, 0, {8, 18}, 1, bgm::TownAndCastle},
+      {3, 0, {18, 8}, 3, bgm::TownAndCastle}, {4, 0, {26, 35}, 1, bgm::Village},
+      {5, 0, {1, 32}, 3, bgm::Village}, {6, 0, {34, 35}, 1, bgm::CaveAndRuins},
+      {7, 0, {3, 2}, 0, bgm::CaveAndRuins}, {8, 0, {54, 10}, 1, bgm::CaveAndRuins},
+      {9, 0, {4, 44}, 1, bgm::CaveAndRuins}, {10, 0, {4, 35}, 1, bgm::CaveAndRuins},
+      {10, 5, {35, 4}, 2, bgm::CaveAndRuins}, {11, 0, {4, 35}, 1, bgm::CaveAndRuins},
+      {12, 0, {8, 43}, 1, bgm::Villain},
   };
   for (const Case& c : cases) {
     FieldTest t("entry");
@@ -108,18 +112,18 @@ TEST(LoadMap, DefaultEntriesStandOnWalkableGroundWithTheirMusic) {
 TEST(LoadMap, SceneStatesChooseTheirOwnEntries) {
   struct Case { int state, map; int16_t f35, mina; Cell wantView; int wantBgm; };
   const Case cases[] = {
-      {StateOpening, 1, 0, 0, {21, 26}, 99},   // music unchanged
-      {StateFinalVictory, 1, 0, 0, {3, 28}, 0},
-      {StateAbduction, 1, 0, 0, {35, 35}, 10},
-      {StateRescue, 1, 0, 0, {25, 17}, 0},
-      {StateEnding, 1, 1, 1, {3, 27}, 99},
-      {StateEnding, 1, 0, 0, {21, 26}, 99},
-      {StateEnding, 4, 0, 0, {26, 35}, 99},
-      {StateEnding, 4, 1, 1, {17, 17}, 99},
-      {StateAbduction, 6, 0, 0, {-2, 2}, 0},
-      {StateFinalVictory, 12, 0, 0, {3, 0}, 0},
-      {StateFinalDuel, 12, 0, 0, {-1, 44}, 99},
-      {StateEnding, 10, 0, 0, {-1, 19}, 99},
+      {StateOpening, 1, 0, 0, {21, 26}, bgm::Unchanged},
+      {StateFinalVictory, 1, 0, 0, {3, 28}, bgm::Silence},
+      {StateAbduction, 1, 0, 0, {35, 35}, bgm::NightTerrace},
+      {StateRescue, 1, 0, 0, {25, 17}, bgm::Silence},
+      {StateEnding, 1, 1, 1, {3, 27}, bgm::Unchanged},
+      {StateEnding, 1, 0, 0, {21, 26}, bgm::Unchanged},
+      {StateEnding, 4, 0, 0, {26, 35}, bgm::Unchanged},
+      {StateEnding, 4, 1, 1, {17, 17}, bgm::Unchanged},
+      {StateAbduction, 6, 0, 0, {-2, 2}, bgm::Silence},
+      {StateFinalVictory, 12, 0, 0, {3, 0}, bgm::Silence},
+      {StateFinalDuel, 12, 0, 0, {-1, 44}, bgm::Unchanged},
+      {StateEnding, 10, 0, 0, {-1, 19}, bgm::Unchanged},
   };
   for (const Case& c : cases) {
     FieldTest t("scene");
@@ -140,7 +144,7 @@ TEST(LoadMap, SceneStatesChooseTheirOwnEntries) {
 TEST(LoadMap, MusicNinetyNineKeepsThePieceAndZeroStopsIt) {
   FieldTest t("music");
   Game& g = t.game;
-  g.Settings[0] = 0;  // music on
+  g.Settings[setting::Music] = kSoundOn;
   t.Load(2);
   std::string playing = t.platform.audio.openFile;
   EXPECT_NE(playing.find("bg03.mid"), std::string::npos);
@@ -452,7 +456,7 @@ TEST(TakeExit, TheWayToThePrincessesCellStartsTheRescueUntilSheIsFree) {
   TakeExit(g, 12, 13, 44);
   EXPECT_EQ(g.GameState, StateRescue);
   EXPECT_EQ(g.SceneActorY, -50);
-  EXPECT_EQ(g.MapBgm, 0);
+  EXPECT_EQ(g.MapBgm, bgm::Silence);
   EXPECT_EQ((Cell{g.ViewX, g.ViewY}), (Cell{8, 53}));
   g.GameState = StateField;
   g.StoryFlags[flag::PrincessRescued] = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/random.h"
+#include "state/choice_ids.h"
 #include "state/direction.h"
 #include "test_field_support.h"
 
@@ -324,7 +325,7 @@ TEST(FieldSpecial, ZOpensTheFieldMenuOnlyInTheFieldState) {
   bool opened = false;
   auto answer = t.platform.onPoll;
   t.platform.onPoll = [&](HeadlessPlatform& p) {
-    if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 30) opened = true;
+    if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == choice::FieldCommands) opened = true;
     answer(p);
   };
   g.KeyFlags[key::Confirm] = 1;

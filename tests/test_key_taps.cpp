@@ -82,7 +82,7 @@ TEST(KeyTaps, InstantTapsWorkAChoiceListAndAMessage) {
   TestGame t("taps3");
   t.StartUp();
   TapWhen(t, [&] { return t.game.Waiting.kind == WaitKind::Choice; }, {VK_DOWN, VK_DOWN, VK_Z});
-  EXPECT_EQ(ChooseMenu(t.game, 35), 2);
+  EXPECT_EQ(ChooseMenu(t.game, choice::BattleCommands), 2);
   TapWhen(t, [&] { return t.game.Waiting.keyWait; }, {VK_Z});
   ShowMessage(t.game, t.game.MESW, "タップ");
   EXPECT_EQ(t.game.Waiting.keyWait, false);

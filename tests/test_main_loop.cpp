@@ -5,6 +5,7 @@
 
 #include "audio/audio.h"
 #include "menus/save_slots.h"
+#include "state/settings.h"
 #include "test_support.h"
 
 namespace zv {
@@ -80,15 +81,15 @@ TEST(Keys, FlagsFollowKeysAndOtherKeysDoNothing) {
 TEST(Keys, F2TwiceReturnsToTheStartingScreenMode) {
   TestGame t("f2");
   t.StartUp();
-  ASSERT_EQ(t.game.Settings[3], 1);
+  ASSERT_EQ(t.game.Settings[setting::ScreenMode], kScreenWindow);
   KeyDown(t.game, VK_F2);
-  EXPECT_EQ(t.game.Settings[3], 0);
+  EXPECT_EQ(t.game.Settings[setting::ScreenMode], kScreenFull);
   EXPECT_TRUE(t.platform.fullscreen);
   EXPECT_EQ(t.game.MscreenX, 84);
   EXPECT_EQ(t.game.MESW.x, 92);
   EXPECT_EQ(t.game.caption, "");
   KeyDown(t.game, VK_F2);
-  EXPECT_EQ(t.game.Settings[3], 1);
+  EXPECT_EQ(t.game.Settings[setting::ScreenMode], kScreenWindow);
   EXPECT_FALSE(t.platform.fullscreen);
   EXPECT_EQ(t.game.MscreenX, 0);
   EXPECT_EQ(t.game.caption, "ZORVANE Ver1.1");
@@ -142,16 +143,16 @@ TEST(Settings, DefaultsShortFilesAndRoundTrip) {
   const std::string path = t.game.DataPath("opti.dat");
   // Absent: defaults and the design-time check marks.
   LoadSettings(t.game);
-  EXPECT_EQ(t.game.Settings[2], 2);
-  EXPECT_EQ(t.game.Settings[3], 1);
+  EXPECT_EQ(t.game.Settings[setting::MessageSpeed], kSpeedNormal);
+  EXPECT_EQ(t.game.Settings[setting::ScreenMode], kScreenWindow);
   EXPECT_TRUE(t.game.speedChecked[2]);
   // Round trip.
-  t.game.Settings[0] = 1;
-  t.game.Settings[2] = 0;
+  t.game.Settings[setting::Music] = kSoundOff;
+  t.game.Settings[setting::MessageSpeed] = kSpeedFastest;
   SaveSlot(t.game, 10);
   LoadSettings(t.game);
-  EXPECT_EQ(t.game.Settings[0], 1);
-  EXPECT_EQ(t.game.Settings[2], 0);
+  EXPECT_EQ(t.game.Settings[setting::Music], kSoundOff);
+  EXPECT_EQ(t.game.Settings[setting::MessageSpeed], kSpeedFastest);
   EXPECT_TRUE(t.game.bgmChecked[1]);
   EXPECT_FALSE(t.game.bgmChecked[0]);
   EXPECT_TRUE(t.game.speedChecked[0]);
@@ -161,17 +162,17 @@ TEST(Settings, DefaultsShortFilesAndRoundTrip) {
     f.write("\x01\x00\x01\x00", 4);
   }
   LoadSettings(t.game);
-  EXPECT_EQ(t.game.Settings[0], 0);
-  EXPECT_EQ(t.game.Settings[2], 2);
+  EXPECT_EQ(t.game.Settings[setting::Music], kSoundOn);
+  EXPECT_EQ(t.game.Settings[setting::MessageSpeed], kSpeedNormal);
   {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     const unsigned char bad[12] = {1, 0, 0, 0, 9, 0, 0xFF, 0xFF, 0, 0, 0, 0};
     f.write(reinterpret_cast<const char*>(bad), 12);
   }
   LoadSettings(t.game);
-  EXPECT_EQ(t.game.Settings[0], 1);
-  EXPECT_EQ(t.game.Settings[2], 2);
-  EXPECT_EQ(t.game.Settings[3], 1);
+  EXPECT_EQ(t.game.Settings[setting::Music], kSoundOff);
+  EXPECT_EQ(t.game.Settings[setting::MessageSpeed], kSpeedNormal);
+  EXPECT_EQ(t.game.Settings[setting::ScreenMode], kScreenWindow);
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
@@ -179,13 +180,13 @@ TEST(MenuBar, CommandsChangeSettingsAndChecks) {
   TestGame t("menu");
   t.StartUp();
   MenuCommand(t.game, CMD_BGM_OFF);
-  EXPECT_EQ(t.game.Settings[0], 1);
+  EXPECT_EQ(t.game.Settings[setting::Music], kSoundOff);
   EXPECT_TRUE(t.game.bgmChecked[1]);
   EXPECT_EQ(t.platform.audio.calls.back(), "close");
   MenuCommand(t.game, CMD_SE_OFF);
-  EXPECT_EQ(t.game.Settings[1], 1);
+  EXPECT_EQ(t.game.Settings[setting::Effects], kSoundOff);
   MenuCommand(t.game, CMD_SPEED3);
-  EXPECT_EQ(t.game.Settings[2], 3);
+  EXPECT_EQ(t.game.Settings[setting::MessageSpeed], kSpeedSlow);
   EXPECT_TRUE(t.game.speedChecked[3]);
   EXPECT_FALSE(t.game.speedChecked[2]);
 }

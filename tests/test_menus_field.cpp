@@ -6,6 +6,7 @@
 #include "menus/field_menu.h"
 #include "menus/inventory.h"
 #include "menus/status_screen.h"
+#include "state/choice_ids.h"
 #include "test_menus_support.h"
 
 namespace zv {
@@ -71,7 +72,7 @@ TEST(FieldMenu, HealingTechniques) {
       EXPECT_EQ(g.Hp, c.hp);
       EXPECT_EQ(d.messages, std::vector<std::string>{c.refusal});
     }
-    EXPECT_EQ(d.Shown(30), 2);  // the menu closed after the command
+    EXPECT_EQ(d.Shown(choice::FieldCommands), 2);  // the menu closed after the command
   }
 }
 
@@ -103,7 +104,7 @@ TEST(FieldMenu, CancellingAnyListClosesTheWholeMenu) {
     MenuDriver d(t, c.keys);
     FieldMenu(g);
     EXPECT_EQ(d.next, c.keys.size());
-    EXPECT_EQ(d.Shown(30), c.commandKeys);  // the command list did not come back
+    EXPECT_EQ(d.Shown(choice::FieldCommands), c.commandKeys);  // the command list did not come back
     EXPECT_TRUE(d.messages.empty());
   }
 }
@@ -144,7 +145,7 @@ TEST(FieldMenu, SavingOnlyOnTheFieldOrAMagicCircle) {
     std::vector<std::string> rows;
     MenuDriver d(t, {VK_UP, VK_UP, VK_Z});
     d.onLook = [&](Game& g) {
-      if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 30 && g.Waiting.row == 3)
+      if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == choice::FieldCommands && g.Waiting.row == 3)
         rows.push_back(g.Waiting.text);
     };
     FieldMenu(g);
@@ -153,7 +154,7 @@ TEST(FieldMenu, SavingOnlyOnTheFieldOrAMagicCircle) {
     // The dashed row closes silently; the real one opens the save screen,
     // which the driver answers with X.
     EXPECT_TRUE(d.messages.empty());
-    EXPECT_EQ(d.Shown(30), 3);
+    EXPECT_EQ(d.Shown(choice::FieldCommands), 3);
   }
 }
 
@@ -164,7 +165,7 @@ TEST(FieldMenu, ALoadThatLoadsNothingShowsTheCommandsAgain) {
   // ロード (the load screen is left without loading), then close.
   MenuDriver d(t, {VK_UP, VK_Z});
   FieldMenu(g);
-  EXPECT_GE(d.Shown(30), 3);  // two keys, then the list again, closed with X
+  EXPECT_GE(d.Shown(choice::FieldCommands), 3);  // two keys, then the list again, closed with X
 }
 
 TEST(StatusScreen, SheetNameAndClearMarks) {

@@ -249,9 +249,9 @@ TEST(SidePanels, KeepClearOfTheWindowBorder) {
       {"techniques", [](Game& g) {
          g.KnownTechniqueCount = 1;
          g.KnownTechniques[0] = 1;
-         ChooseMenu(g, 31);
+         ChooseMenu(g, choice::Techniques);
        }},
-      {"goods", [](Game& g) { ChooseMenu(g, 2); }},
+      {"goods", [](Game& g) { ChooseMenu(g, choice::GoodsFirst); }},
       {"items", [](Game& g) { ItemList(g, 0); }},
       {"selling", [](Game& g) { ItemList(g, 1); }},
   };

@@ -7,6 +7,7 @@
 #include "map/load_map.h"
 #include "gfx/text.h"
 #include "menus/inventory.h"
+#include "state/choice_ids.h"
 #include "test_menus_support.h"
 
 namespace zv {
@@ -124,7 +125,7 @@ TEST(UseItem, Warp) {
       {"choosing a town", 22, false, 2, destinations, {VK_DOWN, VK_Z}, 1,
        [](Game& g, MenuDriver& d, TestGame& t) {
          SaidExactly(d, {"どこに、行きますか？K", UseLine(g, 22)});
-         EXPECT_EQ(d.Shown(25), 2);
+         EXPECT_EQ(d.Shown(choice::WarpPlaces), 2);
          EXPECT_EQ(g.MapNumber, 3);
          EXPECT_TRUE(Played(t, "s27.wav"));
        }},
@@ -138,7 +139,7 @@ TEST(UseItem, Warp) {
       {"from a cave straight to the field", 22, false, 7, destinations, {}, 1,
        [](Game& g, MenuDriver& d, TestGame&) {
          SaidExactly(d, {UseLine(g, 22)});
-         EXPECT_EQ(d.Shown(25), 0);
+         EXPECT_EQ(d.Shown(choice::WarpPlaces), 0);
          EXPECT_EQ(g.MapNumber, 0);
        }},
   };

@@ -2,6 +2,7 @@
 
 #include "gfx/text.h"
 #include "menus/level_up.h"
+#include "state/choice_ids.h"
 #include "test_menus_support.h"
 
 namespace zv {
@@ -72,11 +73,11 @@ TEST(GainLevel, GainsBySpecialty) {
       EXPECT_EQ(g.Strength, 11);
       EXPECT_EQ(g.Defense, 11);
       EXPECT_EQ(g.Agility, 11);
-      EXPECT_EQ(d.Shown(37), 0);
+      EXPECT_EQ(d.Shown(choice::StatsDone), 0);
     } else {
       EXPECT_EQ(g.Strength, 10 + c.points);
       EXPECT_EQ(g.Defense, 10);
-      EXPECT_EQ(d.Shown(37), 1);
+      EXPECT_EQ(d.Shown(choice::StatsDone), 1);
     }
     std::string name = c.mina ? "ミナ" : "ルイディア";
     ASSERT_FALSE(d.messages.empty());
@@ -135,7 +136,7 @@ TEST(AllocateStatPoints, NothingChangesBeforeYesAndARedoStartsOver) {
   int seenStrength = -1;
   MenuDriver d(t, {VK_Z, VK_Z, VK_Z, VK_DOWN, VK_Z, VK_DOWN, VK_DOWN, VK_Z, VK_Z, VK_Z, VK_Z});
   d.onLook = [&](Game& g) {
-    if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 37) seenStrength = g.Strength;
+    if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == choice::StatsDone) seenStrength = g.Strength;
   };
   AllocateStatPoints(g, 3);
   EXPECT_EQ(seenStrength, 3);  // still the old value while asking

@@ -4,6 +4,7 @@
 #include "map/load_map.h"
 #include "menus/inventory.h"
 #include "menus/shop.h"
+#include "state/choice_ids.h"
 #include "test_menus_support.h"
 
 namespace zv {
@@ -45,7 +46,7 @@ TEST(ShopMenu, Buying) {
     EXPECT_EQ(g.Gold, c.wantGold);
     EXPECT_EQ(g.InventoryCounts[13], c.wantCount);
     EXPECT_EQ(d.messages, (std::vector<std::string>{kGreeting, c.line, kFarewell}));
-    EXPECT_EQ(d.lists, (std::vector<int>{16, 7, 7, 16}));
+    EXPECT_EQ(d.lists, (std::vector<int>{choice::BuySell, 7, 7, choice::BuySell}));
   }
 }
 
@@ -92,12 +93,12 @@ TEST(ShopMenu, EveryTownSellsItsWholeList) {
     d.pickKey = [&](Game& g) -> int {
       const WaitInfo& w = g.Waiting;
       if (w.kind != WaitKind::Choice) return 0;
-      if (w.menuId == 16) {  // 買う once, then leave
+      if (w.menuId == choice::BuySell) {  // 買う once, then leave
         if (choseBuy) return VK_X;
         choseBuy = true;
         return VK_Z;
       }
-      if (w.menuId == 28) return VK_X;  // no, thanks: the piece goes into the bag
+      if (w.menuId == choice::EquipNow) return VK_X;  // no, thanks: the piece goes into the bag
       if (w.menuId != list) return 0;
       // Back from a purchase: what it gave and cost.
       if (static_cast<size_t>(w.row) + 1 == bought.size() && bought.back().id < 0) {
@@ -210,7 +211,7 @@ TEST(ShopMenu, SellingTheLastItemGoesBackToTheFirstChoice) {
   ShopMenu(g, 3, 1);
   EXPECT_EQ(g.InventorySize, 0);
   EXPECT_EQ(g.Gold, 30 + 9);
-  EXPECT_EQ(d.lists, (std::vector<int>{16, 16, 16, 16, 16}));
+  EXPECT_EQ(d.lists, std::vector<int>(5, choice::BuySell));
   EXPECT_TRUE(d.Said("何も持ってないようですが・・・"));
 }
 

@@ -8,6 +8,7 @@
 
 #include "data/new_game.h"
 #include "gfx/status_panel.h"
+#include "state/choice_ids.h"
 #include "test_support.h"
 
 namespace zv::test {
@@ -56,7 +57,7 @@ struct MenuDriver {
     if (w.kind == WaitKind::Choice) lists.push_back(w.menuId);
     int key = pickKey ? pickKey(g) : 0;
     if (key == 0 && next < keys.size()) key = keys[next++];
-    if (key == 0) key = w.kind == WaitKind::Other || w.menuId == 37 ? VK_Z : VK_X;
+    if (key == 0) key = w.kind == WaitKind::Other || w.menuId == choice::StatsDone ? VK_Z : VK_X;
     lastKey = key;
     p.Push({EventType::KeyDown, key});
   }

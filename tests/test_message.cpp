@@ -3,6 +3,7 @@
 #include "base/font.h"
 #include "gfx/message.h"
 #include "gfx/screen.h"
+#include "state/settings.h"
 #include "test_support.h"
 
 namespace zv {
@@ -90,7 +91,7 @@ TEST(ShowMessage, TimingPerSpeedInAndOutOfBattle) {
   for (const Case& c : cases) {
     TestGame t("timing");
     t.StartUp();
-    t.game.Settings[2] = static_cast<int16_t>(c.speed);
+    t.game.Settings[setting::MessageSpeed] = static_cast<int16_t>(c.speed);
     SetInBattle(t.game, c.battle);
     EXPECT_EQ(MessageDelay(t.game), c.delay);
     if (c.battle) {

@@ -13,6 +13,7 @@
 #include "map/load_map.h"
 #include "menus/save_slots.h"
 #include "base/read_file.h"
+#include "state/choice_ids.h"
 #include "test_support.h"
 
 namespace zv {
@@ -53,7 +54,7 @@ void WriteFieldSlot(const TestGame& t, int slot) {
   g.CameraMaxX = g.CameraMaxY = 100;
   g.MapBgm = 1;
   g.StoryFlags[flag::CastleChest1] = 1;
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
   const std::vector<uint8_t> b = SlotFileBytes(g.SaveRecord);
   std::ofstream(t.game.SavePath(SlotFileName(slot)), std::ios::binary)
       .write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
@@ -73,7 +74,7 @@ std::string SlotProblem(const std::string& path) {
   TestGame check("monkey-check");
   check.StartUp();
   check.game.SaveRecord = r;
-  CopySaveRecord(check.game, 1);
+  CopySaveRecord(check.game, SaveCopy::FromRecord);
   if (check.game.MapNumber != r.Block[13]) return "names map " + std::to_string(r.Block[13]);
   int16_t map = check.game.MapNumber;
   LoadMap(check.game, map);
@@ -127,9 +128,11 @@ struct Monkey {
     const WaitInfo& w = g.Waiting;
     // Steering towards saving and loading, then random keys.
     if (w.kind == WaitKind::Other && w.text == "title" && goalRow < 0) goalRow = Next(3) == 0 ? 0 : 1;
-    if (w.kind == WaitKind::Choice && w.menuId == 30 && goalRow < 0 && Next(3) == 0) goalRow = 3 + Next(2);
-    if (w.kind == WaitKind::Choice && w.menuId == 40 && goalRow < 0) goalRow = Next(4);  // scratch slots 1-4
-    if (w.kind == WaitKind::Choice && w.menuId == 19) ++confirms;
+    if (w.kind == WaitKind::Choice && w.menuId == choice::FieldCommands && goalRow < 0 && Next(3) == 0)
+      goalRow = 3 + Next(2);
+    // Scratch slots 1-4.
+    if (w.kind == WaitKind::Choice && w.menuId == choice::SaveSlots && goalRow < 0) goalRow = Next(4);
+    if (w.kind == WaitKind::Choice && w.menuId == choice::YesNo) ++confirms;
     if (g.LastSlot != lastSlot) ++slotUses, lastSlot = g.LastSlot;
     if (goalRow >= 0 && (w.kind == WaitKind::Choice || w.kind == WaitKind::Other)) {
       if (w.row != goalRow) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "menus/music_room.h"
+#include "state/settings.h"
 #include "test_support.h"
 
 namespace zv {
@@ -59,6 +60,22 @@ TEST(MusicRoom, StepsThroughThePlayListWithWrapAround) {
   EXPECT_EQ(File(t.platform.audio.openFile), "bg03.mid");
 }
 
+// The whole list in order: each title plays its own piece, whose file does
+// not follow the list's order.
+TEST(MusicRoom, EveryTitlePlaysItsOwnPiece) {
+  TestGame t("jukebox-all");
+  t.StartUp();
+  std::vector<int> rows(12, 0);  // 次へ through the list, then やめる
+  rows.push_back(2);
+  Plan plan(t, rows);
+  MusicRoom(t.game);
+  std::vector<std::string> files;
+  for (const std::string& path : plan.opened) files.push_back(File(path));
+  EXPECT_EQ(files, (std::vector<std::string>{"bg01.mid", "bg03.mid", "bg10.mid", "bg05.mid", "bg07.mid",
+                                             "bg06.mid", "bg09.mid", "bg02.mid", "bg11.mid", "bg08.mid",
+                                             "bg14.mid", "bg12.mid", "bg13.mid"}));
+}
+
 TEST(MusicRoom, LateFieldThemeStartsPastItsBeginningAndCancelLeaves) {
   TestGame t("jukebox2");
   t.StartUp();
@@ -73,7 +90,7 @@ TEST(MusicRoom, LateFieldThemeStartsPastItsBeginningAndCancelLeaves) {
 TEST(MusicRoom, WithMusicOffTitlesShowButNothingPlays) {
   TestGame t("jukebox3");
   t.StartUp();
-  t.game.Settings[0] = 1;
+  t.game.Settings[setting::Music] = kSoundOff;
   Plan plan(t, {2});
   MusicRoom(t.game);
   EXPECT_EQ(t.platform.audio.openFile, "");

@@ -107,8 +107,10 @@ TEST(Playthrough, TheHeroPlaysTheStoryToTheEndingAndBackToTheTitle) {
   std::ifstream in(opti, std::ios::binary);
   unsigned char bytes[12] = {};
   in.read(reinterpret_cast<char*>(bytes), 12);
-  EXPECT_EQ(bytes[4] | bytes[5] << 8, 0);  // Settings[2], message speed 最速
-  EXPECT_EQ(bytes[6] | bytes[7] << 8, 1);  // Settings[3], the window
+  // The file's own numbers, not the names: the message speed 最速 is 0 and
+  // the window is 1.
+  EXPECT_EQ(bytes[4] | bytes[5] << 8, 0);
+  EXPECT_EQ(bytes[6] | bytes[7] << 8, 1);
   for (int slot = 1; slot <= 9; ++slot) EXPECT_FALSE(fs::exists(fs::path(d.t.dir) / ("data0" + std::to_string(slot) + ".zv1")));
 
   // Well inside the deadline: about a quarter of an hour of game time.

@@ -18,6 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "state/choice_ids.h"
 #include "story/new_game_screens.h"
 
 namespace zv::test {
@@ -279,15 +280,16 @@ class PlayBot {
 
   virtual int ChoiceRow(int menu) {
     Game& g = g_;
+    if (choice::IsInn(menu)) {  // the inn: 泊まる
+      ++innRests;
+      return 0;
+    }
     switch (menu) {
-      case 35:  // 攻撃 / 特殊技 / 道具 / 逃げる
+      case choice::BattleCommands:  // 攻撃 / 特殊技 / 道具 / 逃げる
         if (g.Hp * 2 < g.MaxHp && HealSlot() >= 0) return 2;  // 道具: heal first when low
         return 0;
-      case 11: case 12: case 13: case 14: case 15:  // the inn: 泊まる
-        ++innRests;
-        return 0;
-      case 29: return 0;  // a free night in the castle
-      case 37: return 0;  // the stat points: はい
+      case choice::Rest: return 0;  // a free night in the castle
+      case choice::StatsDone: return 0;  // the stat points: はい
       default: return -1;  // anything else is declined
     }
   }

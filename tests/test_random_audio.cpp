@@ -2,6 +2,7 @@
 
 #include "audio/audio.h"
 #include "data/random.h"
+#include "state/settings.h"
 #include "test_support.h"
 
 namespace zv {
@@ -57,10 +58,10 @@ TEST(Music, NumbersFilesAndSilence) {
   EXPECT_EQ(calls, (std::vector<std::string>{"close", "play"}));
   EXPECT_EQ(t.platform.audio.MidiMode(), "");
   // Music switched off still closes what plays.
-  PlayBgm(t.game, 1);
-  t.game.Settings[0] = 1;
+  PlayBgm(t.game, bgm::Title);
+  t.game.Settings[setting::Music] = kSoundOff;
   calls.clear();
-  PlayBgm(t.game, 2);
+  PlayBgm(t.game, bgm::TownAndCastle);
   EXPECT_EQ(calls, std::vector<std::string>{"close"});
 }
 
@@ -68,7 +69,7 @@ TEST(Music, TheLoopCheckRestartsOnlyWhatShouldRepeat) {
   TestGame t("loop");
   t.StartUp();
   auto& a = t.platform.audio;
-  PlayBgm(t.game, 11);
+  PlayBgm(t.game, bgm::FieldLate);
   a.FinishPiece();
   a.calls.clear();
   LoopBgm(t.game);
@@ -79,7 +80,7 @@ TEST(Music, TheLoopCheckRestartsOnlyWhatShouldRepeat) {
   LoopBgm(t.game);
   EXPECT_TRUE(a.calls.empty());
   // The ending plays its music once.
-  PlayBgm(t.game, 13);
+  PlayBgm(t.game, bgm::Ending);
   a.FinishPiece();
   t.game.GameState = 7;
   a.calls.clear();
@@ -90,7 +91,7 @@ TEST(Music, TheLoopCheckRestartsOnlyWhatShouldRepeat) {
 TEST(Music, TheWindowTimerRunsTheLoopCheckEverySecond) {
   TestGame t("timer");
   t.StartUp();
-  PlayBgm(t.game, 1);
+  PlayBgm(t.game, bgm::Title);
   t.platform.audio.FinishPiece();
   t.platform.audio.calls.clear();
   WaitMs(t.game, 1100);
@@ -107,8 +108,8 @@ TEST(SoundEffects, NumbersAndSwitch) {
   PlaySe(t.game, 1);
   PlaySe(t.game, 28);
   EXPECT_EQ(w, (std::vector<std::string>{"s01.wav", "s28.wav"}));
-  t.game.Settings[1] = 1;
-  PlaySe(t.game, 3);
+  t.game.Settings[setting::Effects] = kSoundOff;
+  PlaySe(t.game, se::Confirm);
   EXPECT_EQ(w.size(), 2u);
 }
 

@@ -12,6 +12,7 @@
 #include "shell/recording.h"
 #include "shell/state_json.h"
 #include "playthrough_data.h"
+#include "state/settings.h"
 #include "test_playthrough_bot.h"
 #include "test_support.h"
 
@@ -242,8 +243,8 @@ TEST(Replay, ARecordingCarriesNoMoreOfASlotThanItsLayoutHolds) {
 Recording SmallRecording() {
   Recording r;
   r.seed = 31337;
-  r.settings[2] = 0;
-  r.settings[3] = 1;
+  r.settings[setting::MessageSpeed] = kSpeedFastest;
+  r.settings[setting::ScreenMode] = kScreenWindow;
   r.debugMenu = true;
   r.startMap = 4;
   r.startFlags = "16=2,31=1";
@@ -400,7 +401,7 @@ TEST(Replay, StateJsonNamesPartyItemsPlaceAndSettings) {
   g.HeroPxX = 160;
   g.HeroPxY = 96;
   g.StoryFlags[flag::BeastFallen] = 2;
-  g.Settings[2] = 4;
+  g.Settings[setting::MessageSpeed] = kSpeedSlowest;
   const std::string j = GameStateJson(g);
   for (const std::string& part :
        {std::string("\"name\": \"ゼ\\\"ク\""), std::string("\"level\": 7"), std::string("\"gold\": 1234"),

@@ -86,14 +86,14 @@ TEST(SaveMenu, SlotListShowsNumbersInTheColourOfClearedGamesNamesLevelsAndPlaces
   bool framed = false;
   auto inner = lg.t.platform.onPoll;
   lg.t.platform.onPoll = [&](HeadlessPlatform& p) {
-    if (!framed && g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 40) {
+    if (!framed && g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == choice::SaveSlots) {
       Frame(lg.t, "save_menu_load_list");
       framed = true;
     }
     inner(p);
   };
   EXPECT_EQ(SaveLoadMenu(g, 1), -2);  // cancelled on the title
-  EXPECT_EQ(pl.listsSeen, std::vector<int>{40});
+  EXPECT_EQ(pl.listsSeen, std::vector<int>{choice::SaveSlots});
 
   // The list was drawn on MASTER and shown from DISPLAY: row i at y 80 + 20 i.
   const Surface& d = g.DISPLAY;
@@ -159,11 +159,11 @@ TEST(SaveMenu, SavingAsksFirstAndRemembersTheSlot) {
     Player pl(lg.t);
     pl.choices = {2, 0};  // DATA 3, はい
     lg.t.platform.onPoll = [&](HeadlessPlatform& p) {
-      if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 19) Frame(lg.t, "save_menu_confirm");
+      if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == choice::YesNo) Frame(lg.t, "save_menu_confirm");
       pl.Step(p);
     };
     EXPECT_EQ(SaveLoadMenu(g, 0), 0);
-    EXPECT_EQ(pl.listsSeen, (std::vector<int>{40, 19}));
+    EXPECT_EQ(pl.listsSeen, (std::vector<int>{choice::SaveSlots, choice::YesNo}));
     EXPECT_TRUE(pl.SawMessage("BDATA 3WにBセーブWします。よろしいですか？L"));
     EXPECT_TRUE(pl.SawMessage("BDATA 3Wにセーブしました。"));
   }
@@ -214,7 +214,8 @@ TEST(SaveMenu, ASlotThatVanishesBeforeTheAnswerLoadsNothing) {
   Player pl(lg.t);
   pl.choices = {0, 0};
   lg.t.platform.onPoll = [&](HeadlessPlatform& p) {
-    if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 19) std::filesystem::remove(g.DataPath("data01.zv1"));
+    if (g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == choice::YesNo)
+      std::filesystem::remove(g.DataPath("data01.zv1"));
     pl.Step(p);
   };
   EXPECT_EQ(SaveLoadMenu(g, 1), -1);
@@ -233,7 +234,7 @@ TEST(SaveMenu, LoadingPutsTheHeroBackWhereHeSaved) {
   g.MapNumber = 9; g.ViewX = 2; g.ViewY = 20; g.HeroPxX = 96; g.HeroPxY = 64;
   g.CameraMinX = -1; g.CameraMinY = -1; g.CameraMaxX = 8; g.CameraMaxY = 35;
   g.RoughGround = -1;
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
   SaveSlot(g, 6);
   // Elsewhere later.
   NewGame(g, 0);
@@ -307,12 +308,13 @@ TEST(SaveMenu, ACleanedUpGameOffersTheEndingChoices) {
       pl.specialtyRows = {2};
     }
     lg.t.platform.onPoll = [&](HeadlessPlatform& p) {
-      if (c.allThree && g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == 22) Frame(lg.t, "save_menu_cleared");
+      if (c.allThree && g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == choice::LoadHow)
+        Frame(lg.t, "save_menu_cleared");
       pl.Step(p);
     };
     EXPECT_EQ(SaveLoadMenu(g, 1), 1);
     EXPECT_TRUE(pl.SawMessage("このデータは、すでにエンディングに到達しています。&どうしますか？K"));
-    EXPECT_EQ(MenuRows(g, 22).size(), c.allThree ? 3u : 2u);
+    EXPECT_EQ(MenuRows(g, choice::LoadHow).size(), c.allThree ? 3u : 2u);
     if (c.row <= 0) {
       EXPECT_TRUE(pl.SawMessage("このままロードします。"));
       EXPECT_EQ(g.HeroName, "ケン");

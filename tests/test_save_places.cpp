@@ -262,7 +262,7 @@ TEST(SavePlaces, TheGameWritesWhereItIsTold) {
   fs::create_directories(g.saveDir);
   fs::create_directories(g.configDir);
   g.HeroName = "ケン";
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
   ASSERT_EQ(SaveSlot(g, 2), 1);
   ASSERT_EQ(SaveSlot(g, 10), 1);
   EXPECT_TRUE(fs::is_regular_file(g.saveDir + "/data03.zv1"));

@@ -23,6 +23,7 @@
 #include "base/surface.h"
 #include "gfx/screen.h"
 #include "menus/save_slots.h"
+#include "state/settings.h"
 #include "test_title_driver.h"
 
 namespace zv {
@@ -56,7 +57,7 @@ std::vector<std::string> Entries(const std::string& dir) {
 void SaveAs(Game& g, int slot, const std::string& name, int level) {
   g.HeroName = name;
   g.Level = static_cast<int16_t>(level);
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
 }
 
 // Collects what is written to stderr. A pipe, not a file: the file-size
@@ -155,7 +156,7 @@ TEST(SaveFailure, TheSaveScreenSaysSoInsteadOfSaved) {
   g.GameState = StateTitle;
   ShowFrameWindows(g, true);
   g.HeroName = "ケン";
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
   ASSERT_EQ(SaveSlot(g, 3), 1);
   const auto before = ReadBytes(g.DataPath("data04.zv1"));
   g.LastSlot = 6;
@@ -187,10 +188,10 @@ TEST(SaveFailure, TheSaveScreenSaysSoInsteadOfSaved) {
 TEST(SaveFailure, TheSettingsFileIsToldOnStderrOnly) {
   TestGame t("save-fail-settings");
   Game& g = t.game;
-  g.Settings[2] = 4;
+  g.Settings[setting::MessageSpeed] = kSpeedSlowest;
   ASSERT_EQ(SaveSlot(g, 10), 1);
   const auto before = ReadBytes(g.DataPath("opti.dat"));
-  g.Settings[2] = 0;
+  g.Settings[setting::MessageSpeed] = kSpeedFastest;
   StderrCapture capture;
   {
     FileSizeLimit full(5);

@@ -7,6 +7,7 @@
 
 #include "data/new_game.h"
 #include "menus/save_slots.h"
+#include "state/settings.h"
 #include "test_support.h"
 
 namespace zv {
@@ -57,7 +58,7 @@ TEST(SaveSlotFile, FiveCharacterNameGivesTheExactLayout) {
   for (auto& v : g.SaveRecord.Block) v = 555;
   for (auto& v : g.SaveRecord.InventoryIds) v = 555;
   for (auto& v : g.SaveRecord.Techniques) v = 555;
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
   EXPECT_EQ(SaveSlot(g, 4), 1);
   auto b = ReadBytes(g.DataPath("data05.zv1"));
   ASSERT_EQ(b.size(), 852u);
@@ -86,12 +87,12 @@ TEST(SaveSlotFile, FileNamesAndLengthFollowTheName) {
   for (const auto& [name, size] : cases) {
     std::filesystem::remove(g.DataPath("data01.zv1"));
     g.HeroName = name;
-    CopySaveRecord(g, 0);
+    CopySaveRecord(g, SaveCopy::IntoRecord);
     SaveSlot(g, 0);
     EXPECT_EQ(ReadBytes(g.DataPath("data01.zv1")).size(), size) << name;
     g.HeroName = "x";
     LoadSlot(g, 0);
-    CopySaveRecord(g, 1);
+    CopySaveRecord(g, SaveCopy::FromRecord);
     EXPECT_EQ(g.HeroName, name);
   }
 }
@@ -100,7 +101,7 @@ TEST(SaveSlotFile, EverySavedValueComesBack) {
   TestGame t("save-roundtrip");
   Game& g = t.game;
   FillDistinct(g);
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
   SaveSlot(g, 8);
   // Forget everything, including the record, then load.
   NewGame(g, 0);
@@ -109,7 +110,7 @@ TEST(SaveSlotFile, EverySavedValueComesBack) {
   g.MapNumber = 0; g.ViewX = g.ViewY = g.HeroPxX = g.HeroPxY = 0; g.MapBgm = 0;
   g.CameraMinX = g.CameraMinY = g.CameraMaxX = g.CameraMaxY = 0;
   EXPECT_EQ(LoadSlot(g, 8), 0);
-  CopySaveRecord(g, 1);
+  CopySaveRecord(g, SaveCopy::FromRecord);
 
   TestGame want("save-roundtrip-want");
   FillDistinct(want.game);
@@ -137,14 +138,14 @@ TEST(SaveSlotFile, RoughGroundIsSavedAsOneOrZero) {
   Game& g = t.game;
   for (int16_t rough : {int16_t(-1), int16_t(0)}) {
     g.RoughGround = rough;
-    CopySaveRecord(g, 0);
+    CopySaveRecord(g, SaveCopy::IntoRecord);
     SaveSlot(g, 1);
     auto b = ReadBytes(g.DataPath("data02.zv1"));
     size_t n = static_cast<size_t>(At(b, 706));
     EXPECT_EQ(At(b, 708 + n + 56), rough == -1 ? 1 : 0);
     g.RoughGround = 5;
     LoadSlot(g, 1);
-    CopySaveRecord(g, 1);
+    CopySaveRecord(g, SaveCopy::FromRecord);
     EXPECT_EQ(g.RoughGround, rough);
   }
 }
@@ -155,7 +156,7 @@ TEST(SaveSlotFile, SavingOverALongerFileKeepsItsTail) {
   const std::string path = g.DataPath("data03.zv1");
   WriteBytes(path, std::vector<uint8_t>(900, 0xEE));
   g.HeroName = "アイウ";
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
   EXPECT_EQ(SaveSlot(g, 2), 1);
   auto b = ReadBytes(path);
   ASSERT_EQ(b.size(), 900u);
@@ -164,7 +165,7 @@ TEST(SaveSlotFile, SavingOverALongerFileKeepsItsTail) {
   // Loading reads only the record.
   g.HeroName = "x";
   LoadSlot(g, 2);
-  CopySaveRecord(g, 1);
+  CopySaveRecord(g, SaveCopy::FromRecord);
   EXPECT_EQ(g.HeroName, "アイウ");
   // A shorter old file is simply replaced.
   WriteBytes(path, std::vector<uint8_t>(100, 0xEE));
@@ -227,7 +228,7 @@ TEST(SaveSlotFile, DamagedFilesLoadWithIndicesInRange) {
     Game& g = t.game;
     WriteBytes(g.DataPath("data01.zv1"), bytes);
     LoadSlot(g, 0);
-    CopySaveRecord(g, 1);
+    CopySaveRecord(g, SaveCopy::FromRecord);
     EXPECT_GE(g.InventorySize, 0);
     EXPECT_LE(g.InventorySize, 51);
     EXPECT_GE(g.KnownTechniqueCount, 0);
@@ -262,7 +263,7 @@ TEST(SaveSlotFile, ClearMarksGoIntoTheLastSlotOnly) {
   TestGame t("save-clear");
   Game& g = t.game;
   FillDistinct(g);
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
   SaveSlot(g, 3);
   const auto saved = ReadBytes(g.DataPath("data04.zv1"));
   // The game goes on, then the final battle is won.
@@ -355,9 +356,9 @@ TEST(SettingsFile, DamagedFilesGiveSettingsInRange) {
     WriteBytes(g.DataPath("opti.dat"), c.bytes);
     LoadSettings(g);
     EXPECT_EQ(std::vector<int16_t>(g.Settings, g.Settings + 6), std::vector<int16_t>(c.want.begin(), c.want.end()));
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(g.bgmChecked[i], g.Settings[0] == i);
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(g.seChecked[i], g.Settings[1] == i);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(g.speedChecked[i], g.Settings[2] == i);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(g.bgmChecked[i], g.Settings[setting::Music] == i);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(g.seChecked[i], g.Settings[setting::Effects] == i);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(g.speedChecked[i], g.Settings[setting::MessageSpeed] == i);
     EXPECT_EQ(SaveSlot(g, 10), 1);
     const std::vector<uint8_t> clean = {static_cast<uint8_t>(c.want[0]), 0, static_cast<uint8_t>(c.want[1]), 0,
                                         static_cast<uint8_t>(c.want[2]), 0, static_cast<uint8_t>(c.want[3]), 0,

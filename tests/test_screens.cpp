@@ -62,7 +62,7 @@ TEST(Screens, MessageChoiceListAndStatusPanel) {
     }
   };
   ShowMessage(g, g.MESW, "sミナs&Bルイディア様W、ご無事で・・・！&この先はB危険Wです。");
-  ChooseMenu(g, 31);
+  ChooseMenu(g, choice::Techniques);
   ASSERT_FALSE(messageShot.Empty());
   ASSERT_FALSE(menuShot.Empty());
   EXPECT_TRUE(test::SaveFrame("message", messageShot));

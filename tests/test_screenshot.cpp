@@ -9,6 +9,7 @@
 
 #include "base/surface.h"
 #include "shell/screenshot.h"
+#include "state/settings.h"
 #include "test_support.h"
 
 namespace zv {
@@ -141,7 +142,7 @@ TEST(Screenshot, F12SavesTheWindowPictureAndChangesNothingElse) {
     // No sound, no key flag, no other state touched.
     EXPECT_TRUE(t.platform.audio.waves.empty());
     for (int16_t f : t.game.KeyFlags) EXPECT_EQ(f, 0);
-    EXPECT_EQ(t.game.Settings[3], 1);
+    EXPECT_EQ(t.game.Settings[setting::ScreenMode], kScreenWindow);
     EXPECT_EQ(t.game.fullscreen, mode == 0);
   }
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "shell/settings_ini.h"
+#include "state/settings.h"
 #include "test_support.h"
 
 namespace zv {
@@ -96,7 +97,7 @@ TEST(SettingsIni, VolumesFromTheMenuBarAreHeardAtOnceAndKept) {
     EXPECT_EQ(f.menus[1].items[i].checked, i == 2) << "effects " << f.menus[1].items[i].caption;
   }
   EXPECT_TRUE(f.menus[0].items[0].checked) << "music is still on";
-  EXPECT_EQ(t.game.Settings[0], 0);
+  EXPECT_EQ(t.game.Settings[setting::Music], kSoundOn);
   const std::string text = FileText(t.game.ConfigPath(kSettingsIniFile));
   EXPECT_NE(text.find("music_volume=0\n"), std::string::npos) << text;
   EXPECT_NE(text.find("effects_volume=100\n"), std::string::npos) << text;

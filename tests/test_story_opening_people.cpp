@@ -9,6 +9,7 @@
 
 #include "field/events.h"
 #include "shell/handlers.h"
+#include "state/choice_ids.h"
 #include "test_events_support.h"
 
 namespace zv {
@@ -64,7 +65,7 @@ TEST(StoryOpening, AfterwardsEveryCastlePersonSaysTheirOwnLine) {
     ASSERT_FALSE(t.said.empty()) << "object " << o << " at " << at << " says nothing";
     const std::string& first = t.said.front();
     EXPECT_NE(first, "・・・・・・。") << "object " << o << " at " << at << " has no line of its own";
-    EXPECT_TRUE(std::find(t.lists.begin(), t.lists.end(), 21) == t.lists.end())
+    EXPECT_TRUE(std::find(t.lists.begin(), t.lists.end(), choice::GamePace) == t.lists.end())
         << "object " << o << " at " << at << " offers the game mode";
     if (o != 1) {
       EXPECT_NE(first.rfind("sミナs&", 0), 0u) << "object " << o << " at " << at << " speaks as the princess";

@@ -6,6 +6,7 @@
 #include "gfx/screen.h"
 #include "menus/save_slots.h"
 #include "shell/handlers.h"
+#include "state/choice_ids.h"
 #include "story/new_game_screens.h"
 #include "test_title_driver.h"
 
@@ -233,7 +234,7 @@ TEST(Title, ContinueLoadsAndCancelBringsTheWholeTitleBack) {
   g.MapNumber = 1;
   g.ViewX = 3; g.ViewY = 35; g.HeroPxX = 128; g.HeroPxY = 256;
   g.CameraMinX = -1; g.CameraMinY = -1; g.CameraMaxX = 7; g.CameraMaxY = 35;
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
   SaveSlot(g, 1);
   g.HeroName = "ルイディア";
   g.Level = 1;
@@ -243,7 +244,7 @@ TEST(Title, ContinueLoadsAndCancelBringsTheWholeTitleBack) {
   pl.choices = {-1, 4, 1, 0};
   g.GameState = StateTitle;  // as the main loop runs it
   TitleScreen(g);
-  EXPECT_EQ(pl.listsSeen, (std::vector<int>{40, 40, 40, 19}));
+  EXPECT_EQ(pl.listsSeen, (std::vector<int>{choice::SaveSlots, choice::SaveSlots, choice::SaveSlots, choice::YesNo}));
   EXPECT_TRUE(pl.SawMessage("Wには、何もありません。"));
   EXPECT_EQ(Opens(lg.t, "bg01.mid"), 2);  // the title was set up twice
   EXPECT_EQ(g.GameState, StateField);
@@ -454,7 +455,7 @@ TEST(Title, MainLoopGoesFromTheLogoThroughTheTitleOntoTheLoadedField) {
   g.MapNumber = 1;
   g.ViewX = 3; g.ViewY = 35; g.HeroPxX = 128; g.HeroPxY = 256;
   g.CameraMinX = -1; g.CameraMinY = -1; g.CameraMaxX = 7; g.CameraMaxY = 35;
-  CopySaveRecord(g, 0);
+  CopySaveRecord(g, SaveCopy::IntoRecord);
   SaveSlot(g, 0);
   NewGame(g, 0);
   g.GameState = StateLogo;

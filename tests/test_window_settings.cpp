@@ -9,6 +9,7 @@
 #include "menus/save_slots.h"
 #include "shell/settings_ini.h"
 #include "shell/window_settings.h"
+#include "state/settings.h"
 #include "test_support.h"
 
 namespace zv {
@@ -109,7 +110,7 @@ TEST(WindowSettings, TheNextStartComesUpAsTheWindowWasLeft) {
   opt.seed = 1;
   StartUp(again, opt);
   EXPECT_TRUE(p2.fullscreen);
-  EXPECT_EQ(again.Settings[3], 0);
+  EXPECT_EQ(again.Settings[setting::ScreenMode], kScreenFull);
 
   // Quitting with saving writes opti.dat with its six integers only.
   try {

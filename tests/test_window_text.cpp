@@ -71,13 +71,13 @@ TEST(WindowText, TextAndCursorsStayOffTheFrames) {
       {"message_four_lines", Mesw,
        [](Game& g) { ShowMessage(g, g.MESW, "B通常モードW&通常通りの進行&BサクサクモードW&経験値、お金が2倍になる。"); },
        [](const Game& g) { return g.Waiting.kind == WaitKind::Message && g.Waiting.keyWait; }},
-      {"choice_yes_no", Menuw, [](Game& g) { ChooseMenu(g, 19); },
+      {"choice_yes_no", Menuw, [](Game& g) { ChooseMenu(g, choice::YesNo); },
        [](const Game& g) { return g.Waiting.kind == WaitKind::Choice; }},
-      {"field_menu", Menuw, [](Game& g) { ChooseMenu(g, 30); },
+      {"field_menu", Menuw, [](Game& g) { ChooseMenu(g, choice::FieldCommands); },
        [](const Game& g) { return g.Waiting.kind == WaitKind::Choice; }},
-      {"technique_panel", Mesw, [](Game& g) { ChooseMenu(g, 31); },
+      {"technique_panel", Mesw, [](Game& g) { ChooseMenu(g, choice::Techniques); },
        [](const Game& g) { return g.Waiting.kind == WaitKind::Choice; }},
-      {"goods_panel", Mesw, [](Game& g) { ChooseMenu(g, 2); },
+      {"goods_panel", Mesw, [](Game& g) { ChooseMenu(g, choice::GoodsFirst); },
        [](const Game& g) { return g.Waiting.kind == WaitKind::Choice; }},
   };
   for (const Window& w : windows) {

@@ -329,29 +329,30 @@ class FairBot : public PlayBot {
   int ChoiceRow(int menu) override {
     Game& g = g_;
     switch (menu) {
-      case 35: return BattleCommand();
-      case 31:  // a technique: in battle the one chosen, on the field the heal
+      case choice::BattleCommands: return BattleCommand();
+      case choice::Techniques:  // a technique: in battle the one chosen, on the field the heal
         if (g.InBattle == -1) return battleTech_;
         return fieldTech_;
-      case 30:  // the field menu
+      case choice::FieldCommands:  // the field menu
         return fieldRow_;
-      case 40: return plan_ == Plan::Save || plan_ == Plan::Load ? 0 : -1;  // slot 1
-      case 19: {
+      case choice::SaveSlots: return plan_ == Plan::Save || plan_ == Plan::Load ? 0 : -1;  // slot 1
+      case choice::YesNo: {
         bool yes = plan_ == Plan::Save || plan_ == Plan::Load;
         if (yes) plan_ = Plan::None;
         return yes ? 0 : -1;
       }
-      case 16:  // 買う / 売る / やめる
+      case choice::BuySell:  // 買う / 売る / やめる
         // Which keeper this is: the weapon shop is the room on the left.
         shopKind_ = Hero().x < 9 ? 0 : 1;
         return ShopStep();
-      case 28: return 0;  // wear what was just bought
-      case 12: case 13: case 14: case 15:  // the inn: one night, once a visit
-        if (innDone_) return -1;
-        innDone_ = true;
-        return PlayBot::ChoiceRow(menu);
+      case choice::EquipNow: return 0;  // wear what was just bought
       default:
-        if (menu >= 2 && menu <= 10) return BuyRow(menu);
+        // An inn that costs (all but the first town's): one night, once a visit.
+        if (choice::IsInn(menu) && menu != choice::InnFirst) {
+          if (innDone_) return -1;
+          innDone_ = true;
+        }
+        if (choice::IsGoods(menu)) return BuyRow(menu);
         return PlayBot::ChoiceRow(menu);
     }
   }

@@ -26,6 +26,7 @@
 #include "shell/shell.h"
 #include "platform/sdl/sdl_platform.h"
 #include "sdl_test_support.h"
+#include "state/settings.h"
 
 namespace zv {
 namespace {
@@ -66,7 +67,7 @@ class SdlAudioTest : public ::testing::Test {
 
 TEST_F(SdlAudioTest, AFinishedPieceStartsAgainWithinOneLoopCheck) {
   WriteChord(dir.File("bg01.mid"), 1500);
-  PlayBgm(game, 1);
+  PlayBgm(game, bgm::Title);
   size_t start = platform.Frame();
   WaitMs(game, 7000);
   std::vector<uint64_t> restarts = Requests().At("play from 0");
@@ -94,17 +95,17 @@ TEST_F(SdlAudioTest, StoppedMusicStaysSilentAndAnEffectMixesIn) {
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = (i / 50) % 2 ? 8000 : -8000;
   ASSERT_TRUE(WriteWave(dir.File("s03.wav"), tone));
 
-  PlayBgm(game, 1);
+  PlayBgm(game, bgm::Title);
   size_t start = platform.Frame();
   WaitMs(game, 1000);
   size_t withMusic = platform.Frame();
-  PlaySe(game, 3);
+  PlaySe(game, se::Confirm);
   WaitMs(game, 500);
   StopMidi(game);
   size_t stopped = platform.Frame();
   WaitMs(game, 3000);
   size_t silentEffect = platform.Frame();
-  PlaySe(game, 3);
+  PlaySe(game, se::Confirm);
   WaitMs(game, 500);
   Recording r = Finish();
   ASSERT_GE(r.Frames(), silentEffect + tone.size());
@@ -134,17 +135,17 @@ TEST_F(SdlAudioTest, StoppedMusicStaysSilentAndAnEffectMixesIn) {
 
 TEST_F(SdlAudioTest, MusicSwitchedOffIsSilentUntilANewPieceAfterSwitchingOn) {
   WriteChord(dir.File("bg01.mid"), 20000);
-  PlayBgm(game, 1);
+  PlayBgm(game, bgm::Title);
   WaitMs(game, 500);
   MenuCommand(game, CMD_BGM_OFF);
   size_t off = platform.Frame();
   WaitMs(game, 1500);
-  PlayBgm(game, 1);  // while off: nothing
+  PlayBgm(game, bgm::Title);  // while off: nothing
   WaitMs(game, 1500);
   MenuCommand(game, CMD_BGM_ON);
   WaitMs(game, 1500);  // switching on does not restart the piece
   size_t on = platform.Frame();
-  PlayBgm(game, 1);
+  PlayBgm(game, bgm::Title);
   WaitMs(game, 500);
   Recording r = Finish();
   ASSERT_GE(r.Frames(), on + FramesOf(500));
@@ -161,7 +162,7 @@ TEST_F(SdlAudioTest, MusicAndEffectVolumesAreGainsOfTheirOwn) {
   std::vector<int16_t> tone(FramesOf(300));
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = (i / 50) % 2 ? 8000 : -8000;
   ASSERT_TRUE(WriteWave(dir.File("s03.wav"), tone));
-  PlayBgm(game, 1);
+  PlayBgm(game, bgm::Title);
   WaitMs(game, 1500);  // the organ and its reverb settle
 
   // Each step sets both volumes, waits a buffer, then plays the effect or
@@ -181,7 +182,7 @@ TEST_F(SdlAudioTest, MusicAndEffectVolumesAreGainsOfTheirOwn) {
     MenuCommand(game, CMD_EFFECTS_VOLUME0 + st.effects / 10);
     WaitMs(game, 0);
     st.at = platform.Frame();
-    if (st.effect) PlaySe(game, 3);
+    if (st.effect) PlaySe(game, se::Confirm);
     WaitMs(game, 1000);
   }
   Recording r = Finish();
@@ -364,10 +365,10 @@ OpeningRun RunOpeningPastTheRock(bool effects) {
   StartOptions opt;
   opt.seed = 1;
   StartUp(g, opt);
-  g.Settings[1] = effects ? 0 : 1;
+  g.Settings[setting::Effects] = effects ? kSoundOn : kSoundOff;
   g.GameState = StateOpening;
   // The title's music plays on into the opening.
-  PlayBgm(g, 1);
+  PlayBgm(g, bgm::Title);
   // The mixer ran freely while the SoundFont loaded, for however long that
   // took: the runs are lined up at the start of the opening.
   const uint64_t start = platform.Frame();

@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "sdl_test_support.h"
 #include "shell/shell.h"
+#include "state/settings.h"
 
 extern char** environ;
 
@@ -154,12 +155,12 @@ TEST_F(SdlWindowTest, TheMenuBarShowsItsMenusAndItsCommandsReachTheGame) {
   // Keyboard: F10 opens the first menu, arrows move, Return picks.
   for (SDL_Keycode k : {SDLK_F10, SDLK_RIGHT, SDLK_RIGHT, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) Tap(k);
   Look();
-  EXPECT_EQ(game->Settings[2], 3) << "メッセージスピード, fourth entry";
+  EXPECT_EQ(game->Settings[setting::MessageSpeed], kSpeedSlow) << "メッセージスピード, fourth entry";
   for (int16_t f : game->KeyFlags) EXPECT_EQ(f, 0) << "keys given to the menu bar reach the game";
   // A direct entry acts at once: 画面変更 switches to full screen.
   Click(Caption(3).first + 4, 10);
   Look();
-  EXPECT_EQ(game->Settings[3], 0);
+  EXPECT_EQ(game->Settings[setting::ScreenMode], kScreenFull);
   EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
@@ -183,7 +184,7 @@ TEST_F(SdlWindowTest, VolumesAndFastForwardArePickedFromTheMenuBar) {
   EXPECT_EQ(game->effectsVolume, 0);
   EXPECT_TRUE(game->fastForwardToggle);
   EXPECT_EQ(game->fastForwardSpeed, 8);
-  EXPECT_EQ(game->Settings[0], 0) << "the on/off switch is a setting of its own";
+  EXPECT_EQ(game->Settings[setting::Music], kSoundOn) << "the on/off switch is a setting of its own";
   Tap(SDLK_TAB);
   Look();
   EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "ZORVANE Ver1.1 ▶▶ 8×");
@@ -308,13 +309,13 @@ TEST_F(SdlWindowTest, F2SwitchesToFullScreenAndBack) {
   EXPECT_EQ(h0, 406 + 20) << "the client area and the menu bar";
   Tap(SDLK_F2);
   Look();
-  EXPECT_EQ(game->Settings[3], 0);
+  EXPECT_EQ(game->Settings[setting::ScreenMode], kScreenFull);
   EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
   Surface full = Shown();
   EXPECT_TRUE(Captions(full).empty()) << "no menu bar in full screen";
   Tap(SDLK_F2);
   Look();
-  EXPECT_EQ(game->Settings[3], 1);
+  EXPECT_EQ(game->Settings[setting::ScreenMode], kScreenWindow);
   EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
   int w1, h1;
   SDL_GetWindowSize(window, &w1, &h1);
