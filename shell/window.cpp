@@ -222,15 +222,15 @@ FrameSource BuildFrameSource(Game& g) {
   f.fullscreen = g.fullscreen;
   // Fast-forward shows as a mark with its speed after the caption, and as
   // the mark alone at the end of the bar (which has no room for more).
-  const std::string mark = std::string(kFastForwardMark) + " " + std::to_string(FastForwardSpeed(g)) + "×";
+  const std::string mark = std::string(kFastForwardMark) + " " + std::to_string(FastForwardSpeed(g)) + kTimesMark;
   if (FastForwardShown(g) && !f.caption.empty()) f.caption += " " + mark;
   if (!g.menusVisible) return f;
   auto item = [](const std::string& c, int cmd, bool checked) { return MenuItemView{c, cmd, checked}; };
   // The on/off switch, then the volume in steps of 10 %.
   auto sound = [&](const char* caption, int on, const bool* checked, int volume0, int volume) {
     MenuView m{caption, true, -1, {item("あり", on, checked[0]), item("なし", on + 1, checked[1])}};
-    for (int v = 100; v >= 0; v -= 10)
-      m.items.push_back(item("音量 " + std::to_string(v) + "%", volume0 + v / 10, volume == v));
+    for (int n = 100; n >= 0; n -= 10)
+      m.items.push_back(item("音量 " + std::to_string(n) + "%", volume0 + n / 10, volume == n));
     return m;
   };
   f.menus.push_back(sound("音楽", CMD_BGM_ON, g.bgmChecked, CMD_MUSIC_VOLUME0, g.musicVolume));

@@ -29,6 +29,8 @@ struct WaitInfo {
 
 // Shown in the window caption and the menu bar while fast-forward is on.
 inline constexpr const char* kFastForwardMark = "▶▶";
+// After the speed in the caption's mark: "▶▶ 8×".
+inline constexpr const char* kTimesMark = "×";
 
 struct ShellState {
   int16_t GameState = StateLogo;
