@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "state/game.h"
 #include "base/safe_file.h"
 #include "menus/save_slots.h"
+#include "state/game.h"
 #include "state/settings.h"
 
 namespace zv {
