@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "state/game.h"
 #include "platform/platform.h"
+#include "state/game.h"
 #include "state/settings.h"
 
 namespace zv {

@@ -2,8 +2,8 @@
 
 #include <png.h>
 
-#include "base/safe_file.h"
 #include "base/read_file.h"
+#include "base/safe_file.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,11 +6,11 @@
 #include "audio/audio.h"
 #include "battle/battle_machine.h"
 #include "battle/battle_scene.h"
-#include "state/game.h"
-#include "gfx/message.h"
 #include "data/random.h"
+#include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
+#include "state/game.h"
 #include "state/story_flags.h"
 
 namespace zv {

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "audio/audio.h"
-#include "state/game.h"
 #include "data/random.h"
 #include "gfx/transition.h"
 #include "loop/loop.h"
+#include "state/game.h"
 #include "state/story_flags.h"
 
 namespace zv {

@@ -5,10 +5,10 @@
 #include "battle/battle_scene.h"
 #include "data/choice_lists.h"
 #include "data/tables.h"
-#include "state/game.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "loop/loop.h"
+#include "state/game.h"
 #include "state/story_flags.h"
 
 namespace zv {

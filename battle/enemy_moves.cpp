@@ -2,8 +2,8 @@
 // bosses watch their HP and keep counters so that their big moves come at
 // set points and only a set number of times.
 #include "battle/battle_machine.h"
-#include "state/game.h"
 #include "data/random.h"
+#include "state/game.h"
 
 namespace zv {
 

@@ -14,10 +14,10 @@
 
 #include "gfx/field_view.h"
 #include "map/load_map.h"
-#include "state/game.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/shell.h"
+#include "state/game.h"
 #include "tests/test_playthrough_bot.h"
 
 namespace zv {

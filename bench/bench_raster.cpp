@@ -1,10 +1,10 @@
 // Speed of the raster operations and of one composed field frame.
 #include <benchmark/benchmark.h>
 
-#include "gfx/field_view.h"
-#include "state/game.h"
 #include "base/surface.h"
+#include "gfx/field_view.h"
 #include "platform/headless/headless.h"
+#include "state/game.h"
 
 namespace zv {
 namespace {

@@ -1,10 +1,10 @@
 #include "data/choice_lists.h"
 
-#include "gfx/screen.h"
-#include "state/game.h"
 #include "gfx/choose_menu.h"
+#include "gfx/screen.h"
 #include "gfx/text.h"
 #include "state/choice_ids.h"
+#include "state/game.h"
 #include "state/story_flags.h"
 
 namespace zv {

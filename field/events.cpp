@@ -9,22 +9,22 @@
 #include <string>
 
 #include "audio/audio.h"
-#include "menus/music_room.h"
 #include "battle/battle.h"
 #include "battle/bestiary.h"
 #include "data/choice_lists.h"
-#include "gfx/field_view.h"
+#include "field/field_step.h"
 #include "field/quiz.h"
-#include "state/game.h"
+#include "gfx/field_view.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
-#include "menus/inventory.h"
-#include "menus/shop.h"
-#include "field/field_step.h"
 #include "loop/loop.h"
+#include "menus/inventory.h"
+#include "menus/music_room.h"
+#include "menus/shop.h"
 #include "state/direction.h"
+#include "state/game.h"
 #include "state/story_flags.h"
 
 namespace zv {

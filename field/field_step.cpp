@@ -7,19 +7,19 @@
 
 #include "audio/audio.h"
 #include "battle/battle.h"
+#include "data/random.h"
 #include "field/events.h"
 #include "field/exit_table.h"
-#include "gfx/field_view.h"
-#include "map/load_map.h"
 #include "field/treasure.h"
-#include "state/game.h"
+#include "gfx/field_view.h"
 #include "gfx/message.h"
-#include "data/random.h"
 #include "gfx/status_panel.h"
 #include "gfx/transition.h"
-#include "menus/field_menu.h"
 #include "loop/loop.h"
+#include "map/load_map.h"
+#include "menus/field_menu.h"
 #include "state/direction.h"
+#include "state/game.h"
 
 namespace zv {
 

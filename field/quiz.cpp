@@ -5,15 +5,15 @@
 #include <string>
 
 #include "audio/audio.h"
-#include "field/quiz_bank.h"
-#include "gfx/screen.h"
-#include "state/game.h"
-#include "gfx/message.h"
-#include "data/random.h"
 #include "base/surface.h"
+#include "data/random.h"
+#include "field/quiz_bank.h"
+#include "gfx/message.h"
+#include "gfx/screen.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "loop/loop.h"
+#include "state/game.h"
 #include "state/keys.h"
 
 namespace zv {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "state/game.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "menus/inventory.h"
+#include "state/game.h"
 #include "state/story_flags.h"
 
 namespace zv {

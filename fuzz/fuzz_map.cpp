@@ -2,8 +2,8 @@
 // lasting changes of every map then go onto it.
 #include <cstdint>
 
-#include "map/load_map.h"
 #include "fuzz/fuzz_game.h"
+#include "map/load_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zv;

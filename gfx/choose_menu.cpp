@@ -2,9 +2,9 @@
 
 #include "audio/audio.h"
 #include "gfx/screen.h"
-#include "state/game.h"
 #include "gfx/text.h"
 #include "loop/loop.h"
+#include "state/game.h"
 #include "state/keys.h"
 
 namespace zv {

@@ -4,9 +4,9 @@
 
 #include "audio/audio.h"
 #include "gfx/screen.h"
-#include "state/game.h"
 #include "gfx/text.h"
 #include "loop/loop.h"
+#include "state/game.h"
 #include "state/keys.h"
 #include "state/settings.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "gfx/screen.h"
-#include "state/game.h"
 #include "gfx/text.h"
+#include "state/game.h"
 
 namespace zv {
 

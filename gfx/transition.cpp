@@ -2,8 +2,8 @@
 
 #include "audio/audio.h"
 #include "gfx/field_view.h"
-#include "state/game.h"
 #include "loop/loop.h"
+#include "state/game.h"
 
 namespace zv {
 

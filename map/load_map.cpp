@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "base/read_file.h"
 #include "gfx/field_view.h"
-#include "state/game.h"
 #include "gfx/message.h"
 #include "gfx/transition.h"
-#include "base/read_file.h"
+#include "state/game.h"
 #include "state/story_flags.h"
 
 namespace zv {

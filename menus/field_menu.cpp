@@ -4,17 +4,17 @@
 
 #include "audio/audio.h"
 #include "data/choice_lists.h"
-#include "gfx/screen.h"
-#include "state/game.h"
-#include "gfx/message.h"
 #include "data/random.h"
+#include "gfx/message.h"
+#include "gfx/screen.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
+#include "loop/loop.h"
 #include "menus/inventory.h"
 #include "menus/save_slots.h"
 #include "menus/status_screen.h"
-#include "loop/loop.h"
+#include "state/game.h"
 
 namespace zv {
 

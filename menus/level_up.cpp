@@ -5,12 +5,12 @@
 
 #include "audio/audio.h"
 #include "data/choice_lists.h"
-#include "state/game.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "loop/loop.h"
+#include "state/game.h"
 #include "state/keys.h"
 
 namespace zv {

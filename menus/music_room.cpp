@@ -2,9 +2,9 @@
 
 #include "audio/audio.h"
 #include "data/choice_lists.h"
-#include "state/game.h"
 #include "gfx/message.h"
 #include "loop/loop.h"
+#include "state/game.h"
 
 namespace zv {
 

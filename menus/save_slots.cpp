@@ -16,23 +16,23 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/bytes.h"
+#include "base/font.h"
+#include "base/read_file.h"
 #include "data/choice_lists.h"
 #include "data/new_game.h"
 #include "gfx/field_view.h"
-#include "map/load_map.h"
-#include "gfx/screen.h"
-#include "state/game.h"
-#include "base/bytes.h"
-#include "base/font.h"
 #include "gfx/message.h"
+#include "gfx/screen.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
+#include "loop/loop.h"
+#include "map/load_map.h"
 #include "menus/level_up.h"
 #include "menus/save_slots.h"
-#include "base/read_file.h"
-#include "loop/loop.h"
 #include "state/direction.h"
+#include "state/game.h"
 #include "state/story_flags.h"
 
 namespace zv {

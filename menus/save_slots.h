@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "state/party_state.h"
 #include "base/safe_file.h"
+#include "state/party_state.h"
 
 namespace zv {
 struct Game;

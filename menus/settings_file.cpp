@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "state/game.h"
-#include "menus/save_slots.h"
 #include "base/bytes.h"
 #include "base/read_file.h"
+#include "menus/save_slots.h"
+#include "state/game.h"
 #include "state/settings.h"
 
 namespace zv {

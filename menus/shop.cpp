@@ -6,13 +6,13 @@
 #include "audio/audio.h"
 #include "data/choice_lists.h"
 #include "gfx/field_view.h"
-#include "state/game.h"
 #include "gfx/message.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
-#include "menus/inventory.h"
 #include "loop/loop.h"
+#include "menus/inventory.h"
+#include "state/game.h"
 
 namespace zv {
 

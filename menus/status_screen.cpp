@@ -2,14 +2,14 @@
 #include "menus/status_screen.h"
 
 #include "audio/audio.h"
-#include "gfx/field_view.h"
-#include "gfx/screen.h"
-#include "state/game.h"
 #include "base/font.h"
+#include "gfx/field_view.h"
 #include "gfx/message.h"
+#include "gfx/screen.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "loop/loop.h"
+#include "state/game.h"
 #include "state/keys.h"
 #include "state/story_flags.h"
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/read_file.h"
 #include "map/load_map.h"
 #include "state/game.h"
-#include "base/read_file.h"
 
 namespace zv {
 

@@ -9,20 +9,20 @@
 #include <filesystem>
 #include <memory>
 
-#include "state/game.h"
+#include "base/safe_file.h"
+#include "base/surface.h"
+#include "loop/stop_signals.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/cli.h"
 #include "shell/data_files.h"
 #include "shell/recording.h"
-#include "shell/state_json.h"
 #include "shell/save_places.h"
 #include "shell/settings_ini.h"
-#include "shell/window_settings.h"
 #include "shell/shell.h"
-#include "loop/stop_signals.h"
-#include "base/safe_file.h"
-#include "base/surface.h"
+#include "shell/state_json.h"
+#include "shell/window_settings.h"
+#include "state/game.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "state/game.h"
+#include "base/read_file.h"
 #include "shell/data_files.h"
 #include "shell/pictures.h"
-#include "base/read_file.h"
 #include "shell/shell.h"
+#include "state/game.h"
 
 namespace zv {
 

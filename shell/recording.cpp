@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <thread>
 
-#include "map/load_map.h"
-#include "state/game.h"
-#include "menus/save_slots.h"
 #include "base/bytes.h"
 #include "base/read_file.h"
 #include "loop/loop.h"
 #include "loop/stop_signals.h"
+#include "map/load_map.h"
+#include "menus/save_slots.h"
+#include "state/game.h"
 #include "state/settings.h"
 
 namespace zv {

@@ -14,10 +14,10 @@
 #include <fstream>
 #include <vector>
 
-#include "state/game.h"
-#include "base/surface.h"
 #include "base/safe_file.h"
+#include "base/surface.h"
 #include "platform/platform.h"
+#include "state/game.h"
 
 namespace zv {
 

@@ -217,7 +217,7 @@ void RememberSettings(Game& g) {
     g.settingsNotSaved.erase(path);
     return;
   }
-  const std::string line = "the settings were not saved in " + path + ": " + why;
+  const std::string line = "the settings were not saved: " + why;
   std::fprintf(stderr, "zorvane: %s\n", line.c_str());
   g.settingsNotSaved[path] = line;
 }

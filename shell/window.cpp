@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <iterator>
 #include "audio/audio.h"
-#include "state/game.h"
 #include "gfx/status_panel.h"
 #include "menus/save_slots.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
 #include "shell/settings_ini.h"
+#include "shell/shell.h"
+#include "state/game.h"
 #include "state/settings.h"
 
 namespace zv {

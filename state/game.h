@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "state/battle_state.h"
-#include "state/party_state.h"
-#include "state/tables.h"
-#include "state/field_state.h"
 #include "base/font.h"
-#include "state/screen_state.h"
 #include "platform/platform.h"
+#include "state/battle_state.h"
+#include "state/field_state.h"
+#include "state/party_state.h"
+#include "state/screen_state.h"
 #include "state/shell_state.h"
+#include "state/tables.h"
 
 namespace zv {
 

@@ -7,23 +7,23 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "gfx/field_view.h"
-#include "map/load_map.h"
-#include "gfx/screen.h"
-#include "state/game.h"
 #include "base/font.h"
 #include "base/surface.h"
+#include "field/field_step.h"
+#include "gfx/field_view.h"
+#include "gfx/screen.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
-#include "menus/save_slots.h"
-#include "field/field_step.h"
 #include "loop/loop.h"
+#include "map/load_map.h"
+#include "menus/save_slots.h"
 #include "state/direction.h"
+#include "state/game.h"
 #include "state/keys.h"
 #include "state/story_flags.h"
-#include "story/story_screens.h"
 #include "story/ending_roll.h"
 #include "story/scene_kit.h"
+#include "story/story_screens.h"
 
 namespace zv {
 

@@ -5,21 +5,21 @@
 #include <string>
 
 #include "audio/audio.h"
+#include "base/font.h"
 #include "data/new_game.h"
 #include "gfx/field_view.h"
 #include "gfx/message.h"
 #include "gfx/screen.h"
 #include "gfx/status_panel.h"
-#include "map/load_map.h"
-#include "menus/level_up.h"
-#include "story/story_screens.h"
-#include "state/direction.h"
-#include "state/game.h"
-#include "base/font.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
 #include "loop/loop.h"
+#include "map/load_map.h"
+#include "menus/level_up.h"
+#include "state/direction.h"
+#include "state/game.h"
 #include "state/keys.h"
+#include "story/story_screens.h"
 
 namespace zv {
 

@@ -4,14 +4,14 @@
 #include <cstdlib>
 
 #include "audio/audio.h"
+#include "field/field_step.h"
 #include "gfx/field_view.h"
-#include "state/game.h"
 #include "gfx/message.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
-#include "field/field_step.h"
 #include "loop/loop.h"
 #include "state/direction.h"
+#include "state/game.h"
 #include "story/story_screens.h"
 
 namespace zv::scene {

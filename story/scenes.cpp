@@ -4,19 +4,19 @@
 #include <algorithm>
 
 #include "audio/audio.h"
-#include "gfx/field_view.h"
-#include "map/load_map.h"
-#include "gfx/screen.h"
-#include "state/game.h"
-#include "gfx/status_panel.h"
 #include "base/surface.h"
-#include "gfx/transition.h"
 #include "field/field_step.h"
+#include "gfx/field_view.h"
+#include "gfx/screen.h"
+#include "gfx/status_panel.h"
+#include "gfx/transition.h"
 #include "loop/loop.h"
+#include "map/load_map.h"
 #include "state/direction.h"
+#include "state/game.h"
 #include "state/story_flags.h"
-#include "story/story_screens.h"
 #include "story/scene_kit.h"
+#include "story/story_screens.h"
 
 namespace zv {
 

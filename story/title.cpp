@@ -1,18 +1,18 @@
 // The maker logo and the title screen with ＳＴＡＲＴ and ＣＯＮＴＩＮＵＥ.
 #include "audio/audio.h"
 #include "data/new_game.h"
+#include "field/field_step.h"
 #include "gfx/screen.h"
-#include "state/game.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "gfx/transition.h"
+#include "loop/loop.h"
 #include "menus/level_up.h"
 #include "menus/save_slots.h"
-#include "field/field_step.h"
-#include "loop/loop.h"
+#include "state/game.h"
 #include "state/keys.h"
-#include "story/story_screens.h"
 #include "story/new_game_screens.h"
+#include "story/story_screens.h"
 
 namespace zv {
 

@@ -92,11 +92,11 @@ else
 fi
 [ -p "$scratch/fifo" ] || { echo "FAIL: the FIFO given as an output is gone"; fails=$((fails + 1)); }
 
-# Settings that cannot be written (here the window settings, asked for by
-# --scale, where a folder has their name) are told, and the game ends with
-# status 1 instead of 0.
-mkdir -p "$scratch/nowin/window.ini"
-check "the window settings were not saved: $scratch/nowin/window.ini is not a regular file" --data-dir "$data" \
+# Settings that cannot be written (here zorvane.ini, asked for by --scale,
+# where a folder has its name) are told, and the game ends with status 1
+# instead of 0.
+mkdir -p "$scratch/nowin/zorvane.ini"
+check "the settings were not saved: $scratch/nowin/zorvane.ini is not a regular file" --data-dir "$data" \
   --headless --until-ms 200 --scale 2 --save-dir "$scratch/nowin"
 
 # SDL_SOUNDFONTS naming a FIFO: one line, and the game plays on without music.
@@ -225,8 +225,8 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   }
   dialog "a game started from the desktop cannot start" "holds none of the game's pictures" \
     --desktop --data-dir "$scratch/empty"
-  # At the end of a game: the window settings could not be written.
-  dialog "a game started from the desktop cannot keep its window settings" "the window settings were not saved" \
+  # At the end of a game: the settings file could not be written.
+  dialog "a game started from the desktop cannot keep its settings" "the settings were not saved" \
     --desktop --data-dir "$data" --save-dir "$scratch/nowin" --scale 2 --until-ms 300
   pkill -f "$game --desktop --data-dir $scratch/" 2>/dev/null
   kill "$xvfb" 2>/dev/null

@@ -2,8 +2,8 @@
 // flags change, and what is handed over.
 #include <gtest/gtest.h>
 
-#include "map/load_map.h"
 #include "audio/audio.h"
+#include "map/load_map.h"
 #include "menus/inventory.h"
 #include "state/choice_ids.h"
 #include "test_events_support.h"

@@ -7,8 +7,8 @@
 
 #include "field/field_step.h"
 #include "gfx/field_view.h"
-#include "map/load_map.h"
 #include "gfx/status_panel.h"
+#include "map/load_map.h"
 #include "test_support.h"
 
 namespace zv::test {

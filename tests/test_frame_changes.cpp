@@ -7,9 +7,9 @@
 #include <random>
 
 #include "gfx/field_view.h"
-#include "map/load_map.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
+#include "map/load_map.h"
 #include "test_support.h"
 
 namespace zv {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "gfx/field_view.h"
-#include "map/load_map.h"
 #include "gfx/text.h"
+#include "map/load_map.h"
 #include "menus/field_menu.h"
 #include "menus/inventory.h"
 #include "menus/status_screen.h"

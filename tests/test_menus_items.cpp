@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "gfx/field_view.h"
-#include "map/load_map.h"
 #include "gfx/text.h"
+#include "map/load_map.h"
 #include "menus/inventory.h"
 #include "state/choice_ids.h"
 #include "test_menus_support.h"

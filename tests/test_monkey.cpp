@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/read_file.h"
 #include "map/load_map.h"
 #include "menus/save_slots.h"
-#include "base/read_file.h"
 #include "state/choice_ids.h"
 #include "test_support.h"
 

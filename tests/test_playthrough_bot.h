@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "state/game.h"
 #include "base/font.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "state/choice_ids.h"
+#include "state/game.h"
 #include "story/new_game_screens.h"
 
 namespace zv::test {

@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/read_file.h"
 #include "map/load_map.h"
 #include "menus/save_slots.h"
 #include "shell/pictures.h"
-#include "base/read_file.h"
 #include "test_support.h"
 
 #if defined(__has_feature)

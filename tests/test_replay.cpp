@@ -9,9 +9,9 @@
 #include <map>
 #include <random>
 
+#include "playthrough_data.h"
 #include "shell/recording.h"
 #include "shell/state_json.h"
-#include "playthrough_data.h"
 #include "state/settings.h"
 #include "test_playthrough_bot.h"
 #include "test_support.h"

@@ -7,9 +7,9 @@
 #include "data/choice_lists.h"
 #include "data/new_game.h"
 #include "gfx/screen.h"
-#include "map/load_map.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
+#include "map/load_map.h"
 #include "menus/save_slots.h"
 #include "test_title_driver.h"
 

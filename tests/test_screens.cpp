@@ -7,8 +7,8 @@
 
 #include "data/choice_lists.h"
 #include "gfx/message.h"
-#include "gfx/status_panel.h"
 #include "gfx/screen.h"
+#include "gfx/status_panel.h"
 #include "test_support.h"
 
 namespace zv {

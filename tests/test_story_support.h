@@ -8,8 +8,8 @@
 
 #include "data/new_game.h"
 #include "gfx/field_view.h"
-#include "map/load_map.h"
 #include "gfx/status_panel.h"
+#include "map/load_map.h"
 #include "test_support.h"
 
 namespace zv::test {

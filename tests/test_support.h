@@ -10,9 +10,9 @@
 #include <string>
 
 #include "data/tables.h"
-#include "state/game.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
+#include "state/game.h"
 
 namespace zv::test {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/font.h"
-#include "story/new_game_screens.h"
 #include "playthrough_data.h"
+#include "story/new_game_screens.h"
 #include "test_support.h"
 
 namespace zv::test {

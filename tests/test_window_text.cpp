@@ -8,10 +8,10 @@
 
 #include "data/choice_lists.h"
 #include "gfx/message.h"
+#include "gfx/screen.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
 #include "menus/level_up.h"
-#include "gfx/screen.h"
 #include "test_support.h"
 
 namespace zv {

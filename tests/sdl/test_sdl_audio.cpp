@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "state/game.h"
-#include "shell/handlers.h"
-#include "shell/shell.h"
 #include "platform/sdl/sdl_platform.h"
 #include "sdl_test_support.h"
+#include "shell/handlers.h"
+#include "shell/shell.h"
+#include "state/game.h"
 #include "state/settings.h"
 
 namespace zv {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "state/game.h"
 #include "base/surface.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/shell.h"
+#include "state/game.h"
 
 namespace zv {
 namespace {

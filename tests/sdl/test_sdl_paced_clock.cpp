@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "state/game.h"
 #include "platform/sdl/sdl_platform.h"
 #include "sdl_test_support.h"
 #include "shell/recording.h"
 #include "shell/shell.h"
+#include "state/game.h"
 
 namespace zv {
 namespace {

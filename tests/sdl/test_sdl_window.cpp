@@ -11,11 +11,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "state/game.h"
 #include "base/surface.h"
 #include "platform/sdl/sdl_platform.h"
 #include "sdl_test_support.h"
 #include "shell/shell.h"
+#include "state/game.h"
 #include "state/settings.h"
 
 extern char** environ;
