@@ -11,7 +11,7 @@ namespace zv {
 
 struct SavePlaces {
   std::string saveDir;    // the slots "data01.zv1" ... "data09.zv1"
-  std::string configDir;  // "opti.dat" and our window settings
+  std::string configDir;  // "opti.dat" and "zorvane.ini"
   std::string error;      // no usable folder: what is wrong and what to do
   std::string note;       // one line for stderr when old files were copied over
   bool copyUnfinished = false;  // the note names files that could not be copied

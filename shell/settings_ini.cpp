@@ -148,11 +148,13 @@ namespace {
 SettingsIni ReadOwnFile(const std::string& path, bool tell) {
   std::vector<uint8_t> bytes;
   const ReadStatus st = ReadRegularFile(path, kMaxBytes, bytes);
-  if (st == ReadStatus::Missing) return {};
-  if (st != ReadStatus::Ok || bytes.size() > kMaxBytes) {
+  // One that is no regular file (a folder, say) is left alone: a change of
+  // the settings then says it could not be saved.
+  if (st != ReadStatus::Ok) return {};
+  if (bytes.size() > kMaxBytes) {
     if (tell)
-      std::fprintf(stderr, "zorvane: %s %s; the settings start from their defaults\n", path.c_str(),
-                   st != ReadStatus::Ok ? ReadStatusText(st) : "is too large to be a settings file");
+      std::fprintf(stderr, "zorvane: %s is too large to be a settings file; the settings start from their defaults\n",
+                   path.c_str());
     return {};
   }
   std::vector<std::string> problems;
