@@ -48,7 +48,7 @@ struct ShellState {
   bool menusVisible = true;
   std::string caption = "ZORVANE";
   bool fullscreen = false;
-  int windowScale = 1;  // as the window is enlarged now (kept in the window settings)
+  int windowScale = 1;  // as the window is enlarged now (kept in zorvane.ini)
 
   // Short taps. A key released before the game has looked at its flag
   // keeps the flag up until the game has looked once, so a press and
