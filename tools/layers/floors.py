@@ -18,9 +18,10 @@ import re
 import subprocess
 import sys
 
+from sources import SOURCE, source_files
+
 ON_TOP = {"tests", "bench", "fuzz", "tools", "assets", "packaging", "scripts", "po"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
-SOURCE = (".h", ".cpp", ".inc")
 
 
 def read_floors(source):
@@ -33,35 +34,24 @@ def read_floors(source):
 
 def check_includes(source, floors):
     rank = {name: i for i, name in enumerate(floors)}
-    problems = []
-    for top in sorted(os.listdir(source)):
-        path = os.path.join(source, top)
-        if top.startswith(".") or top.startswith("build") or top in ON_TOP:
-            continue
-        if not os.path.isdir(path):
-            if top.endswith(SOURCE):
-                problems.append(f"{top}: a source file outside every floor")
-            continue
+    problems = [f"{top}: a source file outside every floor" for top in sorted(os.listdir(source))
+                if top.endswith(SOURCE) and os.path.isfile(os.path.join(source, top))]
+    for top, rel, full in source_files(source, ON_TOP):
         mine = rank.get(top)
-        for folder, _, files in os.walk(path):
-            for name in sorted(files):
-                if not name.endswith(SOURCE):
-                    continue
-                rel = os.path.relpath(os.path.join(folder, name), source)
-                if mine is None:
-                    problems.append(f"{rel}: the folder {top}/ is on no floor")
-                    continue
-                with open(os.path.join(folder, name), encoding="utf-8") as f:
-                    for number, line in enumerate(f, 1):
-                        m = INCLUDE.match(line)
-                        if not m or "/" not in m.group(1):
-                            continue  # a file of the same folder
-                        target = m.group(1).split("/")[0]
-                        theirs = rank.get(target)
-                        if theirs is None:
-                            problems.append(f"{rel}:{number}: includes {m.group(1)}, whose folder is on no floor")
-                        elif theirs > mine:
-                            problems.append(f"{rel}:{number}: {top}/ includes {m.group(1)} from a floor above it")
+        if mine is None:
+            problems.append(f"{rel}: the folder {top}/ is on no floor")
+            continue
+        with open(full, encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m or "/" not in m.group(1):
+                    continue  # a file of the same folder
+                target = m.group(1).split("/")[0]
+                theirs = rank.get(target)
+                if theirs is None:
+                    problems.append(f"{rel}:{number}: includes {m.group(1)}, whose folder is on no floor")
+                elif theirs > mine:
+                    problems.append(f"{rel}:{number}: {top}/ includes {m.group(1)} from a floor above it")
     return problems
 
 

@@ -12,6 +12,8 @@ import os
 import re
 import sys
 
+from sources import source_files
+
 BARE = [
     (re.compile(r"\bStoryFlags\[\s*\d"), "a story flag by number"),
     (re.compile(r"\bFlag\(g,\s*\d"), "a story flag by number"),
@@ -29,25 +31,15 @@ SKIP = {"build", "tools", "assets", "po", "packaging", "scripts"}
 
 def check(source):
     problems = []
-    for top in sorted(os.listdir(source)):
-        if top.startswith(".") or top.startswith("build") or top in SKIP:
+    for top, rel, full in source_files(source, SKIP):
+        if top in HOMES or rel in HOMES:
             continue
-        path = os.path.join(source, top)
-        if not os.path.isdir(path):
-            continue
-        for folder, _, files in os.walk(path):
-            for name in sorted(files):
-                if not name.endswith((".h", ".cpp", ".inc")):
-                    continue
-                rel = os.path.relpath(os.path.join(folder, name), source)
-                if rel.split(os.sep)[0] in HOMES or rel in HOMES:
-                    continue
-                with open(os.path.join(folder, name), encoding="utf-8") as f:
-                    for number, line in enumerate(f, 1):
-                        code = line.split("//")[0]
-                        for pattern, what in BARE:
-                            if pattern.search(code):
-                                problems.append(f"{rel}:{number}: {what}: {line.strip()}")
+        with open(full, encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                code = line.split("//")[0]
+                for pattern, what in BARE:
+                    if pattern.search(code):
+                        problems.append(f"{rel}:{number}: {what}: {line.strip()}")
     return problems
 
 
