@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/catalogue.h"
 #include "base/font.h"
 #include "platform/platform.h"
 #include "state/battle_state.h"
@@ -30,6 +31,10 @@ struct Game : ShellState, PartyState, FieldState, BattleState, ScreenState, Game
   // Empty means the data folder (as before the game kept them in the home).
   std::string saveDir, configDir;
   Font font;
+  // The language the game is played in ("ja", "en", ...) and its catalogue
+  // (empty for Japanese: the game's own texts are Japanese).
+  std::string language = "ja";
+  Catalogue catalogue;
   std::mt19937 rng{0};
   int missingPictures = 0;
   bool pictureFolderMissing = false;

@@ -1,0 +1,38 @@
+// Every text a player reads passes through here. The game's own texts are
+// Japanese; each one is the key (msgid) of a catalogue entry, named with the
+// kind of place it shows (its context). In Japanese a text comes back exactly
+// as written; in another language it comes back from that language's
+// catalogue, or in Japanese when the catalogue has no entry for it.
+//
+// Texts that the code joins from pieces are written as one whole text with
+// `{name}` where a value goes, so a language can put the pieces in the order
+// it needs; the values are filled in after the text is looked up.
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace zv {
+struct Game;
+
+// A value put into a text's `{name}`.
+struct TextValue {
+  std::string_view name;
+  std::string value;
+};
+
+// `ja` in the language being played, shown in `context`.
+std::string Tr(const Game& g, std::string_view context, std::string_view ja);
+// The same with its `{name}` placeholders filled in.
+std::string Tr(const Game& g, std::string_view context, std::string_view ja, std::initializer_list<TextValue> values);
+
+// Fills `{name}` placeholders of `text` with their values; a placeholder
+// without a value stays as it is.
+std::string FillText(std::string_view text, std::initializer_list<TextValue> values);
+
+// Whether the game is played in Japanese (its message mark-up is then the
+// bare letters B, W, s, K and L; in other languages they are written <B>,
+// <W>, <s>, <K> and <L>).
+bool Japanese(const Game& g);
+
+}  // namespace zv
