@@ -1,5 +1,7 @@
 #include "data/tables.h"
 
+#include "state/text.h"
+
 namespace zv {
 
 void GameTables::SETITME(std::string_view MM, int NO, int16_t SYURUI,
@@ -180,18 +182,18 @@ void FillTechniqueDescriptions(GameTables& t) {
 }
 
 // Help lines of items 1-33. The sword lines name the technique the weapon
-// gives, so the technique names must already be in place.
+// gives: it is put in once the names are in the language being played.
 void FillItemDescriptions(GameTables& t) {
   t.ItemDescriptions[1] =
-      "攻撃力　１０：剣術なら" + t.TechniqueNames[1] + "が使える。";
+      "攻撃力　１０：剣術なら{technique}が使える。";
   t.ItemDescriptions[2] =
-      "攻撃力　１６：剣術なら" + t.TechniqueNames[2] + "が使える。";
+      "攻撃力　１６：剣術なら{technique}が使える。";
   t.ItemDescriptions[3] =
-      "攻撃力　２３：剣術なら" + t.TechniqueNames[3] + "が使える。";
+      "攻撃力　２３：剣術なら{technique}が使える。";
   t.ItemDescriptions[4] =
-      "攻撃力　３３：剣術なら" + t.TechniqueNames[4] + "が使える。";
+      "攻撃力　３３：剣術なら{technique}が使える。";
   t.ItemDescriptions[5] =
-      "攻撃力　４３：剣術なら" + t.TechniqueNames[5] + "が使える。";
+      "攻撃力　４３：剣術なら{technique}が使える。";
   t.ItemDescriptions[6] = "攻撃力　４１";
   t.ItemDescriptions[7] = "防御力　８";
   t.ItemDescriptions[8] = "防御力　１３";
@@ -219,19 +221,30 @@ void FillItemDescriptions(GameTables& t) {
   t.ItemDescriptions[30] = "ＨＰとＴＰが全回復する。フィールド、魔法陣で使用できる。";
   t.ItemDescriptions[31] = "防御力　４９";
   t.ItemDescriptions[32] =
-      "攻撃力　５２：剣術なら" + t.TechniqueNames[34] + "が使える。";
+      "攻撃力　５２：剣術なら{technique}が使える。";
   t.ItemDescriptions[33] = "闇の召還獣の蘇生能力をなくす。";
 }
 
 }  // namespace
 
-void FillTables(GameTables& t) {
+void FillTables(GameTables& t, const TableTranslator& tr) {
   t = GameTables{};
   FillItems(t);
   FillEnemies(t);
   FillTechniques(t);
   FillTechniqueDescriptions(t);
   FillItemDescriptions(t);
+  if (tr) {
+    for (auto& name : t.ItemNames) name = tr("name.item", name);
+    for (auto& name : t.EnemyNames) name = tr("name.enemy", name);
+    for (auto& name : t.TechniqueNames) name = tr("name.technique", name);
+    for (auto& line : t.ItemDescriptions) line = tr("help.item", line);
+    for (auto& line : t.TechniqueDescriptions) line = tr("help.technique", line);
+  }
+  // The technique each sword gives, named in its help line.
+  static constexpr int kSwordTechnique[][2] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {32, 34}};
+  for (const auto& [item, technique] : kSwordTechnique)
+    t.ItemDescriptions[item] = FillText(t.ItemDescriptions[item], {{"technique", t.TechniqueNames[technique]}});
 }
 
 }  // namespace zv

@@ -30,6 +30,8 @@ enum MenuCommand : int {
   CMD_EFFECTS_VOLUME0, CMD_EFFECTS_VOLUME100 = CMD_EFFECTS_VOLUME0 + 10,
   // Fast-forward while Tab is held or from one press to the next, and its speed.
   CMD_FF_HOLD, CMD_FF_TOGGLE, CMD_FF_SPEED2, CMD_FF_SPEED4, CMD_FF_SPEED8,
+  // The language, by its place in the list of languages the game has.
+  CMD_LANGUAGE0, CMD_LANGUAGE_LAST = CMD_LANGUAGE0 + 15,
 };
 
 enum class EventType { KeyDown, KeyUp, Close, Menu };

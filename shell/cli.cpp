@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "data/language.h"
 #include "map/load_map.h"
 #include "state/settings.h"
 #include "state/story_flags.h"
@@ -21,7 +22,8 @@ std::string UsageText() {
          "  --save-dir DIR     keep the save slots and settings in DIR (created when missing)\n"
          "  --soundfont FILE   General MIDI SoundFont for the music\n"
          "  --no-audio         play without music and sound effects\n"
-         "  --scale N          window scale factor (default: the largest that fits the screen)\n"
+         "  --lang LL          play in this language for this run (ja, en, ...)\n"
+        "  --scale N          window scale factor (default: the largest that fits the screen)\n"
          "  --renderer NAME    how pictures reach the window: auto (default), software or gpu\n"
          "  --debug-menu       show the developer menu\n"
          "  --seed N           fix the random numbers (for reproducing a run)\n"
@@ -87,6 +89,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--data-dir") { if (value(v)) c.dataDir = v; }
     else if (a == "--save-dir") { if (value(v)) c.saveDir = v; }
     else if (a == "--soundfont") { if (value(v)) c.soundfont = v; }
+    else if (a == "--lang") {
+      if (value(v) && !LanguageCodeValid(v)) c.error = "--lang needs a language code such as ja or en, not '" + v + "'";
+      else c.start.language = v;
+    }
     else if (a == "--scale") {
       if (value(v) && !ToInt(v, 1, 8, c.scale)) c.error = "--scale needs a whole number from 1 to 8, not '" + v + "'";
     } else if (a == "--renderer") {

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -11,11 +12,13 @@
 
 #include "base/safe_file.h"
 #include "base/surface.h"
+#include "data/language.h"
 #include "loop/stop_signals.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/cli.h"
 #include "shell/data_files.h"
+#include "shell/language_choice.h"
 #include "shell/recording.h"
 #include "shell/save_places.h"
 #include "shell/settings_ini.h"
@@ -112,6 +115,15 @@ int main(int argc, char** argv) {
     return teller.Fail(1, "the data folder " + dataDir +
                               " holds none of the game's pictures, maps or music (build the game first, or point "
                               "--data-dir at its data folder)");
+  const std::vector<std::string> languages = zv::AvailableLanguages(dataDir);
+  if (!cl.start.language.empty() &&
+      std::find(languages.begin(), languages.end(), cl.start.language) == languages.end()) {
+    std::string list;
+    for (const std::string& l : languages) list += (list.empty() ? "" : ", ") + l;
+    return cliTeller.Fail(2, "--lang " + cl.start.language + ": the game has no such language (it has " + list + ")");
+  }
+  cl.start.environmentLanguage =
+      zv::LanguageFromEnvironment(languages, [](const char* name) -> const char* { return std::getenv(name); });
   // A replay, or a run without a window, keeps its saves out of the player's
   // folders: in --save-dir when one is given, else in a scratch folder that
   // goes away with the run.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "audio/audio.h"
+#include "data/language.h"
 #include "data/new_game.h"
 #include "data/tables.h"
 #include "gfx/screen.h"
@@ -15,6 +16,7 @@
 #include "shell/cli.h"
 #include "shell/data_files.h"
 #include "shell/handlers.h"
+#include "shell/language_choice.h"
 #include "shell/screenshot.h"
 #include "shell/settings_ini.h"
 #include "shell/shell.h"
@@ -67,6 +69,16 @@ void StartUp(Game& g, const StartOptions& opt) {
   g.debugMenuVisible = g.DebugFlags[9] == -1;
   // 5, 6. Settings, then the screen mode they ask for.
   LoadSettings(g);
+  // The language: --lang for this run, else the player's own choice, else
+  // what the environment asks for; Japanese when that cannot be played.
+  const std::string language = !opt.language.empty() ? opt.language
+                               : g.languageChosen ? g.language
+                               : !opt.environmentLanguage.empty() ? opt.environmentLanguage
+                                                                  : "ja";
+  if (std::string error; !SetLanguage(g, language, error)) {
+    TellOnce(g, error);
+    SetLanguage(g, "ja", error);
+  }
   if (opt.forceScreenMode == kScreenFull || opt.forceScreenMode == kScreenWindow)
     g.Settings[setting::ScreenMode] = static_cast<int16_t>(opt.forceScreenMode);
   if (opt.settingsRead) opt.settingsRead(g);
@@ -135,6 +147,7 @@ void InstallHooks(Game& g) {
   g.loopHooks.frame = CurrentFrameSource;
   g.storyHooks.startOver = StartOver;
   g.storyHooks.startAsPrincess = StartAsPrincess;
+  g.storyHooks.chooseLanguage = ChooseLanguage;
 }
 
 void QuitWithSaving(Game& g) {

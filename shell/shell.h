@@ -18,6 +18,8 @@ struct StartOptions {
   int startMap = -1;         // development: start on a map instead of the logo
   std::string startFlags;    // development: "n=v,n=v" story flags
   int scale = 0;             // a window scale asked for at start: kept for the next
+  std::string language;      // --lang: the language of this run only ("" = as chosen before)
+  std::string environmentLanguage;  // what LANGUAGE, LC_ALL, ... ask for, when the player has not chosen
   // Called at start-up once the settings are read, before the screen mode is
   // applied (recordings note the settings there, replays put theirs in place).
   using Hook = std::function<void(Game&)>;

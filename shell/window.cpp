@@ -2,13 +2,16 @@
 #include <algorithm>
 #include <iterator>
 #include "audio/audio.h"
+#include "data/language.h"
 #include "gfx/status_panel.h"
 #include "menus/save_slots.h"
 #include "platform/platform.h"
+#include "shell/language_choice.h"
 #include "shell/settings_ini.h"
 #include "shell/shell.h"
 #include "state/game.h"
 #include "state/settings.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -88,6 +91,12 @@ void MenuCommand(Game& g, int command) {
     case CMD_QUIT:
       QuitWithSaving(g);
     default:
+      if (command >= CMD_LANGUAGE0 && command <= CMD_LANGUAGE_LAST) {
+        const std::vector<std::string> languages = AvailableLanguages(g.dataDir);
+        const size_t i = static_cast<size_t>(command - CMD_LANGUAGE0);
+        if (i < languages.size()) ChooseLanguage(g, languages[i]);
+        break;
+      }
       if (command >= CMD_MUSIC_VOLUME0 && command <= CMD_MUSIC_VOLUME100) {
         g.musicVolume = (command - CMD_MUSIC_VOLUME0) * 10;
       } else if (command >= CMD_EFFECTS_VOLUME0 && command <= CMD_EFFECTS_VOLUME100) {
@@ -192,6 +201,7 @@ const FrameSource& CurrentFrameSource(Game& g) {
   now.effectsVolume = g.effectsVolume;
   now.fastForwardSpeed = g.fastForwardSpeed;
   now.fastForwardToggle = g.fastForwardToggle;
+  now.language = g.language;
   if (!g.frameBuilt || !(now == g.frameState)) {
     g.frame = BuildFrameSource(g);
     g.frame.menuStamp = NextSurfaceVersion();
@@ -225,39 +235,48 @@ FrameSource BuildFrameSource(Game& g) {
   const std::string mark = std::string(kFastForwardMark) + " " + std::to_string(FastForwardSpeed(g)) + kTimesMark;
   if (FastForwardShown(g) && !f.caption.empty()) f.caption += " " + mark;
   if (!g.menusVisible) return f;
-  auto item = [](const std::string& c, int cmd, bool checked) { return MenuItemView{c, cmd, checked}; };
+  auto tr = [&g](const char* ja) { return Tr(g, "menu-bar", ja); };
+  auto item = [&tr](const char* ja, int cmd, bool checked) { return MenuItemView{tr(ja), cmd, checked}; };
   // The on/off switch, then the volume in steps of 10 %.
   auto sound = [&](const char* caption, int on, const bool* checked, int volume0, int volume) {
-    MenuView m{caption, true, -1, {item("あり", on, checked[0]), item("なし", on + 1, checked[1])}};
+    MenuView m{tr(caption), true, -1, {item("あり", on, checked[0]), item("なし", on + 1, checked[1])}};
     for (int n = 100; n >= 0; n -= 10)
-      m.items.push_back(item("音量 " + std::to_string(n) + "%", volume0 + n / 10, volume == n));
+      m.items.push_back({Tr(g, "menu-bar", "音量 {n}%", {{"n", std::to_string(n)}}), volume0 + n / 10, volume == n});
     return m;
   };
   f.menus.push_back(sound("音楽", CMD_BGM_ON, g.bgmChecked, CMD_MUSIC_VOLUME0, g.musicVolume));
   f.menus.push_back(sound("効果音", CMD_SE_ON, g.seChecked, CMD_EFFECTS_VOLUME0, g.effectsVolume));
   const char* speeds[5] = {"最速", "速", "普通", "遅", "激遅"};
-  MenuView speed{"メッセージスピード", true, -1, {}};
+  MenuView speed{tr("メッセージスピード"), true, -1, {}};
   for (int i = 0; i < 5; ++i) speed.items.push_back(item(speeds[i], CMD_SPEED0 + i, g.speedChecked[i]));
   f.menus.push_back(speed);
   const char* debug[7] = {"経験値９９９", "お金　９９９", "敵出現しない", "敵のＨＰ１",
                           "その場復活", "所持金9999", "ＨＰとＴＰ全快"};
-  MenuView dbg{"デバック", g.debugMenuVisible, -1, {}};
+  MenuView dbg{tr("デバック"), g.debugMenuVisible, -1, {}};
   for (int i = 0; i < 7; ++i) dbg.items.push_back(item(debug[i], CMD_DEBUG0 + i, i < 5 && g.debugChecked[i]));
   f.menus.push_back(dbg);
-  f.menus.push_back({"画面変更", true, CMD_SCREEN_MODE, {}});
-  MenuView scale{"倍率", true, -1, {}};
+  f.menus.push_back({tr("画面変更"), true, CMD_SCREEN_MODE, {}});
+  MenuView scale{tr("倍率"), true, -1, {}};
   const char* factors[4] = {"1倍", "2倍", "3倍", "4倍"};
   // Only the factors whose window fits the desktop.
   const int largest = std::clamp(g.platform->LargestWindowScale(), 1, 4);
   for (int i = 0; i < largest; ++i) scale.items.push_back(item(factors[i], CMD_SCALE1 + i, g.windowScale == i + 1));
   f.menus.push_back(scale);
-  f.menus.push_back({"早送り", true, -1,
+  f.menus.push_back({tr("早送り"), true, -1,
                      {item("押す間", CMD_FF_HOLD, !g.fastForwardToggle),
                       item("押して切替", CMD_FF_TOGGLE, g.fastForwardToggle),
                       item("2倍速", CMD_FF_SPEED2, g.fastForwardSpeed == 2),
                       item("4倍速", CMD_FF_SPEED4, g.fastForwardSpeed == 4),
                       item("8倍速", CMD_FF_SPEED8, g.fastForwardSpeed == 8)}});
-  f.menus.push_back({"終了", true, CMD_QUIT, {}});
+  // Each language named in itself, so a player finds their own whatever the
+  // game is showing now; the menu's title says "Language" in Japanese too.
+  MenuView language{tr("言語/Language"), true, -1, {}};
+  const std::vector<std::string> languages = AvailableLanguages(g.dataDir);
+  for (size_t i = 0; i < languages.size() && i <= CMD_LANGUAGE_LAST - CMD_LANGUAGE0; ++i)
+    language.items.push_back(
+        {LanguageName(g, languages[i]), CMD_LANGUAGE0 + static_cast<int>(i), languages[i] == g.language});
+  if (languages.size() > 1) f.menus.push_back(language);
+  f.menus.push_back({tr("終了"), true, CMD_QUIT, {}});
   if (FastForwardShown(g)) f.menus.push_back({kFastForwardMark, true, -1, {}});
   return f;
 }

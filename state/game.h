@@ -35,6 +35,9 @@ struct Game : ShellState, PartyState, FieldState, BattleState, ScreenState, Game
   // (empty for Japanese: the game's own texts are Japanese).
   std::string language = "ja";
   Catalogue catalogue;
+  // The player picked the language (kept in the settings file); until then
+  // the environment decides at each start.
+  bool languageChosen = false;
   std::mt19937 rng{0};
   int missingPictures = 0;
   bool pictureFolderMissing = false;

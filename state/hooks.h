@@ -2,6 +2,7 @@
 // top of the program installs them once per game (InstallHooks), so no floor
 // includes or links one above it.
 #pragma once
+#include <string>
 
 namespace zv {
 struct Game;
@@ -27,6 +28,8 @@ struct LoopHooks {
 struct StoryHooks {
   void (*startOver)(Game&) = nullptr;
   void (*startAsPrincess)(Game&) = nullptr;
+  // The player picked a language on the title screen: play in it and keep it.
+  bool (*chooseLanguage)(Game&, const std::string& code) = nullptr;
 };
 
 }  // namespace zv

@@ -98,6 +98,7 @@ struct MenuSnapshot {
   int musicVolume = 0, effectsVolume = 0, fastForwardSpeed = 0;
   bool fastForwardToggle = false;
   std::string caption;
+  std::string language;
   bool operator==(const MenuSnapshot&) const = default;
 };
 

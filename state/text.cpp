@@ -31,12 +31,13 @@ std::string FillText(std::string_view text, std::initializer_list<TextValue> val
 bool Japanese(const Game& g) { return g.language == "ja" || g.catalogue.size() == 0; }
 
 std::string Tr(const Game& g, std::string_view context, std::string_view ja) {
-  if (Japanese(g)) return std::string(ja);
+  // An empty text is the catalogue's header, never a translation.
+  if (Japanese(g) || ja.empty()) return std::string(ja);
   return std::string(g.catalogue.Translate(context, ja));
 }
 
 std::string Tr(const Game& g, std::string_view context, std::string_view ja, std::initializer_list<TextValue> values) {
-  if (Japanese(g)) return FillText(ja, values);
+  if (Japanese(g) || ja.empty()) return FillText(ja, values);
   return FillText(g.catalogue.Translate(context, ja), values);
 }
 

@@ -1,5 +1,10 @@
 // The maker logo and the title screen with ＳＴＡＲＴ and ＣＯＮＴＩＮＵＥ.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "audio/audio.h"
+#include "data/language.h"
 #include "data/new_game.h"
 #include "field/field_step.h"
 #include "gfx/screen.h"
@@ -11,6 +16,7 @@
 #include "menus/save_slots.h"
 #include "state/game.h"
 #include "state/keys.h"
+#include "state/text.h"
 #include "story/new_game_screens.h"
 #include "story/story_screens.h"
 
@@ -33,9 +39,32 @@ int16_t LogoFrame(int count) {
 }
 
 // Each title text is drawn twice: a light blue shadow, then white on top.
-void ShadowText(Game& g, const char* text, int size, int x, int y) {
+void ShadowText(Game& g, const std::string& text, int size, int x, int y) {
   DrawText(g, g.MSCREEN, text, size, 9, x + 2, y + 2);
   DrawText(g, g.MSCREEN, text, size, 15, x, y);
+}
+
+// The texts in the language being played, and the language itself between
+// the arrows that change it.
+void DrawTitleTexts(Game& g) {
+  FillBox(g.MSCREEN, 170, 245, g.MSCREEN.w - 1, 400, QbColor(0));
+  ShadowText(g, Tr(g, "title", "ＴＯＲＶＥＬ"), 15, 380, 370);
+  ShadowText(g, Tr(g, "title", "ＳＴＡＲＴ"), 25, 170, 250);
+  ShadowText(g, Tr(g, "title", "ＣＯＮＴＩＮＵＥ"), 25, 170, 280);
+  if (AvailableLanguages(g.dataDir).size() > 1)
+    ShadowText(g, "◀ " + LanguageName(g, g.language) + " ▶", 15, 172, 330);
+}
+
+// Left and right go through the languages the game has.
+void NextLanguage(Game& g, int direction) {
+  const std::vector<std::string> languages = AvailableLanguages(g.dataDir);
+  if (languages.size() < 2 || !g.storyHooks.chooseLanguage) return;
+  const auto at = std::find(languages.begin(), languages.end(), g.language);
+  const int n = static_cast<int>(languages.size());
+  const int i = at == languages.end() ? 0 : static_cast<int>(at - languages.begin());
+  PlaySe(g, se::Cursor);
+  g.storyHooks.chooseLanguage(g, languages[static_cast<size_t>((i + direction + n) % n)]);
+  DrawTitleTexts(g);
 }
 
 void SetUpTitle(Game& g) {
@@ -60,9 +89,7 @@ void SetUpTitle(Game& g) {
   const Surface& pic = g.HAI[8];
   for (int h = 1; h <= 177; ++h) StretchBlt(g.MSCREEN, 8, 230 - h, 450, h, pic, 0, 0, 512, 177, Rop::SrcCopy);
   ShadowText(g, "Ver 1.1", 15, 390, 170);
-  ShadowText(g, "ＴＯＲＶＥＬ", 15, 380, 370);
-  ShadowText(g, "ＳＴＡＲＴ", 25, 170, 250);
-  ShadowText(g, "ＣＯＮＴＩＮＵＥ", 25, 170, 280);
+  DrawTitleTexts(g);
   PlayBgm(g, bgm::Title);
 }
 
@@ -114,6 +141,10 @@ void TitleScreen(Game& g) {
         PlaySe(g, se::Cursor);
         FillBox(g.MSCREEN, 0, 250, 170, 400, QbColor(0));
         row = (row + direction + 2) % 2;
+      }
+      if (g.KeyFlags[key::Left] > 0 || g.KeyFlags[key::Right] > 0) {
+        NextLanguage(g, g.KeyFlags[key::Right] > 0 ? 1 : -1);
+        g.KeyFlags[key::Left] = g.KeyFlags[key::Right] = 0;
       }
       DrawText(g, g.MSCREEN, "■", 25, 11, 140, 250 + 30 * row);
       if (g.KeyFlags[key::Confirm] == 1) {

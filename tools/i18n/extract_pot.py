@@ -111,6 +111,10 @@ RULES = [
     Rule(r"choice_lists\.cpp$", None, "choice", ROOM_CHOICE),
     # menu bar
     Rule(r"window\.cpp$", None, "menu-bar", ROOM_MENU_BAR),
+    # the language's own name
+    Rule(r"language\.cpp$", None, "language", "the name of the language this catalogue translates into, "
+         "written in that language (\"English\", \"Français\"): the menu bar's language list and the "
+         "title screen, about 12 Latin letters"),
     # quiz
     Rule(r"quiz\.cpp$", r"QuizPage", "quiz.hint", "answer hint on the last line of a quiz statement: "
          "about 10 full-width characters, 20 Latin letters"),

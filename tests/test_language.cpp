@@ -1,0 +1,214 @@
+// Playing in another language: which one the environment asks for, the
+// tables and the menu bar in it, and Latin messages wrapped between words
+// and paged in the window made for Japanese.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/font.h"
+#include "data/language.h"
+#include "data/tables.h"
+#include "gfx/message.h"
+#include "gfx/screen.h"
+#include "shell/language_choice.h"
+#include "shell/shell.h"
+#include "state/text.h"
+#include "test_support.h"
+
+namespace zv {
+namespace {
+
+using test::TestGame;
+
+TEST(Language, TheEnvironmentAsksAsGettextReadsIt) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    std::string want;
+  };
+  const std::vector<std::string> available = {"ja", "en", "fr"};
+  const Case cases[] = {
+      {{}, "ja"},
+      {{{"LANG", "en_US.UTF-8"}}, "en"},
+      {{{"LANG", "en_GB.UTF-8@euro"}}, "en"},
+      {{{"LANG", "de_DE.UTF-8"}}, "ja"},                                   // no catalogue: Japanese
+      {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}}, "ja"},                   // the C locale ignores LANGUAGE
+      {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "de:fr:en"}}, "fr"},         // the first one available
+      {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja"}}, "ja"},
+      {{{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, "en"},   // LC_MESSAGES before LANG
+      {{{"LC_ALL", "fr_FR"}, {"LC_MESSAGES", "en_US.UTF-8"}}, "fr"},       // LC_ALL before both
+      {{{"LC_ALL", "POSIX"}, {"LANG", "en_US"}}, "ja"},
+      {{{"LANG", "../../etc"}}, "ja"},
+  };
+  for (const Case& c : cases) {
+    const std::string got = LanguageFromEnvironment(available, [&](const char* name) -> const char* {
+      auto it = c.env.find(name);
+      return it == c.env.end() ? nullptr : it->second.c_str();
+    });
+    std::string said;
+    for (const auto& [k, v] : c.env) said += k + "=" + v + " ";
+    EXPECT_EQ(got, c.want) << said;
+  }
+}
+
+TEST(Language, CodesThatCannotBeAPathOrAnythingElse) {
+  for (const char* good : {"ja", "en", "pt_BR"}) EXPECT_TRUE(LanguageCodeValid(good)) << good;
+  for (const char* bad : {"", "e", "../en", "en/..", "en.UTF-8", "_en", "en_", "a_b_c", "en us"})
+    EXPECT_FALSE(LanguageCodeValid(bad)) << bad;
+}
+
+// A game on the build's data folder, which holds the compiled catalogues,
+// keeping its settings and saves in a scratch folder.
+struct RealGame {
+  explicit RealGame(const std::string& name) : files(name), t(name, true) {
+    t.game.saveDir = t.game.configDir = files.path();
+    t.StartUp();
+  }
+  test::ScratchDir files;
+  TestGame t;
+};
+
+struct English : RealGame {
+  English() : RealGame("lang") {
+    std::string error;
+    ok = SetLanguage(t.game, "en", error);
+    EXPECT_TRUE(ok) << error;
+  }
+  bool ok = false;
+};
+
+TEST(Language, TablesFollowTheLanguageAndComeBackWhole) {
+  English e;
+  ASSERT_TRUE(e.ok);
+  Game& g = e.t.game;
+  GameTables ja;
+  FillTables(ja);
+  // Every name and help line that has a text is in English now.
+  for (int i = 0; i < kItemRows; ++i)
+    if (!ja.ItemNames[i].empty()) EXPECT_NE(g.ItemNames[i], ja.ItemNames[i]) << i;
+  for (int i = 0; i < kEnemyRows; ++i)
+    if (!ja.EnemyNames[i].empty()) EXPECT_NE(g.EnemyNames[i], ja.EnemyNames[i]) << i;
+  // A sword's help line names its technique in English.
+  EXPECT_NE(g.ItemDescriptions[1].find(g.TechniqueNames[1]), std::string::npos) << g.ItemDescriptions[1];
+  EXPECT_EQ(g.ItemDescriptions[1].find('{'), std::string::npos);
+  std::string error;
+  ASSERT_TRUE(SetLanguage(g, "ja", error));
+  for (int i = 0; i < kItemRows; ++i) EXPECT_EQ(g.ItemNames[i], ja.ItemNames[i]);
+  for (int i = 0; i < kItemRows; ++i) EXPECT_EQ(g.ItemDescriptions[i], ja.ItemDescriptions[i]);
+  for (int i = 0; i < kTechniqueRows; ++i) EXPECT_EQ(g.TechniqueNames[i], ja.TechniqueNames[i]);
+  // A language the game does not have leaves it as it was.
+  EXPECT_FALSE(SetLanguage(g, "xx", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(g.language, "ja");
+  EXPECT_FALSE(SetLanguage(g, "../locale/en", error));
+}
+
+TEST(Language, PlaceholdersFilledAfterLookingUp) {
+  English e;
+  ASSERT_TRUE(e.ok);
+  Game& g = e.t.game;
+  // The value goes where the language puts it, and a name with mark-up
+  // letters in it stays a name.
+  EXPECT_EQ(Tr(g, "battle", "B{actor}Wの攻撃！！", {{"actor", "Bob"}}), "<B>Bob<W> attacks!!");
+  EXPECT_EQ(FillText("{a}{b}{a}{c}", {{"a", "1"}, {"b", "{a}"}}), "1{a}1{c}");
+  std::string error;
+  ASSERT_TRUE(SetLanguage(g, "ja", error));
+  EXPECT_EQ(Tr(g, "battle", "B{actor}Wの攻撃！！", {{"actor", "ミナ"}}), "BミナWの攻撃！！");
+  EXPECT_EQ(Tr(g, "battle", ""), "");
+}
+
+TEST(Language, TheMenuBarSpeaksTheLanguageAndListsEachInItself) {
+  RealGame r("langbar");
+  TestGame& t = r.t;
+  auto captions = [&]() {
+    std::vector<std::string> out;
+    for (const MenuView& m : t.BuildFrame().menus) out.push_back(m.caption);
+    return out;
+  };
+  const std::vector<std::string> ja = captions();
+  ASSERT_FALSE(ja.empty());
+  EXPECT_EQ(ja.front(), "音楽");
+  const MenuView* language = nullptr;
+  FrameSource f = t.BuildFrame();
+  for (const MenuView& m : f.menus)
+    if (m.caption == "言語/Language") language = &m;
+  ASSERT_NE(language, nullptr);
+  ASSERT_GE(language->items.size(), 2u);
+  EXPECT_EQ(language->items[0].caption, "日本語");
+  EXPECT_TRUE(language->items[0].checked);
+  EXPECT_EQ(language->items[1].caption, "English");
+  // Chosen from the bar: everything in English at once, and kept.
+  MenuCommand(t.game, language->items[1].command);
+  EXPECT_EQ(t.game.language, "en");
+  EXPECT_TRUE(t.game.languageChosen);
+  const std::vector<std::string> en = captions();
+  EXPECT_EQ(en.front(), "Music");
+  EXPECT_NE(std::find(en.begin(), en.end(), "Language"), en.end());
+  EXPECT_EQ(en.size(), ja.size());
+  // Only the player's files were written.
+  EXPECT_TRUE(std::filesystem::exists(r.files.path() + "/zorvane.ini"));
+}
+
+// What a Latin message looks like, page by page, line by line.
+using Pages = std::vector<std::vector<std::string>>;
+
+TEST(Language, LatinMessagesWrapBetweenWordsAndPageByThemselves) {
+  English e;
+  ASSERT_TRUE(e.ok);
+  Game& g = e.t.game;
+  const int width = g.MESW.pic.w, limit = width - 10;
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += (i ? " " : "") + std::string(i % 3 ? "word" : "longerword") + std::to_string(i);
+  const Pages pages = LatinMessagePages(g, width, "<s>Elder<s>&" + words);
+  ASSERT_GE(pages.size(), 2u);
+  std::string again;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    ASSERT_LE(pages[p].size(), 3u) << "page " << p;
+    // Every page begins with the speaker, the first as written and the
+    // others repeated.
+    EXPECT_EQ(pages[p][0], "Elder") << "page " << p;
+    for (size_t l = 1; l < pages[p].size(); ++l) {
+      const std::string& line = pages[p][l];
+      EXPECT_LT(g.font.Advance(U' ', 15) + g.font.TextWidth(line, 15), limit) << line;
+      EXPECT_NE(line.front(), ' ') << line;
+      again += (again.empty() ? "" : " ") + line;
+    }
+  }
+  // No word was cut or lost.
+  EXPECT_EQ(again, words);
+  // Mark-up takes no room: marked words break where the bare ones do.
+  std::string marked;
+  for (int i = 0; i < 40; ++i) marked += (i ? " " : "") + std::string("<B>word<W>") + std::to_string(i);
+  std::string bare;
+  for (int i = 0; i < 40; ++i) bare += (i ? " " : "") + std::string("word") + std::to_string(i);
+  EXPECT_EQ(LatinMessagePages(g, width, marked), LatinMessagePages(g, width, bare));
+  // The writer's own breaks hold; letters that are marks in Japanese are
+  // letters here.
+  EXPECT_EQ(LatinMessagePages(g, width, "Be Well&Keep Looking@So long"),
+            (Pages{{"Be Well", "Keep Looking"}, {"So long"}}));
+}
+
+TEST(Language, LatinMarkUpHighlightsAndEnds) {
+  English e;
+  ASSERT_TRUE(e.ok);
+  Game& g = e.t.game;
+  g.font.Open();
+  const uint32_t cyan = QbColor(11);
+  auto hasCyan = [&]() {
+    for (uint32_t px : g.MESW.pic.px)
+      if (px == cyan) return true;
+    return false;
+  };
+  // A choice follows <K>: the window returns at once with the text shown.
+  ShowMessage(g, g.MESW, "<B>Bob<W> says Well<K>");
+  EXPECT_TRUE(hasCyan());
+  ShowMessage(g, g.MESW, "Bob says BWKL<L>");
+  EXPECT_FALSE(hasCyan());
+  EXPECT_NE(g.MESW.pic.px, g.MESW.frame.px);
+}
+
+}  // namespace
+}  // namespace zv
