@@ -34,6 +34,8 @@ check "--map needs a map that exists" --map -1
 check "--map needs a map that exists" --map 999
 check "--flags needs items like 16=2" --flags garbage
 check "unknown option '--frobnicate'" --frobnicate
+check "--lang needs a language code such as ja or en, not '../en'" --lang ../en
+check "--lang xx: the game has no such language (it has ja, en)" --data-dir "$data" --lang xx --headless --until-ms 100
 check "--data-dir needs a value" --data-dir
 check "the data folder '$scratch/none' given with --data-dir does not exist" --data-dir "$scratch/none"
 check "the data folder $scratch/empty holds none of the game's pictures, maps or music" --data-dir "$scratch/empty"
