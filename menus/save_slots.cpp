@@ -49,7 +49,7 @@ enum Block {
 
 constexpr size_t kIdsAt = 502, kCountsAt = 604, kNameLengthAt = 706, kNameAt = 708;
 constexpr int kSavedTechniques = 16;
-constexpr int kNameChars = 5;
+constexpr size_t kNameBytes = 10;
 
 // ---- Shift-JIS ---------------------------------------------------------
 
@@ -129,12 +129,19 @@ SaveSlotFile ParseSlotBytes(const uint8_t* data, size_t size) {
   const size_t n = static_cast<uint16_t>(get(kNameLengthAt));
   const size_t have = size > kNameAt ? std::min(n, size - kNameAt) : 0;
   std::string raw(reinterpret_cast<const char*>(data) + std::min(kNameAt, size), have);
-  // The name entry makes at most five characters; a longer one can only come
-  // from a damaged file and would run over the status window.
-  // Control characters (a zero-filled tail, say) are no part of a name.
+  // The name entry makes at most ten bytes of name: five full-width
+  // characters or ten Latin letters. A longer one can only come from a
+  // damaged file and would run over the status window. Control characters
+  // (a zero-filled tail, say) are no part of a name.
   std::u32string name;
-  for (char32_t c : Utf8ToU32(FromShiftJis(raw)))
-    if (c >= 0x20 && c != 0x7F && name.size() < kNameChars) name += c;
+  size_t bytes = 0;
+  for (char32_t c : Utf8ToU32(FromShiftJis(raw))) {
+    if (c < 0x20 || c == 0x7F) continue;
+    const size_t width = c < 0x80 ? 1 : 2;
+    if (bytes + width > kNameBytes) break;
+    bytes += width;
+    name += c;
+  }
   r.Name = U32ToUtf8(name);
   for (int i = 0; i < 51; ++i) r.Block[i] = get(kNameAt + n + 2 * i);
   for (int i = 0; i < kSavedTechniques; ++i) r.Techniques[i] = get(kNameAt + n + 102 + 2 * i);

@@ -2,7 +2,9 @@
 // the choice of his specialty.
 #include "story/new_game_screens.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "audio/audio.h"
 #include "base/font.h"
@@ -19,13 +21,15 @@
 #include "state/direction.h"
 #include "state/game.h"
 #include "state/keys.h"
+#include "state/text.h"
 #include "story/story_screens.h"
 
 namespace zv {
 
 namespace {
 
-// Five rows of twenty cells; column 20 of rows 1-4 holds the commands.
+// Five rows of twenty cells; column 20 of rows 1-4 holds the commands. A
+// language gives its own rows (the commands stay where they are).
 const char* const kGridRows[5] = {
     "アカサタナハマヤラワガザダバパァャ　！　",
     "イキシチニヒミ　リ　ギジヂビピィュ　？←",
@@ -40,14 +44,19 @@ void EnlargeDisplay(Game& g) {
   if (g.DISPLAY.w != 473 || g.DISPLAY.h != 417) g.DISPLAY.Resize(473, 417);
 }
 
+// The name being entered: five full-width characters, or ten Latin letters
+// (the save slot keeps either in the same ten bytes).
 struct NameSlots {
-  std::string slot[5] = {kBlank, kBlank, kBlank, kBlank, kBlank};
+  explicit NameSlots(const Game& g)
+      : count(Japanese(g) ? 5 : 10), pitch(Japanese(g) ? 15 : 13), slot(static_cast<size_t>(count), kBlank) {}
+  int count, pitch;
+  std::vector<std::string> slot;
   int cursor = 0;
 
   void Show(Game& g) const {
     FillBox(g.MSCREEN, 200, 120, 400, 165, QbColor(0));
-    for (int i = 0; i < 5; ++i) DrawText(g, g.MSCREEN, slot[i], 15, 15, 200 + 15 * i, 125);
-    FillBox(g.MSCREEN, 200 + 15 * cursor, 140, 213 + 15 * cursor, 142, QbColor(11));
+    for (int i = 0; i < count; ++i) DrawText(g, g.MSCREEN, slot[static_cast<size_t>(i)], 15, 15, 200 + pitch * i, 125);
+    FillBox(g.MSCREEN, 200 + pitch * cursor, 140, 200 + pitch * cursor + pitch - 2, 142, QbColor(11));
   }
   std::string Joined() const {
     std::string name;
@@ -57,15 +66,47 @@ struct NameSlots {
   }
 };
 
+// The commands of the grid's last column, by their row.
+enum class GridCommand { None, Left, Right, Delete, End };
+GridCommand CommandAt(int col, int row) {
+  if (col != 20) return GridCommand::None;
+  switch (row) {
+    case 1: return GridCommand::Left;
+    case 2: return GridCommand::Right;
+    case 3: return GridCommand::Delete;
+    case 4: return GridCommand::End;
+    default: return GridCommand::None;
+  }
+}
+
+// What a cell shows: its character, or for the delete and end commands in a
+// Latin language a short word ("Del", "End") that runs on to the right.
+std::string CellLabel(const Game& g, int col, int row) {
+  const std::string cell = NameGridCell(g, col, row);
+  if (Japanese(g)) return cell;
+  switch (CommandAt(col, row)) {
+    case GridCommand::Delete: return Tr(g, "name-entry", "削");
+    case GridCommand::End: return Tr(g, "name-entry", "終");
+    default: return cell;
+  }
+}
+
+// The right edge of a cell's box: one character wide, or its word's width.
+int CellRight(Game& g, int col, int row) {
+  const int x1 = 20 * col + 17, one = 20 * col + 35;
+  if (Japanese(g) || CommandAt(col, row) < GridCommand::Delete) return one;
+  return std::min(g.MSCREEN.w - 2, std::max(one, x1 + 4 + g.font.TextWidth(CellLabel(g, col, row), 15)));
+}
+
 void GridCursor(Game& g, int col, int row) {
-  DrawBox(g.MSCREEN, 20 * col + 17, 17 * row + 180, 20 * col + 35, 17 * row + 195, QbColor(11));
+  DrawBox(g.MSCREEN, 20 * col + 17, 17 * row + 180, CellRight(g, col, row), 17 * row + 195, QbColor(11));
 }
 
 // Takes the grid cursor away by putting back what its outline covered, from
 // the picture the screen was revealed from: the letters reach into the top
 // row and right column of their box, and a black box would eat into them.
 void EraseGridCursor(Game& g, int col, int row) {
-  const int x1 = 20 * col + 17, y1 = 17 * row + 180, x2 = 20 * col + 35, y2 = 17 * row + 195;
+  const int x1 = 20 * col + 17, y1 = 17 * row + 180, x2 = CellRight(g, col, row), y2 = 17 * row + 195;
   const int w = x2 - x1 + 1, h = y2 - y1 + 1;
   BitBlt(g.MSCREEN, x1, y1, w, 1, g.DISPLAY, x1, y1, Rop::SrcCopy);
   BitBlt(g.MSCREEN, x1, y2, w, 1, g.DISPLAY, x1, y2, Rop::SrcCopy);
@@ -75,19 +116,24 @@ void EraseGridCursor(Game& g, int col, int row) {
 
 }  // namespace
 
-std::string NameGridCell(int col, int row) {
+std::string NameGridCell(const Game& g, int col, int row) {
   if (col < 1 || col > 20 || row < 0 || row > 4) return "";
-  std::u32string cells = Utf8ToU32(kGridRows[row]);
+  std::u32string cells = Utf8ToU32(Tr(g, "name-entry.grid", kGridRows[row]));
+  // A translated row that lost cells shows blanks there.
+  if (cells.size() < 20) cells.resize(20, U'　');
   return CharToUtf8(cells[static_cast<size_t>(col - 1)]);
 }
 
 void NameEntry(Game& g) {
   EnlargeDisplay(g);
   g.DISPLAY.Fill(0);
-  DrawText(g, g.DISPLAY, "名前を入れて下さい。（５文字まで）", 15, 15, 130, 50);
+  const std::string prompt = Tr(g, "name-entry", "名前を入れて下さい。（５文字まで）");
+  // Centred on the line the Japanese prompt starts at.
+  const int promptX = Japanese(g) ? 130 : std::max(8, (g.DISPLAY.w - g.font.TextWidth(prompt, 15)) / 2);
+  DrawText(g, g.DISPLAY, prompt, 15, 15, promptX, 50);
   for (int r = 0; r < 5; ++r)
-    for (int c = 1; c <= 20; ++c) DrawText(g, g.DISPLAY, NameGridCell(c, r), 15, 15, 20 * c + 20, 17 * r + 180);
-  NameSlots name;
+    for (int c = 1; c <= 20; ++c) DrawText(g, g.DISPLAY, CellLabel(g, c, r), 15, 15, 20 * c + 20, 17 * r + 180);
+  NameSlots name(g);
   name.Show(g);
   ScreenTransition(g, 3);
   // The reveal covers the whole screen; the empty slots and their cursor bar
@@ -115,30 +161,32 @@ void NameEntry(Game& g) {
     if (g.KeyFlags[key::Confirm] == 1) {
       PlaySe(g, se::Confirm);
       g.KeyFlags[key::Confirm] = 0;
-      const std::string cell = NameGridCell(col, row);
+      const std::string cell = NameGridCell(g, col, row);
+      const GridCommand command = CommandAt(col, row);
+      const int last = name.count - 1;
       // The bar under the name follows the name cursor at once.
-      if (cell == "→") {
-        if (name.cursor < 4) ++name.cursor;
+      if (command == GridCommand::Right) {
+        if (name.cursor < last) ++name.cursor;
         name.Show(g);
-      } else if (cell == "←") {
+      } else if (command == GridCommand::Left) {
         if (name.cursor > 0) --name.cursor;
         name.Show(g);
-      } else if (cell == "削") {
-        name.slot[name.cursor] = kBlank;
+      } else if (command == GridCommand::Delete) {
+        name.slot[static_cast<size_t>(name.cursor)] = kBlank;
         if (name.cursor > 0) --name.cursor;
         name.Show(g);
       } else if (cell == kBlank) {
         // a blank cell does nothing
-      } else if (cell == "終") {
+      } else if (command == GridCommand::End) {
         std::string joined = name.Joined();
-        g.HeroName = joined.empty() ? "ルイディア" : joined;
+        g.HeroName = joined.empty() ? Tr(g, "name.hero", "ルイディア") : joined;
         g.Waiting = {};
         ScreenTransition(g, 2);
         g.DISPLAY.Fill(0);
         return;
       } else {
-        name.slot[name.cursor] = cell;
-        if (name.cursor < 4) {
+        name.slot[static_cast<size_t>(name.cursor)] = cell;
+        if (name.cursor < last) {
           ++name.cursor;
         } else {
           // The name is full: the cursor jumps onto "終".

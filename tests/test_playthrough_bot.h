@@ -314,7 +314,7 @@ class PlayBot {
       int col = 20, row = 4;
       for (int r = 0; r < 5; ++r)
         for (int c = 1; c <= 20; ++c)
-          if (NameGridCell(c, r) == nameCells_.front()) col = c, row = r;
+          if (NameGridCell(g_, c, r) == nameCells_.front()) col = c, row = r;
       if (w.row != row) return Key(VK_DOWN);
       if (w.menuId != col) return Key(VK_RIGHT);
       nameCells_.pop_front();

@@ -246,7 +246,10 @@ TEST(SaveSlotFile, DamagedFilesLoadWithIndicesInRange) {
     for (int i = 0; i < g.InventorySize; ++i) EXPECT_TRUE(g.InventoryIds[i] >= 0 && g.InventoryIds[i] < kItemRows);
     for (int i = 0; i < g.KnownTechniqueCount; ++i)
       EXPECT_TRUE(g.KnownTechniques[i] >= 0 && g.KnownTechniques[i] < kTechniqueRows);
-    EXPECT_LE(Utf8ToU32(g.HeroName).size(), 5u);
+    // Five full-width characters or ten Latin letters at most: ten bytes.
+    size_t nameBytes = 0;
+    for (char32_t c : Utf8ToU32(g.HeroName)) nameBytes += c < 0x80 ? 1 : 2;
+    EXPECT_LE(nameBytes, 10u) << g.HeroName;
     if (what == "long name") {
       EXPECT_EQ(g.HeroName, "ア");
     }

@@ -104,7 +104,7 @@ struct Player {
         return Push(p, VK_Z);
       }
       int col = 0, row = 0;
-      FindCell(cells.front(), col, row);
+      FindCell(g, cells.front(), col, row);
       if (w.row != row) return Push(p, VK_DOWN);
       if (w.menuId != col) return Push(p, VK_RIGHT);
       cells.pop_front();
@@ -120,10 +120,10 @@ struct Player {
     }
   }
 
-  static void FindCell(const std::string& c, int& col, int& row) {
+  static void FindCell(const Game& g, const std::string& c, int& col, int& row) {
     for (row = 0; row < 5; ++row)
       for (col = 1; col <= 20; ++col)
-        if (NameGridCell(col, row) == c) return;
+        if (NameGridCell(g, col, row) == c) return;
     ADD_FAILURE() << "no cell " << c;
     col = 20;
     row = 4;

@@ -260,15 +260,17 @@ TEST(Title, ContinueLoadsAndCancelBringsTheWholeTitleBack) {
 // ---- name entry and specialty ------------------------------------------------
 
 TEST(NameEntry, GridHasTwentyColumnsWithTheCommandsAtTheEnd) {
-  EXPECT_EQ(NameGridCell(1, 0), "ア");
-  EXPECT_EQ(NameGridCell(20, 1), "←");
-  EXPECT_EQ(NameGridCell(20, 2), "→");
-  EXPECT_EQ(NameGridCell(20, 3), "削");
-  EXPECT_EQ(NameGridCell(20, 4), "終");
-  EXPECT_EQ(NameGridCell(17, 4), "ー");
-  EXPECT_EQ(NameGridCell(8, 1), "　");
-  EXPECT_EQ(NameGridCell(0, 0), "");
-  EXPECT_EQ(NameGridCell(21, 0), "");
+  TestGame t("grid");
+  const Game& g = t.game;
+  EXPECT_EQ(NameGridCell(g, 1, 0), "ア");
+  EXPECT_EQ(NameGridCell(g, 20, 1), "←");
+  EXPECT_EQ(NameGridCell(g, 20, 2), "→");
+  EXPECT_EQ(NameGridCell(g, 20, 3), "削");
+  EXPECT_EQ(NameGridCell(g, 20, 4), "終");
+  EXPECT_EQ(NameGridCell(g, 17, 4), "ー");
+  EXPECT_EQ(NameGridCell(g, 8, 1), "　");
+  EXPECT_EQ(NameGridCell(g, 0, 0), "");
+  EXPECT_EQ(NameGridCell(g, 21, 0), "");
 }
 
 TEST(NameEntry, TypingNames) {
@@ -294,6 +296,44 @@ TEST(NameEntry, TypingNames) {
     EXPECT_TRUE(pl.cells.empty());
     EXPECT_EQ(t.game.DISPLAY.w, 473);
     EXPECT_EQ(t.game.DISPLAY.h, 417);
+  }
+}
+
+// In English the grid is Latin, a name has up to ten letters, and the
+// default name is Latin too; the saved name keeps its ten bytes.
+TEST(NameEntry, TypingLatinNames) {
+  const struct { std::vector<std::string> cells; std::string name; } cases[] = {
+      {{"終"}, "Luidia"},
+      {{"B", "o", "b", "終"}, "Bob"},
+      {{"A", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", ""}, "Abcdefghik"},  // no eleventh letter
+      {{"B", "o", "削", "x", "終"}, "Bx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchDir files("name-latin-files");
+    TestGame t("name-latin", true);
+    t.game.saveDir = t.game.configDir = files.path();
+    t.StartUp(StartOptions{.language = "en"});
+    ASSERT_EQ(t.game.language, "en");
+    Player pl(t);
+    for (const auto& cell : c.cells) pl.cells.push_back(cell);
+    bool shot = false;
+    t.platform.onPoll = [&](HeadlessPlatform& p) {
+      // The grid with the name typed, the cursor on its way to End.
+      if (!shot && pl.cells.size() == 1 && t.game.Waiting.text == "name entry") {
+        Frame(t, "name_entry_en_" + c.name);
+        shot = true;
+      }
+      pl.Step(p);
+    };
+    NameEntry(t.game);
+    EXPECT_EQ(t.game.HeroName, c.name);
+    EXPECT_TRUE(pl.cells.empty());
+    // Saved and read back whole.
+    SaveSlotFile r;
+    r.Name = t.game.HeroName;
+    const std::vector<uint8_t> bytes = SlotFileBytes(r);
+    EXPECT_EQ(ParseSlotBytes(bytes.data(), bytes.size()).Name, c.name);
   }
 }
 
