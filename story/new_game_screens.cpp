@@ -19,6 +19,7 @@
 #include "state/direction.h"
 #include "state/game.h"
 #include "state/keys.h"
+#include "state/text.h"
 #include "story/story_screens.h"
 
 namespace zv {
@@ -84,7 +85,7 @@ std::string NameGridCell(int col, int row) {
 void NameEntry(Game& g) {
   EnlargeDisplay(g);
   g.DISPLAY.Fill(0);
-  DrawText(g, g.DISPLAY, "名前を入れて下さい。（５文字まで）", 15, 15, 130, 50);
+  DrawText(g, g.DISPLAY, Tr(g, "name-entry", "名前を入れて下さい。（５文字まで）"), 15, 15, 130, 50);
   for (int r = 0; r < 5; ++r)
     for (int c = 1; c <= 20; ++c) DrawText(g, g.DISPLAY, NameGridCell(c, r), 15, 15, 20 * c + 20, 17 * r + 180);
   NameSlots name;
@@ -131,7 +132,7 @@ void NameEntry(Game& g) {
         // a blank cell does nothing
       } else if (cell == "終") {
         std::string joined = name.Joined();
-        g.HeroName = joined.empty() ? "ルイディア" : joined;
+        g.HeroName = joined.empty() ? Tr(g, "name.hero", "ルイディア") : joined;
         g.Waiting = {};
         ScreenTransition(g, 2);
         g.DISPLAY.Fill(0);
@@ -159,13 +160,13 @@ void SpecialtyChoice(Game& g) {
   EnlargeDisplay(g);
   g.DISPLAY.Fill(0);
   Surface& d = g.DISPLAY;
-  DrawText(g, d, "特技を選んで下さい", 15, 15, 160, 80);
-  DrawText(g, d, "剣術", 15, 11, 30, 170);
-  DrawText(g, d, "魔法", 15, 11, 30, 185);
-  DrawText(g, d, "気功", 15, 11, 30, 200);
-  DrawText(g, d, "剣の未知なる力を引きだす事ができる。", 15, 15, 70, 170);
-  DrawText(g, d, "攻撃と回復が使えるようになる。", 15, 15, 70, 185);
-  DrawText(g, d, "攻撃と補助系が使えるようになる。", 15, 15, 70, 200);
+  DrawText(g, d, Tr(g, "name-entry", "特技を選んで下さい"), 15, 15, 160, 80);
+  DrawText(g, d, Tr(g, "name-entry", "剣術"), 15, 11, 30, 170);
+  DrawText(g, d, Tr(g, "name-entry", "魔法"), 15, 11, 30, 185);
+  DrawText(g, d, Tr(g, "name-entry", "気功"), 15, 11, 30, 200);
+  DrawText(g, d, Tr(g, "name-entry", "剣の未知なる力を引きだす事ができる。"), 15, 15, 70, 170);
+  DrawText(g, d, Tr(g, "name-entry", "攻撃と回復が使えるようになる。"), 15, 15, 70, 185);
+  DrawText(g, d, Tr(g, "name-entry", "攻撃と補助系が使えるようになる。"), 15, 15, 70, 200);
   ScreenTransition(g, 3);
   int row = 0;
   for (;;) {
@@ -193,7 +194,7 @@ void SpecialtyChoice(Game& g) {
 
 // "最初から": a new hero in the castle, keeping the marks of cleared games.
 void StartOver(Game& g) {
-  ShowMessage(g, g.MESW, "最初から始めます。");
+  ShowMessage(g, g.MESW, Tr(g, "name-entry", "最初から始めます。"));
   ShowFrameWindows(g, false);
   g.OnMagicCircle = 0;
   NameEntry(g);
@@ -222,7 +223,7 @@ void StartOver(Game& g) {
 
 // "ミナで始める": the princess's game, which opens in her cell.
 void StartAsPrincess(Game& g) {
-  ShowMessage(g, g.MESW, "ミナで始めます。");
+  ShowMessage(g, g.MESW, Tr(g, "name-entry", "ミナで始めます。"));
   ShowFrameWindows(g, false);
   g.OnMagicCircle = 0;
   NewGame(g, 2);
