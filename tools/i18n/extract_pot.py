@@ -624,10 +624,10 @@ def scan_calls(fs, rel, add):
                     name = toks[inner[0][0]].value
                     expr = "".join(x.text for x in toks[inner[1][0]:inner[1][1] + 1])
                     notes.append("{%s} = %s" % (name, EXPRESSION_NOTES.get(expr, expr)))
+        notes += quiz_notes(fs, i)
         for ph in re.findall(r"\{\w+\}", msgid):
             if not any(n.startswith(ph + " ") for n in notes) and ph in FILLED_LATER:
                 notes.append(FILLED_LATER[ph])
-        notes += quiz_notes(fs, i)
         add(ctxt, room_of(ctxt, rel, fs.func_at(t.line), msgid), msgid, t.line, notes)
 
 
@@ -641,7 +641,8 @@ def quiz_notes(fs, i):
     name = toks[k - 3].text if k >= 3 else ""
     if name not in ("Two", "Three", "Ranged"):
         return []
-    args = [("".join(x.text for x in toks[a:b + 1])) for a, b in split_args(toks, k - 2)]
+    args = [re.sub(r'^Tr\(g,"[\w.-]+",("[^"]*")\)$', r"\1", "".join(x.text for x in toks[a:b + 1]))
+            for a, b in split_args(toks, k - 2)]
     if name == "Two" and len(args) == 5:
         return ["the option drawn: %s or %s; answer %s" % (args[2], args[3], args[4])]
     if name == "Three" and len(args) == 4:
