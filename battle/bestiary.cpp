@@ -10,6 +10,7 @@
 #include "loop/loop.h"
 #include "state/game.h"
 #include "state/story_flags.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -30,33 +31,33 @@ void DrawPage(Game& g, int e, int background) {
     BitBlt(g.DISPLAY, g.EnemyPicX, g.EnemyPicY, g.EnemyPicW, g.EnemyPicH, g.ENM[e], 0, 0, Rop::SrcPaint);
     BitBlt(g.DISPLAY, g.EnemyPicX, g.EnemyPicY, g.EnemyPicW, g.EnemyPicH, g.EN[e], 0, 0, Rop::SrcAnd);
   } else {
-    DrawText(g, g.DISPLAY, "？", 200, 0, 46, 56);
-    DrawText(g, g.DISPLAY, "？", 200, 4, 43, 53);
-    DrawText(g, g.DISPLAY, "？", 200, 12, 40, 50);
+    DrawText(g, g.DISPLAY, Tr(g, "bestiary", "？"), 200, 0, 46, 56);
+    DrawText(g, g.DISPLAY, Tr(g, "bestiary", "？"), 200, 4, 43, 53);
+    DrawText(g, g.DISPLAY, Tr(g, "bestiary", "？"), 200, 12, 40, 50);
   }
   DrawBox(g.DISPLAY, 0, 0, 287, 287, QbColor(15));
 
   // The numbers in the message window (ChooseMenu left it empty).
   Surface& w = g.MESW.pic;
   const bool debug = g.DebugFlags[9] != 0;
-  DrawText(g, w, "ＨＰ", 15, 11, 5, 15);
-  DrawText(g, w, "ＴＰ", 15, 11, 105, 15);
+  DrawText(g, w, Tr(g, "bestiary", "ＨＰ"), 15, 11, 5, 15);
+  DrawText(g, w, Tr(g, "bestiary", "ＴＰ"), 15, 11, 105, 15);
   if (debug) {
-    DrawText(g, w, "攻撃力", 15, 11, 5, 30);
-    DrawText(g, w, "防御力", 15, 11, 105, 30);
-    DrawText(g, w, "すばやさ", 15, 11, 205, 30);
-    DrawText(g, w, "経験値", 15, 11, 5, 45);
-    DrawText(g, w, "お金", 15, 11, 105, 45);
+    DrawText(g, w, Tr(g, "bestiary", "攻撃力"), 15, 11, 5, 30);
+    DrawText(g, w, Tr(g, "bestiary", "防御力"), 15, 11, 105, 30);
+    DrawText(g, w, Tr(g, "bestiary", "すばやさ"), 15, 11, 205, 30);
+    DrawText(g, w, Tr(g, "bestiary", "経験値"), 15, 11, 5, 45);
+    DrawText(g, w, Tr(g, "bestiary", "お金"), 15, 11, 105, 45);
   } else {
-    DrawText(g, w, "経験値", 15, 11, 5, 30);
-    DrawText(g, w, "お金", 15, 11, 105, 30);
+    DrawText(g, w, Tr(g, "bestiary", "経験値"), 15, 11, 5, 30);
+    DrawText(g, w, Tr(g, "bestiary", "お金"), 15, 11, 105, 30);
   }
   if (!beaten) {
-    DrawText(g, w, Num(e) + "：？？？", 15, 15, 5, 0);
+    DrawText(g, w, Tr(g, "bestiary", "{n}：？？？", {{"n", Num(e)}}), 15, 15, 5, 0);
     return;
   }
   const int16_t* row = g.EnemyData[e];
-  DrawText(g, w, Num(e) + "：" + g.EnemyNames[e], 15, 15, 5, 0);
+  DrawText(g, w, Tr(g, "bestiary", "{n}：{enemy}", {{"n", Num(e)}, {"enemy", g.EnemyNames[e]}}), 15, 15, 5, 0);
   DrawText(g, w, Num(row[kEnemyHp]), 15, 15, 55, 15);
   DrawText(g, w, Num(row[kEnemyTp]), 15, 15, 155, 15);
   if (debug) {

@@ -5,6 +5,7 @@
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "state/game.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -37,23 +38,23 @@ void LabelAndValue(Game& g, Surface& s, const std::string& label, int y, const s
 
 void DrawStatusPanel(Game& g) {
   int c = g.Hp < g.MaxHp / 4 ? 12 : 15;
-  std::string name = g.MinaFlag() != 0 ? "ミナ" : g.HeroName;
+  std::string name = g.MinaFlag() != 0 ? Tr(g, "name.person", "ミナ") : g.HeroName;
   Surface& s = g.STWI.pic;
   Cls(g.STWI);
   DrawBox(s, 0, 0, 160, 96, QbColor(15));
   PanelText(g, s, name, 11, 10, 5);
   if (g.InBattle == -1) {
     const Combatant& h = g.Combatants[0];
-    if (h.poisonTurns > 0) PanelText(g, s, "毒", 14, 50, 77);
-    if (h.sleepTurns > 0) PanelText(g, s, "眠", 14, 70, 77);
-    if (h.sealTurns > 0) PanelText(g, s, "封", 14, 90, 77);
+    if (h.poisonTurns > 0) PanelText(g, s, Tr(g, "status", "毒"), 14, 50, 77);
+    if (h.sleepTurns > 0) PanelText(g, s, Tr(g, "status", "眠"), 14, 70, 77);
+    if (h.sealTurns > 0) PanelText(g, s, Tr(g, "status", "封"), 14, 90, 77);
   }
-  PanelText(g, s, "ＬＶ " + Num(g.Level), c, 100, 3);
+  PanelText(g, s, Tr(g, "status", "ＬＶ {level}", {{"level", Num(g.Level)}}), c, 100, 3);
   LabelAndValue(g, s, "HP", 23, Num(g.Hp) + "/" + Num(g.MaxHp), c);
   LabelAndValue(g, s, "TP", 41, Num(g.Tp) + "/" + Num(g.MaxTp), c);
   LabelAndValue(g, s, "EXP", 59, Num(g.Exp), c);
   PanelText(g, s, Num(g.Gold) + " G", c, 100, 59);
-  PanelText(g, s, "状態", 11, 10, 77);
+  PanelText(g, s, Tr(g, "status", "状態"), 11, 10, 77);
 }
 
 }  // namespace zv
