@@ -20,7 +20,7 @@
 #include "state/choice_ids.h"
 #include "state/game.h"
 #include "story/new_game_screens.h"
-#include "test_support.h"
+#include "game_text.h"
 
 namespace zv::test {
 

@@ -1,13 +1,11 @@
 // Scratch folders and frames for looking at, shared by every test.
 #include "test_support.h"
 
-#include "state/text.h"
 
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <regex>
 
 namespace zv::test {
 
@@ -55,32 +53,6 @@ bool SaveWindowFrame(const Game& g, const std::string& name) {
   Surface s;
   ComposeClient(g, s);
   return SaveFramePng(name, s);
-}
-
-bool IsGameText(const Game& g, std::string_view context, std::string_view ja, const std::string& text,
-                std::string_view name, std::string* value) {
-  const std::string shown = Tr(g, context, ja);
-  std::string pattern;
-  int group = 0, wanted = 0;
-  for (size_t i = 0; i < shown.size();) {
-    if (shown[i] == '{') {
-      const size_t close = shown.find('}', i);
-      if (close != std::string::npos) {
-        ++group;
-        if (!name.empty() && std::string_view(shown).substr(i + 1, close - i - 1) == name) wanted = group;
-        pattern += "(.*)";
-        i = close + 1;
-        continue;
-      }
-    }
-    const char c = shown[i++];
-    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
-    pattern += c;
-  }
-  std::smatch m;
-  if (!std::regex_search(text, m, std::regex(pattern))) return false;
-  if (value && wanted) *value = m[wanted].str();
-  return true;
 }
 
 }  // namespace zv::test

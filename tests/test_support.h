@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
 #include "state/game.h"
+#include "game_text.h"
 
 namespace zv::test {
 
@@ -84,11 +85,5 @@ class FileSizeLimit {
   sighandler_t old_handler_;
 };
 
-// Whether `text` is the game's text `ja` (a catalogue entry in `context`) as
-// it reads in the language being played, with anything in its placeholders;
-// with `name`, the value found in that placeholder goes to `value`. Lets a
-// test or a bot recognise a line in any language.
-bool IsGameText(const Game& g, std::string_view context, std::string_view ja, const std::string& text,
-                std::string_view name = {}, std::string* value = nullptr);
 
 }  // namespace zv::test
