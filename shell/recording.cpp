@@ -47,6 +47,15 @@ bool KnownKey(int code) {
   }
 }
 
+constexpr size_t kMaxLanguageBytes = 15;
+
+bool LanguageNameOk(const std::string& name) {
+  if (name.empty() || name.size() > kMaxLanguageBytes) return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return false;
+  return true;
+}
+
 // Menu commands that change only how the game sounds and how fast the
 // viewer sees it, nothing in the game: they are not written down, and a
 // replay's viewer may use them.
@@ -54,7 +63,7 @@ bool ViewerCommand(const InputEvent& e) {
   return e.type == EventType::Menu &&
          ((e.code >= CMD_MUSIC_VOLUME0 && e.code <= CMD_MUSIC_VOLUME100) ||
           (e.code >= CMD_EFFECTS_VOLUME0 && e.code <= CMD_EFFECTS_VOLUME100) ||
-          (e.code >= CMD_FF_HOLD && e.code <= CMD_FF_SPEED8));
+          (e.code >= CMD_FF_HOLD && e.code <= CMD_FF_SPEED8) || e.code == CMD_KEY_SETTINGS);
 }
 
 // Reads the bytes front to back; the first shortfall or bad value stops it
@@ -118,6 +127,9 @@ std::vector<uint8_t> RecordingHeaderBytes(const Recording& r) {
   const std::string version = r.gameVersion.substr(0, 255);
   b.push_back(static_cast<uint8_t>(version.size()));
   b.insert(b.end(), version.begin(), version.end());
+  const std::string language = r.language.substr(0, kMaxLanguageBytes);
+  b.push_back(static_cast<uint8_t>(language.size()));
+  b.insert(b.end(), language.begin(), language.end());
   AppendLe32(b, r.seed);
   for (int16_t s : r.settings) AppendLe16(b, static_cast<uint16_t>(s));
   b.push_back(r.debugMenu ? 1 : 0);
@@ -189,6 +201,14 @@ bool ParseRecordingBytes(const uint8_t* data, size_t size, Recording& out, std::
     error = "was made by " + (r.gameVersion.empty() ? std::string("an unknown game") : r.gameVersion) +
             ", not by " + kGameVersion + ", and would not play back the same";
     return false;
+  }
+  if (format >= 2) {
+    const size_t at = in.at;
+    r.language = in.Text(in.U8());
+    if (in.error.empty() && !LanguageNameOk(r.language)) {
+      in.at = at;
+      in.Bad("a language name that is none");
+    }
   }
   r.seed = in.U32();
   for (int16_t& s : r.settings) s = static_cast<int16_t>(in.U16());

@@ -2,7 +2,9 @@
 // line by line so that one bad line costs only itself.
 #include "shell/settings_ini.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "base/read_file.h"
@@ -35,8 +37,24 @@ const std::vector<Key>& Keys() {
       {"fast_forward_speed", &SettingsIni::fastForwardSpeed, 2, 8, 0, {}},  // step 0: powers of two
       {"scale", &SettingsIni::scale, 1, 8, 1, {}},
       {"fullscreen", &SettingsIni::fullscreen, 0, 1, 1, {}},
+      {"pad_swap_confirm_cancel", &SettingsIni::padSwapConfirmCancel, 0, 1, 1, {}},
   };
   return keys;
+}
+
+// The actions as the file names them, after "key_" and "pad_".
+constexpr const char* kActionNames[kActionCount] = {"up",          "down",       "left",           "right",
+                                                    "confirm",     "cancel",     "fast_forward",   "screenshot",
+                                                    "full_screen", "menu_bar"};
+
+// A key entry takes a key's name, a pad entry a button's name or None; the
+// way out is nobody's to take.
+bool ParseBinding(bool pad, const std::string& text, int& out) {
+  int code = 0;
+  if (!ParseInputName(text, code)) return false;
+  if (code == kNoInput ? !pad : (!Bindable(code) || IsPadCode(code) != pad)) return false;
+  out = code;
+  return true;
 }
 
 bool Allowed(const Key& k, int v) {
@@ -115,6 +133,20 @@ SettingsIni ParseSettingsIni(const std::vector<uint8_t>& bytes, const std::strin
     }
     const std::string key = Trim(std::string_view(line).substr(0, eq));
     const std::string value = Trim(std::string_view(line).substr(eq + 1));
+    if (key.rfind("key_", 0) == 0 || key.rfind("pad_", 0) == 0) {
+      const bool pad = key[0] == 'p';
+      int* column = pad ? s.pad : s.key;
+      bool known = false;
+      for (int i = 0; i < kActionCount && !known; ++i) {
+        if (key.compare(4, std::string::npos, kActionNames[i]) != 0) continue;
+        known = true;
+        if (!ParseBinding(pad, value, column[i]))
+          bad(number, key + " is " + Quoted(value) + ", not the name of a " +
+                          (pad ? "pad button (PadA, PadB, ..., or None)" : "key (Z, Return, F12, Left, ...)") +
+                          " that can be bound");
+      }
+      if (known) continue;
+    }
     const Key* k = nullptr;
     for (const Key& each : Keys())
       if (key == each.name) k = &each;
@@ -139,6 +171,12 @@ std::vector<uint8_t> SettingsIniBytes(const SettingsIni& s) {
     if (!Allowed(k, v)) continue;  // nothing recorded
     text += std::string(k.name) + "=" + (k.words.empty() ? std::to_string(v) : k.words[static_cast<size_t>(v)]) + "\n";
   }
+  for (int pad = 0; pad < 2; ++pad)
+    for (int i = 0; i < kActionCount; ++i) {
+      const int code = pad ? s.pad[i] : s.key[i];
+      if (code < 0 || InputName(code).empty()) continue;
+      text += std::string(pad ? "pad_" : "key_") + kActionNames[i] + "=" + InputName(code) + "\n";
+    }
   return std::vector<uint8_t>(text.begin(), text.end());
 }
 
@@ -206,8 +244,26 @@ void ApplySettingsIni(Game& g, const SettingsIni& s) {
   g.fastForwardSpeed = s.fastForwardSpeed > 0 ? s.fastForwardSpeed : defaults.fastForwardSpeed;
 }
 
-void RememberSettings(Game& g) {
-  const SettingsIni now = FromGame(g);
+Bindings BindingsFromIni(const SettingsIni& s) {
+  Bindings b = DefaultBindings();
+  // Twice: an entry that wanted a button another action still held the
+  // first time round gets it once that action has taken its own.
+  for (int round = 0; round < 2; ++round)
+    for (int pad = 0; pad < 2; ++pad)
+      for (int i = 0; i < kActionCount; ++i) {
+        const int code = pad ? s.pad[i] : s.key[i];
+        if (code < 0) continue;
+        if (code == kNoInput) b.pad[i] = kNoInput;
+        else Bind(b, static_cast<Action>(i), pad == 1, code);
+      }
+  b.padSwapConfirmCancel = s.padSwapConfirmCancel == 1;
+  return b;
+}
+
+namespace {
+
+// Writes `now` unless the file already says it.
+void WriteSettings(Game& g, const SettingsIni& now) {
   const std::string path = g.ConfigPath(kSettingsIniFile);
   std::vector<uint8_t> bytes;
   if (ReadRegularFile(path, kMaxBytes, bytes) == ReadStatus::Ok && bytes == SettingsIniBytes(now)) {
@@ -222,6 +278,35 @@ void RememberSettings(Game& g) {
   const std::string line = "the settings were not saved: " + why;
   std::fprintf(stderr, "zorvane: %s\n", line.c_str());
   g.settingsNotSaved[path] = line;
+}
+
+// The bindings' entries of `from` put into `into`.
+void TakeBindings(SettingsIni& into, const SettingsIni& from) {
+  std::copy(std::begin(from.key), std::end(from.key), into.key);
+  std::copy(std::begin(from.pad), std::end(from.pad), into.pad);
+  into.padSwapConfirmCancel = from.padSwapConfirmCancel;
+}
+
+}  // namespace
+
+void RememberSettings(Game& g) {
+  // The bindings live below the game; the file's entries for them stay.
+  SettingsIni now = FromGame(g);
+  TakeBindings(now, ReadOwnFile(g.ConfigPath(kSettingsIniFile), false));
+  WriteSettings(g, now);
+}
+
+void RememberBindings(Game& g, const Bindings& b) {
+  SettingsIni now = FromGame(g), entries;
+  // Only what differs from the defaults: the rest follow them.
+  const Bindings defaults = DefaultBindings();
+  for (int i = 0; i < kActionCount; ++i) {
+    if (b.key[i] != defaults.key[i]) entries.key[i] = b.key[i];
+    if (b.pad[i] != defaults.pad[i]) entries.pad[i] = b.pad[i];
+  }
+  if (b.padSwapConfirmCancel) entries.padSwapConfirmCancel = 1;
+  TakeBindings(now, entries);
+  WriteSettings(g, now);
 }
 
 }  // namespace zv

@@ -257,6 +257,7 @@ FrameSource BuildFrameSource(Game& g) {
                       item("2倍速", CMD_FF_SPEED2, g.fastForwardSpeed == 2),
                       item("4倍速", CMD_FF_SPEED4, g.fastForwardSpeed == 4),
                       item("8倍速", CMD_FF_SPEED8, g.fastForwardSpeed == 8)}});
+  f.menus.push_back({"キー設定", true, CMD_KEY_SETTINGS, {}});
   f.menus.push_back({"終了", true, CMD_QUIT, {}});
   if (FastForwardShown(g)) f.menus.push_back({kFastForwardMark, true, -1, {}});
   return f;

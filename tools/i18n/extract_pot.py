@@ -111,6 +111,8 @@ RULES = [
     Rule(r"choice_lists\.cpp$", None, "choice", ROOM_CHOICE),
     # menu bar
     Rule(r"window\.cpp$", None, "menu-bar", ROOM_MENU_BAR),
+    Rule(r"key_settings\.cpp$", None, "key-settings", "key-settings screen (14 px in a 440 px panel): an action "
+         "or column name about 16 Latin letters, a row or the bottom line about 55"),
     # quiz
     Rule(r"quiz\.cpp$", r"QuizPage", "quiz.hint", "answer hint on the last line of a quiz statement: "
          "about 10 full-width characters, 20 Latin letters"),
