@@ -31,7 +31,7 @@ int FixedMeaning(int physical) {
 
 constexpr uint32_t kPanel = 0x101830, kFrame = 0xFFFFFF, kText = 0xFFFFFF, kDim = 0xA8B0C8, kCursor = 0x3050A0,
                    kWaiting = 0xB05820;
-constexpr int kPanelW = 440, kPanelH = 384, kTextSize = 14, kRowH = 22;
+constexpr int kPanelW = 440, kPanelH = 392, kTextSize = 14, kRowH = 22;
 
 }  // namespace
 
@@ -250,7 +250,8 @@ void BoundInput::DrawScreen(Surface& s) {
   y += 6;
   DrawLine(s, x0 + 8, y, x1 - 8, y, kDim);
   text(note_, nameX, y + 6, capturing_ ? 0xFFD080 : kText);
-  if (note_ != words_.help && !capturing_) text(words_.help, nameX, y + 6 + kRowH, kDim);
+  if (capturing_) text(words_.stop, nameX, y + 6 + kRowH, kDim);
+  else if (note_ != words_.help) text(words_.help, nameX, y + 6 + kRowH, kDim);
 }
 
 }  // namespace zv

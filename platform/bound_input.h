@@ -27,6 +27,7 @@ struct KeyScreenTexts {
   std::string on, off;     // the switch's states
   std::string help;        // the bottom line while choosing
   std::string press;       // the bottom line while waiting for a key; "{action}" is the action's name
+  std::string stop;        // the line under it: how to give up waiting
   std::string bound;       // after a bind; "{action}", "{input}"
   std::string swapped;     // after a bind that took another action's key; "{action}", "{other}", "{input}"
   std::string refused;     // Escape, Back, a button in the key column, ...; "{input}"

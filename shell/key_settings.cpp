@@ -19,8 +19,9 @@ KeyScreenTexts KeyScreenWords(const Game& g) {
   t.padSwap = Tr(g, "key-settings", "パッドの決定とキャンセルを入れ替える");
   t.on = Tr(g, "key-settings", "する");
   t.off = Tr(g, "key-settings", "しない");
-  t.help = Tr(g, "key-settings", "方向で選び、決定で変更。Escで戻る");
-  t.press = Tr(g, "key-settings", "「{action}」にするキーを押してください（Escでやめる）");
+  t.help = Tr(g, "key-settings", "方向で選び、決定で変更。Esc（Back）で戻る");
+  t.press = Tr(g, "key-settings", "「{action}」にするキー・ボタンを押してください");
+  t.stop = Tr(g, "key-settings", "Esc（パッドはBack）でやめる");
   t.bound = Tr(g, "key-settings", "「{action}」を{input}にしました");
   t.swapped = Tr(g, "key-settings", "{input}は「{other}」と入れ替えました");
   t.refused = Tr(g, "key-settings", "{input}は割り当てられません");

@@ -76,7 +76,9 @@ TEST(KeyBindings, ABindSwapsTakesOrIsRefusedAndNoActionLosesItsInput) {
     Bindings b = DefaultBindings();
     Action other = c.action;
     EXPECT_EQ(Bind(b, c.action, c.pad, c.physical, &other), c.want) << c.what;
-    if (c.want == BindResult::Swapped || c.want == BindResult::Taken) EXPECT_EQ(other, c.other) << c.what;
+    if (c.want == BindResult::Swapped || c.want == BindResult::Taken) {
+      EXPECT_EQ(other, c.other) << c.what;
+    }
     auto name = [&](int code) { return InputName(code); };
     const int confirm = static_cast<int>(Action::Confirm), cancel = static_cast<int>(Action::Cancel),
               shot = static_cast<int>(Action::Screenshot);
@@ -89,7 +91,9 @@ TEST(KeyBindings, ABindSwapsTakesOrIsRefusedAndNoActionLosesItsInput) {
       EXPECT_NE(b.key[i], kNoInput) << c.what;
       for (int j = i + 1; j < kActionCount; ++j) {
         EXPECT_NE(b.key[i], b.key[j]) << c.what;
-        if (b.pad[i] != kNoInput) EXPECT_NE(b.pad[i], b.pad[j]) << c.what;
+        if (b.pad[i] != kNoInput) {
+          EXPECT_NE(b.pad[i], b.pad[j]) << c.what;
+        }
       }
     }
   }

@@ -379,8 +379,11 @@ TEST(Replay, TheLanguageIsKeptAndAStrangeOneIsRefused) {
     Recording back;
     std::string error;
     EXPECT_EQ(ParseRecordingBytes(bytes.data(), bytes.size(), back, error), c.ok) << c.language << ": " << error;
-    if (c.ok) EXPECT_EQ(back.language, c.language);
-    else EXPECT_NE(error.find("is damaged: a language name that is none"), std::string::npos) << error;
+    if (c.ok) {
+      EXPECT_EQ(back.language, c.language);
+    } else {
+      EXPECT_NE(error.find("is damaged: a language name that is none"), std::string::npos) << error;
+    }
   }
 }
 

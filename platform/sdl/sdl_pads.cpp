@@ -72,9 +72,10 @@ void SdlPads::Update(uint32_t nowMs, std::vector<InputEvent>& out) {
   keys_.Update(held, nowMs, out);
 }
 
-static_assert(SDL_CONTROLLER_BUTTON_A == PadA && SDL_CONTROLLER_BUTTON_BACK == PadBack &&
-              SDL_CONTROLLER_BUTTON_START == PadStart && SDL_CONTROLLER_BUTTON_RIGHTSHOULDER == PadRightShoulder &&
-              SDL_CONTROLLER_BUTTON_DPAD_UP == PadUp && SDL_CONTROLLER_BUTTON_DPAD_RIGHT == PadRight,
+static_assert(int{SDL_CONTROLLER_BUTTON_A} == int{PadA} && int{SDL_CONTROLLER_BUTTON_BACK} == int{PadBack} &&
+                  int{SDL_CONTROLLER_BUTTON_START} == int{PadStart} &&
+                  int{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER} == int{PadRightShoulder} &&
+                  int{SDL_CONTROLLER_BUTTON_DPAD_UP} == int{PadUp} && int{SDL_CONTROLLER_BUTTON_DPAD_RIGHT} == int{PadRight},
               "pad buttons are numbered as SDL numbers them");
 
 }  // namespace zv
