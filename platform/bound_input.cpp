@@ -144,12 +144,15 @@ void BoundInput::ScreenKey(const InputEvent& e) {
         note_ = Fill(words_.bound, {{"action", actionName}, {"input", Named(e.code)}});
         Changed();
         break;
-      case BindResult::Swapped:
+      case BindResult::Swapped: {
+        const int* column = column_ == 1 ? bindings_.pad : bindings_.key;
         note_ = Fill(words_.swapped, {{"action", actionName},
                                       {"other", words_.actions[static_cast<int>(other)]},
-                                      {"input", Named(e.code)}});
+                                      {"input", Named(e.code)},
+                                      {"old", Named(column[static_cast<int>(other)])}});
         Changed();
         break;
+      }
       case BindResult::Refused:
         note_ = Fill(words_.refused, {{"input", InputName(e.code).empty() ? "?" : InputName(e.code)}});
         break;
@@ -238,7 +241,10 @@ void BoundInput::DrawScreen(Surface& s) {
         const int cx = c == 0 ? keyX : padX;
         if (here && c == column_) FillBox(s, cx, y + 1, cx + cellW - 1, y + kRowH - 2, capturing_ ? kWaiting : kCursor);
         const int code = c == 0 ? bindings_.key[r] : bindings_.pad[r];
-        text(capturing_ && here && c == column_ ? "…" : Named(code), cx + 6, y, code == kNoInput ? kDim : kText);
+        // The pad column shows its buttons without the "Pad" all of them have.
+        std::string name = Named(code);
+        if (IsPadCode(code) && name.rfind("Pad", 0) == 0) name.erase(0, 3);
+        text(capturing_ && here && c == column_ ? "…" : name, cx + 6, y, code == kNoInput ? kDim : kText);
       }
       text(words_.actions[r], nameX, y, kText);
     } else {

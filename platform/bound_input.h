@@ -29,7 +29,8 @@ struct KeyScreenTexts {
   std::string press;       // the bottom line while waiting for a key; "{action}" is the action's name
   std::string stop;        // the line under it: how to give up waiting
   std::string bound;       // after a bind; "{action}", "{input}"
-  std::string swapped;     // after a bind that took another action's key; "{action}", "{other}", "{input}"
+  std::string swapped;     // after a bind that took another action's key; "{action}", "{other}", "{input}",
+                           // "{old}" (the key the other action has now)
   std::string refused;     // Escape, Back, a button in the key column, ...; "{input}"
   std::string taken;       // wanted by another action, nothing to give back; "{other}", "{input}"
   std::string restored;    // after the defaults row

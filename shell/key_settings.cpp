@@ -23,7 +23,7 @@ KeyScreenTexts KeyScreenWords(const Game& g) {
   t.press = Tr(g, "key-settings", "「{action}」にするキー・ボタンを押してください");
   t.stop = Tr(g, "key-settings", "Esc（パッドはBack）でやめる");
   t.bound = Tr(g, "key-settings", "「{action}」を{input}にしました");
-  t.swapped = Tr(g, "key-settings", "{input}は「{other}」と入れ替えました");
+  t.swapped = Tr(g, "key-settings", "「{action}」を{input}に、「{other}」を{old}にしました");
   t.refused = Tr(g, "key-settings", "{input}は割り当てられません");
   t.taken = Tr(g, "key-settings", "{input}は「{other}」が使っています");
   t.restored = Tr(g, "key-settings", "初期設定に戻しました");

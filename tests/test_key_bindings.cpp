@@ -282,7 +282,7 @@ TEST(KeyScreen, OpensFromTheMenuBindsByAPressSwapsRestoresAndLeavesWithEscape) {
   EXPECT_EQ(k.Press({VK_DOWN, 13, 13}), "");
   EXPECT_EQ(k.in.bindings().key[static_cast<int>(Action::Cancel)], 13);
   EXPECT_EQ(k.in.bindings().key[static_cast<int>(Action::Confirm)], 'X');
-  EXPECT_NE(k.in.Note().find("決定"), std::string::npos) << k.in.Note();
+  EXPECT_NE(k.in.Note().find("「決定」をX"), std::string::npos) << k.in.Note();
   k.Frame("key_screen_swapped");
   EXPECT_NE(k.Ini().find("key_confirm=X\nkey_cancel=Return\n"), std::string::npos) << k.Ini();
   // Escape while waiting for a key takes nothing; Escape is never bound.
