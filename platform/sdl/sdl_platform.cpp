@@ -599,7 +599,7 @@ class SdlPlatform : public Platform {
     if (n == 0) return;
     const MenuView& m = frame_.menus[VisibleMenus()[menuOpen_]];
     int items = static_cast<int>(m.items.size());
-    int action = reader_ ? reader_(code) : ActionCodeOf(DefaultBindings(), code);
+    int action = ActionOf(code);
     if (!action) {
       switch (code) {
         case VK_LEFT: case PadCode(PadLeft): action = VK_LEFT; break;
@@ -623,12 +623,19 @@ class SdlPlatform : public Platform {
     forcePresent_ = true;
   }
 
-  // Pads report their buttons; while the menu bar is open the bar takes them.
+  // What the player's bindings make of a key or button.
+  int ActionOf(int physical) const {
+    return reader_ ? reader_(physical) : ActionCodeOf(DefaultBindings(), physical);
+  }
+
+  // Pads report their buttons; the menu-bar action opens the bar, and while
+  // it is open the bar takes them.
   void PadInput(std::vector<InputEvent>& out) {
     std::vector<InputEvent> keys;
     pads_.Update(SDL_GetTicks(), keys);
     for (const InputEvent& k : keys) {
       if (k.type == EventType::KeyDown && menuOpen_ >= 0) HandleMenuKey(k.code, out);
+      else if (k.type == EventType::KeyDown && ActionOf(k.code) == VK_F10 && BarHeight() > 0) OpenMenu(0);
       else out.push_back(k);
     }
   }
@@ -652,13 +659,14 @@ class SdlPlatform : public Platform {
           forcePresent_ = true;
           break;
         }
-        if (alt && BarHeight() > 0 && !e.key.repeat) {
-          // Alt alone gives the keyboard to the menu bar (so does the
-          // menu-bar action, F10 unless the player chose another key).
+        int vk = MapKey(k);
+        if ((alt || ActionOf(vk) == VK_F10) && BarHeight() > 0 && !e.key.repeat) {
+          // Alt alone gives the keyboard to the menu bar, and so does the
+          // menu-bar action (F10 unless the player chose another key): here,
+          // so that the keys pressed after it go to the bar.
           OpenMenu(0);
           break;
         }
-        int vk = MapKey(k);
         if (vk) out.push_back({EventType::KeyDown, vk});
         break;
       }
