@@ -377,14 +377,15 @@ TEST(KeyBindingsIni, EntriesReadBackAndABadOneIsToldOnceAndDefaulted) {
   twice.key[static_cast<int>(Action::Cancel)] = 'X';
   const Bindings t = BindingsFromIni(twice);
   EXPECT_NE(t.key[static_cast<int>(Action::Confirm)], t.key[static_cast<int>(Action::Cancel)]);
-  // A file's order does not matter: a button wanted by an action that had
-  // none, held first by one that moves away later in the file.
+  // The order of the actions does not matter: a button wanted by an action
+  // that had none (screenshot), held by one that is read after it and moves
+  // away (the menu bar).
   SettingsIni order;
-  order.pad[static_cast<int>(Action::Screenshot)] = PadCode(PadA);
-  order.pad[static_cast<int>(Action::Confirm)] = PadCode(PadX);
+  order.pad[static_cast<int>(Action::Screenshot)] = PadCode(PadStart);
+  order.pad[static_cast<int>(Action::MenuBar)] = PadCode(PadY);
   const Bindings o = BindingsFromIni(order);
-  EXPECT_EQ(o.pad[static_cast<int>(Action::Screenshot)], PadCode(PadA));
-  EXPECT_EQ(o.pad[static_cast<int>(Action::Confirm)], PadCode(PadX));
+  EXPECT_EQ(o.pad[static_cast<int>(Action::Screenshot)], PadCode(PadStart));
+  EXPECT_EQ(o.pad[static_cast<int>(Action::MenuBar)], PadCode(PadY));
 }
 
 // The start reads the file once and tells a bad line once; a later write
