@@ -118,6 +118,8 @@ RULES = [
     Rule(r"language\.cpp$", None, "language", "the name of the language this catalogue translates into, "
          "written in that language (\"English\", \"Français\"): the menu bar's language list and the "
          "title screen, about 12 Latin letters"),
+    Rule(r"key_settings\.cpp$", None, "key-settings", "key-settings screen (14 px in a 440 px panel): an action "
+         "or column name about 16 Latin letters, a row or the bottom line about 55"),
     Rule(r"quiz\.cpp$", None, "quiz.statement", ROOM_QUIZ),
     Rule(r"status_screen\.cpp$", r"SpecialtyName", "name.specialty", ROOM_STATUS_SHEET),
     Rule(r"status_screen\.cpp$", r"DrawSheet", "status.sheet", ROOM_STATUS_SHEET),
