@@ -47,6 +47,7 @@ TEST_P(PlaythroughIn, TheHeroPlaysTheStoryToTheEndingAndBackToTheTitle) {
   PlayBot bot(d.t.platform, g);
   bot.name = GetParam().hero;
   bot.framePrefix = std::string("playthrough_") + GetParam().code + "_";
+  bot.messageFrames = std::string(GetParam().code) != "ja";  // the Japanese frames are as they always were
   d.t.platform.SetDeadline(kDeadlineMs);
   StartOptions opt;
   opt.seed = 20240;

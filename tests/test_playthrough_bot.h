@@ -105,6 +105,10 @@ class PlayBot {
   // <framePrefix><n>_<state>.png, for looking at.
   std::string framePrefix;
   int framesSaved = 0;
+  // When also set, every message is saved as it stands typed in full (or
+  // 400 ms in, for a battle's that closes by itself), as
+  // <framePrefix>msg<n>.png.
+  bool messageFrames = false;
   Goal goal;                 // the last goal on the field
 
   bool Said(const std::string& part) const {
@@ -219,9 +223,16 @@ class PlayBot {
     if (w.kind == WaitKind::Message) {
       if (!inMessage_ || w.text != said.back()) {
         said.push_back(w.text);
+        messageSince_ = p_.Millis();
+        messageFramed_ = false;
         if (test::IsGameText(g_, "battle", "B{hero}Wは、力尽きてしまった！", w.text)) ++defeats;  // and up again on the spot
       }
       inMessage_ = true;
+      if (messageFrames && !framePrefix.empty() && !messageFramed_ &&
+          (w.keyWait || (g.MessageWindowPace == MessagePace::Battle && p_.Millis() - messageSince_ >= 400))) {
+        messageFramed_ = true;
+        if (p_.SaveFrame(framePrefix + "msg" + std::to_string(said.size()) + ".png")) ++framesSaved;
+      }
     } else {
       inMessage_ = false;
     }
@@ -470,6 +481,8 @@ class PlayBot {
   uint32_t frameDue_ = 0;
   bool inBattle_ = false;
   bool inMessage_ = false;
+  uint32_t messageSince_ = 0;
+  bool messageFramed_ = false;
   bool inChoice_ = false;
   int lastMenu_ = -1, want_ = -1;
   bool named_ = false;

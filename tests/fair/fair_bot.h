@@ -149,7 +149,7 @@ class FairBot : public PlayBot {
 
   void Heard(const std::string& text) {
     Game& g = g_;
-    if (g.InBattle == -1 && text.ends_with("Wが現れた！！")) {
+    if (g.InBattle == -1 && test::IsGameText(g_, "battle", "B{enemy}Wが現れた！！", text)) {
       // The enemy is on the screen now: which one it is.
       const int e = g.SceneEnemy;
       inFight_ = true;
