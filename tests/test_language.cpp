@@ -13,6 +13,7 @@
 #include "base/read_file.h"
 #include "data/language.h"
 #include "data/tables.h"
+#include "field/quiz.h"
 #include "gfx/message.h"
 #include "gfx/screen.h"
 #include "shell/language_choice.h"
@@ -228,6 +229,38 @@ TEST(Language, LatinMarkUpHighlightsAndEnds) {
   ShowMessage(g, g.MESW, "Bob says BWKL<L>");
   EXPECT_FALSE(hasCyan());
   EXPECT_NE(g.MESW.pic.px, g.MESW.frame.px);
+}
+
+// Whether a text has Japanese letters in it (kana or kanji).
+bool HasJapanese(const std::string& text) {
+  for (char32_t c : Utf8ToU32(text))
+    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF)) return true;
+  return false;
+}
+
+// The quiz in English: every statement, its answer hint and the verdicts
+// are read in English.
+TEST(Language, TheQuizAsksAndAnswersInEnglish) {
+  English e;
+  ASSERT_TRUE(e.ok);
+  Game& g = e.t.game;
+  std::vector<std::string> shown;
+  e.t.platform.onPoll = [&](HeadlessPlatform& p) {
+    const WaitInfo& w = g.Waiting;
+    if ((w.kind == WaitKind::Other || w.kind == WaitKind::Message) && (shown.empty() || shown.back() != w.text)) {
+      shown.push_back(w.text);
+    }
+    if (w.kind == WaitKind::Other || w.keyWait) p.Push({EventType::KeyDown, VK_Z});
+  };
+  QuizGame(g, 15);
+  e.t.platform.onPoll = nullptr;
+  ASSERT_GE(shown.size(), 15u);
+  // The hero keeps the name he was given (here the Japanese default: the
+  // game was begun before the language changed); everything else is English.
+  for (std::string s : shown) {
+    for (size_t at; (at = s.find(g.HeroName)) != std::string::npos;) s.erase(at, g.HeroName.size());
+    EXPECT_FALSE(HasJapanese(s)) << s;
+  }
 }
 
 }  // namespace
