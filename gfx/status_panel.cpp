@@ -18,11 +18,11 @@ constexpr int kFrameBorder = 3;
 // on the right (a long name, 9999 G) moves left just far enough to stay clear
 // of it, leaving a pixel of ground before the border.
 // Returns the x just after the text.
-int PanelText(Game& g, Surface& s, const std::string& text, int colour, int x, int y) {
+int PanelText(Game& g, Surface& s, const std::string& text, int colour, int x, int y, int size = kSize) {
   const int room = s.w - kFrameBorder - 1;
-  const int width = g.font.TextWidth(text, kSize);
+  const int width = g.font.TextWidth(text, size);
   x = std::min(x, room - width);
-  DrawText(g, s, text, kSize, colour, x, y);
+  DrawText(g, s, text, size, colour, x, y);
   return x + width;
 }
 
@@ -41,14 +41,24 @@ void DrawStatusPanel(Game& g) {
   Surface& s = g.STWI.pic;
   Cls(g.STWI);
   DrawBox(s, 0, 0, 160, 96, QbColor(15));
-  PanelText(g, s, name, 11, 10, 5);
+  // A name too long to end a blank before the level (ten wide Latin
+  // letters): the level moves to the panel's right edge and the name gets
+  // smaller until it fits before it.
+  const std::string level = "ＬＶ " + Num(g.Level);
+  const int blank = g.font.Advance(U' ', kSize);
+  int levelX = 100, nameSize = kSize;
+  if (10 + g.font.TextWidth(name, kSize) + blank > levelX) {
+    levelX = s.w - kFrameBorder - 1 - g.font.TextWidth(level, kSize);
+    while (nameSize > 10 && 10 + g.font.TextWidth(name, nameSize) + blank > levelX) --nameSize;
+  }
+  PanelText(g, s, name, 11, 10, 5, nameSize);
   if (g.InBattle == -1) {
     const Combatant& h = g.Combatants[0];
     if (h.poisonTurns > 0) PanelText(g, s, "毒", 14, 50, 77);
     if (h.sleepTurns > 0) PanelText(g, s, "眠", 14, 70, 77);
     if (h.sealTurns > 0) PanelText(g, s, "封", 14, 90, 77);
   }
-  PanelText(g, s, "ＬＶ " + Num(g.Level), c, 100, 3);
+  PanelText(g, s, level, c, levelX, 3);
   LabelAndValue(g, s, "HP", 23, Num(g.Hp) + "/" + Num(g.MaxHp), c);
   LabelAndValue(g, s, "TP", 41, Num(g.Tp) + "/" + Num(g.MaxTp), c);
   LabelAndValue(g, s, "EXP", 59, Num(g.Exp), c);

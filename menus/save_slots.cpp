@@ -361,7 +361,9 @@ void DrawSlotList(Game& g, int mode, bool present[9]) {
     DrawText(g, m, Num(i + 1) + "：", 15, SlotNumberColour(r.StoryFlags[flag::ClearCount]), 37, y);
     DrawText(g, m, r.StoryFlags[flag::Mina] != 0 ? "ミナ" : r.Name, 15, 15, 62, y);
     DrawText(g, m, "LV " + Num(r.Block[kLevel]), 15, 15, 152, y);
-    DrawText(g, m, SlotPlaceLabel(r.Block[kMapNumber], r.Block[kViewX]), 15, 15, 212, y);
+    // A place name longer than its column ends at the box instead.
+    const std::string place = SlotPlaceLabel(r.Block[kMapNumber], r.Block[kViewX]);
+    DrawText(g, m, place, 15, 15, std::min(212, 318 - g.font.TextWidth(place, 15)), y);
   }
 }
 
