@@ -33,6 +33,7 @@ namespace {
 
 struct Entry {
   std::string context, ja, en;
+  std::vector<std::string> notes;  // the "#." comments: where it shows, what fills it
 };
 
 // The entries of a PO file in the source tree (msgctxt, msgid, msgstr).
@@ -73,6 +74,9 @@ std::vector<Entry> ReadCatalogue(const std::string& path) {
       *field = unquote(line);
     } else if (line[0] == '"' && field) {
       *field += unquote(line);
+    } else if (line.rfind("#. ", 0) == 0) {
+      cur.notes.push_back(line.substr(3));
+      field = nullptr;
     } else if (line[0] == '#') {
       field = nullptr;
     }
@@ -137,7 +141,13 @@ const std::set<std::string> kMessages = {"message", "scene", "battle", "shop", "
 struct Room {
   int size;  // the text's size in pixels
   int width;  // the room's width in pixels, from where the text starts
+  int smallest = 0;  // a text too long is drawn smaller, down to this size
+  int lines = 1;  // or goes on over this many lines, broken between words
+  int longer = 0;  // a text too long for `width` has this room (starting earlier)
 };
+
+// The smallest size the legibility check keeps letters apart at.
+constexpr int kSmallest = 12;
 
 struct Fit : ::testing::Test {
   void SetUp() override {
@@ -167,7 +177,64 @@ struct Fit : ::testing::Test {
     return best;
   }
 
+  // A table's name in `l`.
+  std::string TableName(const std::string& kind, int n, Lang l) {
+    const std::string* table = kind == "item" ? g().ItemNames : kind == "enemy" ? g().EnemyNames : g().TechniqueNames;
+    return l == Lang::Pseudo ? Pseudo(table[n]) : table[n];
+  }
+  // A value the entry's notes name for `{name}` ("{item} = item(13)", the
+  // quiz's "the option drawn: ... or ..."), the widest of them, or "" when
+  // the notes do not say which (then the widest of its kind is put in).
+  std::string NamedValue(const Entry& e, const std::string& name, Lang l) {
+    static const std::regex kTable(R"((item|enemy|tech)\((\d+)\)|g\.(Item|Enemy|Technique)Names\[(\d+)\])");
+    static const std::regex kQuoted(R"~("([^"]*)")~");
+    std::string best;
+    bool said = false;
+    auto consider = [&](const std::string& v) {
+      if (W(v) > W(best) || best.empty()) best = v;
+    };
+    auto tables = [&](const std::string& s) {
+      bool any = false;
+      for (std::sregex_iterator it(s.begin(), s.end(), kTable), end; it != end; ++it) {
+        std::string kind = (*it)[1].matched ? (*it)[1].str() : (*it)[3].str();
+        const int n = std::stoi((*it)[2].matched ? (*it)[2].str() : (*it)[4].str());
+        kind = kind == "tech" || kind == "Technique" ? "technique" : kind == "Item" ? "item" : kind == "Enemy" ? "enemy" : kind;
+        consider(TableName(kind, n, l));
+        any = true;
+      }
+      return any;
+    };
+    for (const std::string& note : e.notes) {
+      if (name == "option" && note.rfind("the option drawn: ", 0) == 0) {
+        said = true;
+        const std::string options = note.substr(0, note.find(';'));
+        if (tables(options)) continue;
+        for (std::sregex_iterator it(options.begin(), options.end(), kQuoted), end; it != end; ++it) {
+          std::string v = (*it)[1];
+          for (const Entry& o : entries)
+            if (o.context == "quiz.option" && o.ja == v) v = Text(o, l);
+          consider(v);
+        }
+      } else if (note.rfind("{" + name + "} = ", 0) == 0) {
+        if (!tables(note)) return "";  // a value the notes do not pin down
+        said = true;
+      }
+    }
+    return said ? best : "";
+  }
+
   // Placeholders filled with the widest value each can take in `l`.
+  std::string Fill(const Entry& e, Lang l) {
+    std::string text = Text(e, l);
+    static const std::regex kName(R"(\{(\w+)\})");
+    std::map<std::string, std::string> named;
+    for (std::sregex_iterator it(text.begin(), text.end(), kName), end; it != end; ++it)
+      if (std::string v = NamedValue(e, (*it)[1], l); !v.empty()) named[(*it)[1]] = v;
+    for (const auto& [name, v] : named) {
+      for (size_t at; (at = text.find("{" + name + "}")) != std::string::npos;) text.replace(at, name.size() + 2, v);
+    }
+    return Fill(text, l);
+  }
   std::string Fill(const std::string& text, Lang l) {
     // The hero's name at its longest: five full-width characters, or ten
     // Latin letters of the widest.
@@ -274,7 +341,7 @@ TEST_F(Fit, MessagesWrapWithinTheWindow) {
     Play(l);
     for (const Entry& e : entries) {
       if (!kMessages.count(e.context)) continue;
-      const std::string text = Fill(Text(e, l), l);
+      const std::string text = Fill(e, l);
       const std::string problem = MessageProblem(text, l);
       EXPECT_EQ(problem, "") << Name(l) << " [" << e.context << "] " << text;
     }
@@ -293,7 +360,7 @@ TEST_F(Fit, QuizStatementsAndHintAboveTheBar) {
     ASSERT_FALSE(hint.empty());
     for (const Entry& e : entries) {
       if (e.context != "quiz.statement") continue;
-      const std::string text = Fill(Text(e, l), l);
+      const std::string text = Fill(e, l);
       bool fits = false;
       for (const std::string& page : {text + "&" + hint, text + (l == Lang::Japanese ? "　" : " ") + hint}) {
         const bool onePage = l == Lang::Japanese || LatinMessagePages(g(), g().MESW.pic.w, page).size() == 1;
@@ -310,29 +377,34 @@ TEST_F(Fit, QuizStatementsAndHintAboveTheBar) {
 TEST_F(Fit, NamesRowsAndLabelsStayInTheirColumns) {
   const int border = 3;  // the frame pictures' border is three pixels wide
   const int menu = g().MENUW.pic.w - border, mes = g().MESW.pic.w - border;
-  const int sheet = 319;  // the status sheet's and the save list's box ends at x=319 (its line)
+  const int sheet = 319;  // the save list's box ends at x=319 (its line)
   const int indent = LineIndent(g());
-  // A label ends before the number drawn after it, with a pixel of ground.
-  auto label = [&](int size, int column) { return Room{size, column - 1}; };
+  // The bestiary's widest number: the largest of the enemies' numbers.
+  int most = 0;
+  for (int e = 0; e < kEnemyRows; ++e)
+    for (int c = kEnemyHp; c <= kEnemyGold; ++c) most = std::max<int>(most, g().EnemyData[e][c]);
+  const int number = W(std::to_string(most));
+  const int afterCursor = menu - (5 + g().font.Advance(U'■', 15) + 1);
+  const int helpLines = (g().MESW.pic.h - border - 20) / g().font.LineHeight(15);  // from y=20 down
   const std::map<std::string, Room> rooms = {
-      // Choice rows and list rows (ChooseFrom, the item list): from x=25 in
-      // the menu window.
-      {"choice", {15, menu - 25}}, {"choice.warp", {15, menu - 25}},
-      {"name.item", {15, menu - 25}}, {"name.technique", {15, menu - 25}},
-      // The help line under a list, from the line indent of the message
-      // window (the list panels).
-      {"help.item", {15, mes - indent}}, {"help.technique", {15, mes - indent}},
-      // The list panels' labels: the number is drawn 70 px after the label.
-      {"label", label(15, 70)},
-      // The status sheet: labels from x=92, values from x=182 to the box.
-      {"status.sheet", {15, 182 - 92}}, {"name.specialty", {15, sheet - 182}},
+      // Choice rows and list rows (DrawMenuRow): from x=25 in the menu
+      // window; a longer one from a pixel after the cursor (drawn at x=5),
+      // and smaller when even that is too short.
+      {"choice", {15, menu - 25, kSmallest, 1, afterCursor}},
+      {"choice.warp", {15, menu - 25, kSmallest, 1, afterCursor}},
+      {"name.item", {15, menu - 25, kSmallest, 1, afterCursor}},
+      {"name.technique", {15, menu - 25, kSmallest, 1, afterCursor}},
+      // The help line under a list (DrawHelpLine), from the line indent at
+      // y=20 in the message window: as many lines as the window holds.
+      {"help.item", {15, mes - indent, 15, helpLines}}, {"help.technique", {15, mes - indent, 15, helpLines}},
       // The save list: the place from x=212, or ending at the box (x=318)
       // when longer, clear of the level before it ("LV 99" from x=152).
-      {"save.place", {15, sheet - 1 - (152 + W("LV 99") + Blank())}},
+      {"save.place", {15, sheet - 1 - (152 + W("LV 99") + Blank()), kSmallest}},
       // The level-up screen: labels from x=100 at 20 px, numbers at x=200.
-      {"level-up.label", label(20, 200 - 100)},
-      // The bestiary panel: labels from x=5 (and 105, 205), numbers 50 px on.
-      {"bestiary", label(15, 50)},
+      {"level-up.label", {20, 200 - 100 - 1, kSmallest}},
+      // The bestiary panel: labels from x=5 and 105, their numbers 50 px on
+      // or a blank after a longer label, before the next label 100 px on.
+      {"bestiary", {15, 100 - Blank() - number - 1}},
       // The title screen's commands: 25 px from x=170 on the 473 px screen.
       {"title", {25, g().MSCREEN.w - 170}},
       // The name entry: lines on the enlarged screen, 8 px from each side.
@@ -340,8 +412,7 @@ TEST_F(Fit, NamesRowsAndLabelsStayInTheirColumns) {
   };
   // Texts whose room differs from the rest of their kind.
   const std::map<std::pair<std::string, std::string>, Room> special = {
-      {{"label", "不可"}, label(15, 150 - 70)},             // a value: up to the next label
-      {{"bestiary", "すばやさ"}, label(15, 275 - 205)},     // its number is at x=275
+      {{"bestiary", "すばやさ"}, {15, mes - 205 - Blank() - number}},  // the last label
       {{"bestiary", "{n}：{enemy}"}, {15, mes - 5}},         // the panel's title line
       {{"bestiary", "{n}：？？？"}, {15, mes - 5}},
       {{"bestiary", "？"}, {200, g().DISPLAY.w - 40}},       // the unknown enemy's picture
@@ -353,10 +424,6 @@ TEST_F(Fit, NamesRowsAndLabelsStayInTheirColumns) {
       {{"credits.title", "ＣＡＳＴ"}, {80, g().MSCREEN.w - 120}},
       {{"credits.title", "ＳＴＡＦＦ"}, {80, g().MSCREEN.w - 100}},
       {{"credits.title", "ＴＨＥ　ＥＮＤ"}, {80, g().MSCREEN.w - 20}},
-      {{"status", "状態"}, label(14, 50 - 10)},              // the marks from x=50
-      {{"status", "毒"}, {14, 20}},                          // marks 20 px apart
-      {{"status", "眠"}, {14, 20}},
-      {{"status", "封"}, {14, 20}},
   };
   int checked = 0;
   for (Lang l : kLangs) {
@@ -366,33 +433,103 @@ TEST_F(Fit, NamesRowsAndLabelsStayInTheirColumns) {
       auto r = rooms.find(e.context);
       if (s == special.end() && r == rooms.end()) continue;
       const Room room = s != special.end() ? s->second : r->second;
-      const std::string text = Fill(Text(e, l), l);
-      EXPECT_LE(W(text, room.size), room.width)
-          << Name(l) << " [" << e.context << "] \"" << text << "\" at " << room.size << " px";
+      const std::string text = Fill(e, l);
+      const std::string what = std::string(Name(l)) + " [" + e.context + "] \"" + text + "\"";
       ++checked;
+      if (room.lines > 1) {
+        const std::vector<std::string> lines = WrapWords(g(), text, room.size, room.width);
+        EXPECT_LE(lines.size(), static_cast<size_t>(room.lines)) << what;
+        std::string again;
+        for (const std::string& line : lines) {
+          EXPECT_LE(W(line, room.size), room.width) << what << ": " << line;
+          again += (again.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(again, text) << "a word cut or lost";
+        continue;
+      }
+      const int width = room.longer && W(text, room.size) > room.width ? room.longer : room.width;
+      const int size = room.smallest ? FittingSize(g(), text, room.size, width, room.smallest) : room.size;
+      EXPECT_LE(W(text, size), width) << what << " at " << size << " px";
+      // Japanese keeps its size.
+      if (l == Lang::Japanese) EXPECT_EQ(size, room.size) << what;
     }
   }
   EXPECT_GT(checked, 3 * 150);
 }
 
-// The hero's name beside the level on the status panel, and in a save
-// slot's row before the level, at its longest.
+// Labels beside numbers, where longer labels push what follows along:
+// everything a line of the panel holds, at its widest, a blank apart,
+// within the panel.
+TEST_F(Fit, PanelLinesHoldTheirLabelsAndNumbers) {
+  const int border = 3;
+  for (Lang l : kLangs) {
+    Play(l);
+    std::map<std::string, std::string> t;
+    for (const Entry& e : entries)
+      if (e.context == "label" || e.context == "status" || e.context == "status.sheet") t[e.ja] = Text(e, l);
+    const std::string b = " ";
+    // A list panel's first line (DrawLabelled): a label, its number at least
+    // 70 px on, the next label at least 150 px on.
+    auto labelled = [&](const std::string& label, const std::string& value) {
+      return std::max(70, W(label) + Blank()) + W(value);
+    };
+    const int room = g().MESW.pic.w - border - LineIndent(g());
+    const std::string sellFor = W(t["不可"]) > W("9999 G") ? t["不可"] : "9999 G";
+    for (auto [first, second] : {std::pair{labelled(t["売値"], sellFor), labelled(t["所持数"], "99")},
+                                 std::pair{labelled(t["値段"], "9999"), labelled(t["所持数"], "99")},
+                                 std::pair{labelled(t["消費ＴＰ"], "99"), 0}})
+      EXPECT_LE(std::max(150, first + 2 * Blank()) + second, room) << Name(l) << " " << first << " + " << second;
+    // The status panel's last line: the label and the three marks, each in
+    // a place as wide as the widest a blank apart (and 20 px at least), the
+    // first at x=50 or a blank after the label, within the panel's frame,
+    // at 14 px or smaller.
+    int stateSize = 14;
+    auto stateEnd = [&](int size) {
+      const int widest = std::max({W(t["毒"], size), W(t["眠"], size), W(t["封"], size)});
+      return std::max(50, 10 + W(t["状態"], size) + W(b, size)) + 2 * std::max(20, widest + W(b, size)) + widest;
+    };
+    if (stateEnd(stateSize) > g().STWI.pic.w - border - 1) stateSize = kSmallest;
+    EXPECT_LE(stateEnd(stateSize), g().STWI.pic.w - border - 1) << Name(l);
+    if (l == Lang::Japanese) EXPECT_EQ(stateSize, 14);
+    // The status sheet: the longest label and the longest value side by
+    // side in the box (from x=40 to its line at x=319).
+    int label = 0;
+    for (const auto& [ja, text] : t)
+      if (ja.rfind("・", 0) == 0) label = std::max(label, W(text));
+    const std::string value = W(Longest("name.item", l, "")) > W(Longest("name.specialty", l, ""))
+                                  ? Longest("name.item", l, "")
+                                  : Longest("name.specialty", l, "");
+    const int valueX = std::max(182 - 92, label + Blank());
+    const int size = FittingSize(g(), value, 15, 319 - 40 - valueX, kSmallest);
+    EXPECT_LE(valueX + W(value, size), 319 - 40) << Name(l) << " " << value;
+  }
+}
+
+// The hero's name at its longest on the status panel, beside the level or
+// over the whole top line with the level on the HP line's right end, clear
+// of the HP numbers (drawn from x=40) and of the frame.
 TEST_F(Fit, HeroNameBesideTheLevel) {
   for (Lang l : kLangs) {
     Play(l);
     g().HeroName = l == Lang::Japanese ? "ＷＷＷＷＷ" : "WWWWWWWWWW";
     g().Level = 99;
+    g().Hp = g().MaxHp = g().Tp = g().MaxTp = 999;
     DrawStatusPanel(g());
-    // The name (cyan) and the level's row keep apart, and both stay in the panel.
     const Surface& s = g().STWI.pic;
-    int nameRight = 0, levelLeft = s.w;
-    for (int y = 3; y < 20; ++y)
-      for (int x = 4; x < s.w - 4; ++x) {
+    const int frame = 3, hpEnd = 40 + W("999/999", 14);
+    int nameRight = 0, topWhite = s.w, hpWhite = 0, levelOnHpLine = s.w;
+    for (int y = 3; y < 40; ++y)
+      for (int x = frame + 1; x < s.w - frame; ++x) {
         const uint32_t p = s.At(x, y);
-        if (p == QbColor(11)) nameRight = std::max(nameRight, x);
-        if (p == QbColor(15)) levelLeft = std::min(levelLeft, x);
+        if (y < 20 && p == QbColor(11)) nameRight = std::max(nameRight, x);
+        if (y < 20 && p == QbColor(15)) topWhite = std::min(topWhite, x);
+        if (y >= 23 && p == QbColor(15) && x < hpEnd) hpWhite = std::max(hpWhite, x);
+        if (y >= 23 && p == QbColor(15) && x >= hpEnd) levelOnHpLine = std::min(levelOnHpLine, x);
       }
-    EXPECT_LT(nameRight, levelLeft) << Name(l) << ": the name runs into the level";
+    EXPECT_LT(nameRight, s.w - frame - 1) << Name(l) << ": the name runs into the frame";
+    EXPECT_LT(nameRight, topWhite) << Name(l) << ": the name runs into the level";
+    EXPECT_GT(levelOnHpLine, hpWhite + 2) << Name(l) << ": the level runs into the HP numbers";
+    EXPECT_TRUE(topWhite < s.w || levelOnHpLine < s.w) << Name(l) << ": no level";
     test::SaveFrame(std::string("fit_panel_") + Name(l), s);
   }
 }
