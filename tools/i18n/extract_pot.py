@@ -107,7 +107,7 @@ RULES = [
          "10 Latin letters at most (a Latin name is stored in the same 10 bytes)", lhs=r"HeroName"),
     # choice lists and their panels
     Rule(r"choice_lists\.cpp$", r"kWarpNames", "choice.warp", ROOM_WARP),
-    Rule(r"choice_lists\.cpp$", None, "label", ROOM_LABEL, call=r"^DrawText$"),
+    Rule(r"choice_lists\.cpp$", None, "label", ROOM_LABEL, call=r"^DrawText$|^DrawLabelled$"),
     Rule(r"choice_lists\.cpp$", None, "choice", ROOM_CHOICE),
     # menu bar
     Rule(r"window\.cpp$", None, "menu-bar", ROOM_MENU_BAR),
@@ -134,11 +134,11 @@ RULES = [
     Rule(r"save_slots\.cpp$", None, "save.slot", "save screen row (15 px, from x=37): the slot number "
          "and a short word, about 8 Latin letters", call=r"^DrawText$"),
     Rule(r"save_slots\.cpp$", None, "save", ROOM_MESSAGE),
-    Rule(r"inventory\.cpp$", None, "label", ROOM_LABEL, call=r"^DrawText$"),
+    Rule(r"inventory\.cpp$", None, "label", ROOM_LABEL, call=r"^DrawText$|^DrawLabelled$"),
     Rule(r"inventory\.cpp$", None, "item-use", ROOM_MESSAGE),
     Rule(r"shop\.cpp$", None, "shop", ROOM_MESSAGE),
     Rule(r"level_up\.cpp$", None, "level-up.label", "level-up screen label (20 px, from x=100; numbers at "
-         "x=200): 4 full-width characters at 20 px, about 9 Latin letters", call=r"^DrawText$"),
+         "x=200): 4 full-width characters at 20 px, about 9 Latin letters", call=r"^DrawText$|^label$"),
     Rule(r"level_up\.cpp$", None, "level-up", ROOM_MESSAGE),
     Rule(r"field_menu\.cpp$", None, "field-menu", ROOM_MESSAGE),
     Rule(r"status_panel\.cpp$", None, "status", ROOM_PANEL),
