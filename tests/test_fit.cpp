@@ -26,6 +26,9 @@
 #include "gfx/text.h"
 #include "shell/shell.h"
 #include "story/ending_roll.h"
+#include "menus/inventory.h"
+#include "menus/status_screen.h"
+#include "test_menus_support.h"
 #include "test_support.h"
 
 namespace zv {
@@ -578,6 +581,44 @@ TEST_F(Fit, EndingRollStaysOnTheScreen) {
       auto s = sizeOf.find(e.ja);
       ASSERT_NE(s, sizeOf.end()) << e.ja << " is not on the roll";
       EXPECT_LE(W(Text(e, l), s->second), g().MSCREEN.w - 4) << Name(l) << " " << Text(e, l);
+    }
+  }
+}
+
+// The item list while selling, in the game itself: every row, the panel's
+// labels and numbers and the help line stay off the windows' right
+// borders, in Japanese and in English with every item in the bag.
+TEST(FitFrames, TheSellingListStaysInsideItsWindows) {
+  for (const char* lang : {"ja", "en"}) {
+    test::TestGame t("fitlist", true);
+    test::ScratchDir files("fitlist");
+    t.game.saveDir = t.game.configDir = files.path();
+    test::ReadyGame(t);
+    Game& g = t.game;
+    std::string error;
+    ASSERT_TRUE(SetLanguage(g, lang, error)) << error;
+    test::ClearInventory(g);
+    for (int id = 1; id < kItemRows; ++id)
+      if (!g.ItemNames[id].empty()) AddItem(g, static_cast<int16_t>(id), 1);
+    // Down the list row by row, looking at each.
+    std::vector<std::pair<Surface, Surface>> seen;
+    test::MenuDriver d(t, std::vector<int>(12, VK_DOWN));
+    d.onLook = [&](Game& g) {
+      if (g.Waiting.kind != WaitKind::ItemList) return;
+      if (seen.empty() || seen.back().second.px != g.MESW.pic.px || seen.back().first.px != g.MENUW.pic.px) {
+        seen.push_back({g.MENUW.pic, g.MESW.pic});
+        if (seen.size() == 6) test::SaveWindowFrame(g, std::string("fit_selling_") + lang);
+      }
+    };
+    ItemList(g, 1);
+    ASSERT_GT(seen.size(), 5u) << lang;
+    for (const auto& [menu, mes] : seen) {
+      int touched = 0;
+      for (int y = 0; y < menu.h; ++y)
+        for (int x = menu.w - 3; x < menu.w; ++x) touched += menu.At(x, y) != g.MENUW.frame.At(x, y);
+      for (int y = 0; y < mes.h; ++y)
+        for (int x = mes.w - 3; x < mes.w; ++x) touched += mes.At(x, y) != g.MESW.frame.At(x, y);
+      EXPECT_EQ(touched, 0) << lang << ": text over a window's border";
     }
   }
 }
