@@ -258,9 +258,12 @@ struct Fit : ::testing::Test {
           Text(e, l).find('&') == std::string::npos)
         phrase = Text(e, l);
     v["text"] = v["action"] = phrase;
-    // The records screen's marks: the widest of its words.
-    v["sword"] = v["magic"] = v["ki"] = v["clearedwithsword"] = v["clearedwithmagic"] = v["clearedwithki"] =
-        Longest("status.mark", l, l == Lang::Japanese ? "クリア済" : Pseudo("Cleared"));
+    // The records screen's marks ("cleared" or a dash line): the wider.
+    std::string mark;
+    for (const Entry& e : entries)
+      if (e.context == "status.records" && (e.ja == "クリア済" || e.ja == "－－－－") && W(Text(e, l)) > W(mark))
+        mark = Text(e, l);
+    v["sword"] = v["magic"] = v["ki"] = v["clearedwithsword"] = v["clearedwithmagic"] = v["clearedwithki"] = mark;
     static const std::regex kPlaceholder(R"(\{(\w+)\})");
     std::string out;
     std::sregex_iterator it(text.begin(), text.end(), kPlaceholder), end;
