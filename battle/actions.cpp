@@ -12,6 +12,7 @@
 #include "gfx/text.h"
 #include "state/game.h"
 #include "state/story_flags.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -42,7 +43,7 @@ void PlainAttack(Game& g, BattleRun& b) {
   Combatant& target = g.Combatants[1 - b.actor];
   const int a = EffAttack(me);
   const int d = EffDefense(target);
-  Say(g, "B" + me.name + "Wの攻撃！！");
+  Say(g, Tr(g, "battle", "B{actor}Wの攻撃！！", {{"actor", me.name}}));
   int amount = R(g, 1, 5) + a - d;
   if (amount < 1) amount = 1;
 
@@ -52,7 +53,7 @@ void PlainAttack(Game& g, BattleRun& b) {
     b.strongHit = 1;
   }
   if (Roll(g) <= 7 && b.strongHit == 0) {
-    Say(g, b.actor == 0 ? "会心の一撃！！" : "痛恨の一撃！！");
+    Say(g, b.actor == 0 ? Tr(g, "battle", "会心の一撃！！") : Tr(g, "battle", "痛恨の一撃！！"));
     PlaySe(g, se::Critical);
     amount *= 2;
     b.strongHit = 1;
@@ -68,7 +69,7 @@ void PlainAttack(Game& g, BattleRun& b) {
   const bool miss = b.strongHit == 0 &&
                     (e >= roll1 || (roll2 <= 5 && b.actor == 1 && g.Combatants[0].sleepTurns == -1));
   if (miss) {
-    Say(g, b.actor == 1 ? "B" + g.Combatants[0].name + "Wは攻撃をかわした！！" : "しかし、かわされてしまった！");
+    Say(g, b.actor == 1 ? Tr(g, "battle", "B{hero}Wは攻撃をかわした！！", {{"hero", g.Combatants[0].name}}) : Tr(g, "battle", "しかし、かわされてしまった！"));
     PlaySe(g, se::Miss);
     b.phase = BattlePhase::AfterAction;
     return;
@@ -80,23 +81,23 @@ std::string DamageMoveText(const Game& g, int action) {
   const std::string& name = g.TechniqueNames[action];
   switch (action) {
     case 7: case 8: case 9: case 10: case 11: case 25: case 40:
-      return "B" + name + "Wを唱えた！！";
+      return Tr(g, "battle", "B{technique}Wを唱えた！！", {{"technique", name}});
     case 12: case 13: case 14: case 15: case 16:
-      return "B" + name + "Wを繰り出した！！";
-    case 17: return "B" + ItemName(g, 27) + "Wを振りかざした！！";
-    case 20: return "噛みついてきた！！";
-    case 23: return "紅蓮の炎を吐いた！！";
-    case 34: return "B" + ItemName(g, 32) + "Wを振りかざした！！";
-    case 39: return "B高熱の炎Wを吐いた！！";
-    case 41: return "B灼熱の炎Wを吐いた！！";
-    case 42: return "B清める炎Wを起こした！！";
-    default: return "B" + name + "Wを放った！！";  // 1-6, 21, 22, 35-38
+      return Tr(g, "battle", "B{technique}Wを繰り出した！！", {{"technique", name}});
+    case 17: return Tr(g, "battle", "B{item}Wを振りかざした！！", {{"item", ItemName(g, 27)}});
+    case 20: return Tr(g, "battle", "噛みついてきた！！");
+    case 23: return Tr(g, "battle", "紅蓮の炎を吐いた！！");
+    case 34: return Tr(g, "battle", "B{item}Wを振りかざした！！", {{"item", ItemName(g, 32)}});
+    case 39: return Tr(g, "battle", "B高熱の炎Wを吐いた！！");
+    case 41: return Tr(g, "battle", "B灼熱の炎Wを吐いた！！");
+    case 42: return Tr(g, "battle", "B清める炎Wを起こした！！");
+    default: return Tr(g, "battle", "B{technique}Wを放った！！", {{"technique", name}});  // 1-6, 21, 22, 35-38
   }
 }
 
 void DamageTechnique(Game& g, BattleRun& b) {
   const Combatant& me = g.Combatants[b.actor];
-  Say(g, "B" + me.name + "Wは、" + DamageMoveText(g, b.action));
+  Say(g, Tr(g, "battle", "B{actor}Wは、{action}", {{"actor", me.name}, {"action", DamageMoveText(g, b.action)}}));
   PlayBattleEffect(g, b.action, b.enemy, b.actor);
   const int16_t* t = g.TechniqueData[b.action];
   int amount = R(g, t[kTechLow], std::max(t[kTechLow], t[kTechHigh]));
@@ -110,24 +111,24 @@ void DamageTechnique(Game& g, BattleRun& b) {
 void SelfTechnique(Game& g, BattleRun& b, int kind) {
   Combatant& me = g.Combatants[b.actor];
   const int16_t* t = g.TechniqueData[b.action];
-  Say(g, "B" + me.name + "WはB" + g.TechniqueNames[b.action] + "Wを唱えた！！");
+  Say(g, Tr(g, "battle", "B{actor}WはB{technique}Wを唱えた！！", {{"actor", me.name}, {"technique", g.TechniqueNames[b.action]}}));
   const int amount = R(g, t[kTechLow], std::max(t[kTechLow], t[kTechHigh]));
   b.amount = S(amount);
   PlayBattleEffect(g, b.action, b.enemy, b.actor);
-  auto boost = [&](int16_t& value, const char* stat) {
-    Say(g, "B" + me.name + "WのB" + stat + "WがB" + Num(amount) + "W上がった。");
+  auto boost = [&](int16_t& value, const std::string& stat) {
+    Say(g, Tr(g, "battle", "B{actor}WのB{stat}WがB{amount}W上がった。", {{"actor", me.name}, {"stat", stat}, {"amount", Num(amount)}}));
     value = S(std::min(99, value + amount));
   };
   switch (kind) {
     case kTechKindHeal:
-      Say(g, "B" + me.name + "WのＨＰがB" + Num(amount) + "W回復した。");
+      Say(g, Tr(g, "battle", "B{actor}WのＨＰがB{amount}W回復した。", {{"actor", me.name}, {"amount", Num(amount)}}));
       me.hp = S(std::min<int>(me.maxHp, me.hp + amount));
       if (b.actor == 0) g.Hp = me.hp;
       DrawStatusPanel(g);
       break;
-    case kTechKindRaiseStrength: boost(me.attackBoost, "腕力"); break;
-    case kTechKindRaiseDefense: boost(me.defenseBoost, "守備力"); break;
-    case kTechKindRaiseAgility: boost(me.agilityBoost, "すばやさ"); break;
+    case kTechKindRaiseStrength: boost(me.attackBoost, Tr(g, "battle", "腕力")); break;
+    case kTechKindRaiseDefense: boost(me.defenseBoost, Tr(g, "battle", "守備力")); break;
+    case kTechKindRaiseAgility: boost(me.agilityBoost, Tr(g, "battle", "すばやさ")); break;
     default: break;
   }
   b.phase = BattlePhase::AfterAction;
@@ -138,19 +139,19 @@ void Poison(Game& g, BattleRun& b) {
   Combatant& target = g.Combatants[1 - b.actor];
   std::string text;
   switch (b.enemy) {
-    case 4: case 7: text = "毒の粉を飛ばしてきた！！"; break;
-    case 5: case 6: case 11: case 16: text = "噛みついてきた！！"; break;
-    case 20: text = "毒の息を吐いた。"; break;
-    case 25: text = "BベドナWを唱えた！！"; break;
+    case 4: case 7: text = Tr(g, "battle", "毒の粉を飛ばしてきた！！"); break;
+    case 5: case 6: case 11: case 16: text = Tr(g, "battle", "噛みついてきた！！"); break;
+    case 20: text = Tr(g, "battle", "毒の息を吐いた。"); break;
+    case 25: text = Tr(g, "battle", "BベドナWを唱えた！！"); break;
     default: break;
   }
-  Say(g, "B" + me.name + "Wは、" + text);
+  Say(g, Tr(g, "battle", "B{actor}Wは、{text}", {{"actor", me.name}, {"text", text}}));
   PlayBattleEffect(g, b.action, b.enemy, b.actor);
   if (target.poisonTurns >= 1) {
     PlaySe(g, se::Miss);
-    Say(g, "しかし、効果がなかった。");
+    Say(g, Tr(g, "battle", "しかし、効果がなかった。"));
   } else {
-    Say(g, "B" + target.name + "Wは、毒に侵された！！");
+    Say(g, Tr(g, "battle", "B{target}Wは、毒に侵された！！", {{"target", target.name}}));
     target.poisonTurns = b.enemy == 25 ? 99 : S(R(g, 2, 5));
   }
   b.phase = BattlePhase::AfterAction;
@@ -162,30 +163,30 @@ void SleepOrSeal(Game& g, BattleRun& b, int kind) {
   std::string text;
   if (kind == kTechKindSleep) {
     if (b.actor == 1) {
-      text = "催眠術をかけた！！";
-      if (b.enemy == 4 || b.enemy == 14) text = "花粉を飛ばしてきた！！";
-      if (b.enemy == 7 || b.enemy == 10 || b.enemy == 18) text = "甘い声でささやいてきた！！";
+      text = Tr(g, "battle", "催眠術をかけた！！");
+      if (b.enemy == 4 || b.enemy == 14) text = Tr(g, "battle", "花粉を飛ばしてきた！！");
+      if (b.enemy == 7 || b.enemy == 10 || b.enemy == 18) text = Tr(g, "battle", "甘い声でささやいてきた！！");
     } else {
-      text = "B" + ItemName(g, 20) + "Wを使った。";
+      text = Tr(g, "battle", "B{item}Wを使った。", {{"item", ItemName(g, 20)}});
     }
   } else {
-    text = b.actor == 1 ? "結界を張った！！" : "B" + ItemName(g, 19) + "Wを使った。";
+    text = b.actor == 1 ? Tr(g, "battle", "結界を張った！！") : Tr(g, "battle", "B{item}Wを使った。", {{"item", ItemName(g, 19)}});
   }
-  Say(g, "B" + me.name + "Wは、" + text);
+  Say(g, Tr(g, "battle", "B{actor}Wは、{text}", {{"actor", me.name}, {"text", text}}));
   PlayBattleEffect(g, b.action, b.enemy, b.actor);
   // The great foes of the story cannot be put to sleep or sealed.
   const int chance = (b.actor == 0 && b.enemyId >= 21) ? 0 : 60;
   if (Roll(g) <= chance) {
     if (kind == kTechKindSleep) {
-      Say(g, "B" + target.name + "Wは、眠ってしまった！！");
+      Say(g, Tr(g, "battle", "B{target}Wは、眠ってしまった！！", {{"target", target.name}}));
       target.sleepTurns = S(R(g, 1, 3));
     } else {
-      Say(g, "B" + target.name + "Wの特殊技が封じられた！！");
+      Say(g, Tr(g, "battle", "B{target}Wの特殊技が封じられた！！", {{"target", target.name}}));
       target.sealTurns = S(R(g, 2, 4));
     }
   } else {
     PlaySe(g, se::Miss);
-    Say(g, "しかし、効果がなかった。");
+    Say(g, Tr(g, "battle", "しかし、効果がなかった。"));
   }
   b.phase = BattlePhase::AfterAction;
 }
@@ -193,18 +194,18 @@ void SleepOrSeal(Game& g, BattleRun& b, int kind) {
 void Curse(Game& g, BattleRun& b) {
   const Combatant& me = g.Combatants[b.actor];
   Combatant& target = g.Combatants[1 - b.actor];
-  const std::string text = b.actor == 1 ? "呪いの言葉を浴びせた。" : ItemName(g, 6) + "を振りかざした。";
-  Say(g, "B" + me.name + "Wは、" + text);
+  const std::string text = b.actor == 1 ? Tr(g, "battle", "呪いの言葉を浴びせた。") : Tr(g, "battle", "{item}を振りかざした。", {{"item", ItemName(g, 6)}});
+  Say(g, Tr(g, "battle", "B{actor}Wは、{text}", {{"actor", me.name}, {"text", text}}));
   PlayBattleEffect(g, b.action, b.enemy, b.actor);
   const int chance = (b.enemy == 22 || b.enemy == 26) ? 100 : 40;
   const int roll = Roll(g);
   if (b.actor == 0 && roll <= chance) {
     PlaySe(g, se::Miss);
-    Say(g, "しかし、効果がなかった。");
+    Say(g, Tr(g, "battle", "しかし、効果がなかった。"));
     b.phase = BattlePhase::AfterAction;
     return;
   }
-  Say(g, "B" + target.name + "Wは、呪われた！！");
+  Say(g, Tr(g, "battle", "B{target}Wは、呪われた！！", {{"target", target.name}}));
   if (b.actor == 1) {
     target.sealTurns = 7;
     target.sleepTurns = 1;
@@ -224,32 +225,32 @@ void HeroDrain(Game& g, BattleRun& b, int kind) {
   const std::string heroName = hero.name;
   switch (kind) {
     case kTechKindHalveHp:
-      Say(g, "B" + me.name + "Wは、B" + heroName + "Wの精気を吸い取った。");
+      Say(g, Tr(g, "battle", "B{actor}Wは、B{hero}Wの精気を吸い取った。", {{"actor", me.name}, {"hero", heroName}}));
       PlayBattleEffect(g, b.action, b.enemy, b.actor);
-      Say(g, "B" + heroName + "WのＨＰが半分になった。");
+      Say(g, Tr(g, "battle", "B{hero}WのＨＰが半分になった。", {{"hero", heroName}}));
       g.Hp = S(g.Hp / 2);
       hero.hp = g.Hp;
       break;
     case kTechKindHalveHpTp:
-      Say(g, "B" + me.name + "Wは、B" + heroName + "Wに死への刻印をした。");
+      Say(g, Tr(g, "battle", "B{actor}Wは、B{hero}Wに死への刻印をした。", {{"actor", me.name}, {"hero", heroName}}));
       PlayBattleEffect(g, b.action, b.enemy, b.actor);
-      Say(g, heroName + "のＨＰとＴＰが半分になった。");
+      Say(g, Tr(g, "battle", "{hero}のＨＰとＴＰが半分になった。", {{"hero", heroName}}));
       g.Hp = S(g.Hp / 2);
       g.Tp = S(g.Tp / 2);
       hero.hp = g.Hp;
       hero.tp = g.Tp;
       break;
     case kTechKindCancelBoosts:
-      Say(g, "B" + me.name + "Wは、不気味な光を放った。");
+      Say(g, Tr(g, "battle", "B{actor}Wは、不気味な光を放った。", {{"actor", me.name}}));
       PlayBattleEffect(g, b.action, b.enemy, b.actor);
       hero.attackBoost = hero.defenseBoost = hero.agilityBoost = 0;
-      Say(g, "B" + heroName + "WのBステ－タスが元に戻った。W");
+      Say(g, Tr(g, "battle", "B{hero}WのBステ－タスが元に戻った。W", {{"hero", heroName}}));
       break;
     case kTechKindHalveTp:
-      Say(g, "B" + me.name + "Wは、B" + heroName + "WのＴＰを吸い取った。");
+      Say(g, Tr(g, "battle", "B{actor}Wは、B{hero}WのＴＰを吸い取った。", {{"actor", me.name}, {"hero", heroName}}));
       PlayBattleEffect(g, b.action, b.enemy, b.actor);
       g.Tp = S(g.Tp / 2);
-      Say(g, "B" + heroName + "WのBＴＰが半分Wになった。");
+      Say(g, Tr(g, "battle", "B{hero}WのBＴＰが半分Wになった。", {{"hero", heroName}}));
       hero.tp = g.Tp;
       break;
     default:
@@ -261,9 +262,9 @@ void HeroDrain(Game& g, BattleRun& b, int kind) {
 void DrainAllTp(Game& g, BattleRun& b) {
   const Combatant& me = g.Combatants[b.actor];
   Combatant& target = g.Combatants[1 - b.actor];
-  Say(g, "B" + me.name + "Wは、" + target.name + "のＴＰを吸い取った。");
+  Say(g, Tr(g, "battle", "B{actor}Wは、{target}のＴＰを吸い取った。", {{"actor", me.name}, {"target", target.name}}));
   PlayBattleEffect(g, 33, b.enemy, 1);
-  Say(g, "B" + target.name + "WのＴＰが全てなくなった。");
+  Say(g, Tr(g, "battle", "B{target}WのＴＰが全てなくなった。", {{"target", target.name}}));
   target.tp = 0;
   if (b.actor == 1) {
     g.Tp = 0;
@@ -310,10 +311,10 @@ void DamageStep(Game& g, BattleRun& b) {
   const std::string amount = Num(b.amount);
   if (b.actor == 1) {
     const std::string& hero = g.Combatants[0].name;
-    Say(g, b.action == 20 ? "B" + hero + "WはB" + amount + "W吸収された！！"
-                          : "B" + hero + "WはB" + amount + "Wのダメージをうけた！！");
+    Say(g, b.action == 20 ? Tr(g, "battle", "B{hero}WはB{amount}W吸収された！！", {{"hero", hero}, {"amount", amount}})
+                          : Tr(g, "battle", "B{hero}WはB{amount}Wのダメージをうけた！！", {{"hero", hero}, {"amount", amount}}));
   } else {
-    Say(g, "B" + g.Combatants[1].name + "WにB" + amount + "Wのダメージを与えた！！");
+    Say(g, Tr(g, "battle", "B{enemy}WにB{amount}Wのダメージを与えた！！", {{"enemy", g.Combatants[1].name}, {"amount", amount}}));
   }
   Combatant& target = g.Combatants[1 - b.actor];
   target.hp = S(target.hp - b.amount);
@@ -339,7 +340,7 @@ void StatusTick(Game& g, BattleRun& b, int n) {
 
   if (c.poisonTurns < 1) {
     if (c.poisonTurns == 0 && c.hp > 0) {
-      Say(g, "B" + c.name + "Wの身体から毒が消えた! ");
+      Say(g, Tr(g, "battle", "B{who}Wの身体から毒が消えた! ", {{"who", c.name}}));
       c.poisonTurns = -1;
     }
   } else {
@@ -347,7 +348,7 @@ void StatusTick(Game& g, BattleRun& b, int n) {
     if (damage < 1) damage = 1;
     PlaySe(g, n == 1 ? se::EnemyHit : se::HeroHurt);
     ShakeBattleScene(g, n, b.enemy);
-    Say(g, "B" + c.name + "Wは、毒によってB" + Num(damage) + "Wのダメージをうけた！！");
+    Say(g, Tr(g, "battle", "B{who}Wは、毒によってB{damage}Wのダメージをうけた！！", {{"who", c.name}, {"damage", Num(damage)}}));
     c.hp = S(std::max(0, c.hp - damage));
     if (n == 0) {
       g.Hp = c.hp;
@@ -355,11 +356,11 @@ void StatusTick(Game& g, BattleRun& b, int n) {
     }
   }
   if (c.sealTurns == 0 && c.hp > 0) {
-    Say(g, "B" + c.name + "Wの封印が解けた！");
+    Say(g, Tr(g, "battle", "B{who}Wの封印が解けた！", {{"who", c.name}}));
     c.sealTurns = -1;
   }
   if (c.sleepTurns == 0 && c.hp > 0) {
-    Say(g, "B" + c.name + "Wは、目を覚ました！");
+    Say(g, Tr(g, "battle", "B{who}Wは、目を覚ました！", {{"who", c.name}}));
     c.sleepTurns = -1;
   }
   DrawStatusPanel(g);

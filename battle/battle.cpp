@@ -24,6 +24,7 @@
 #include "menus/save_slots.h"
 #include "state/game.h"
 #include "state/story_flags.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -64,24 +65,24 @@ void OpeningMoves(Game& g, const BattleRun& b) {
   const std::string heroName = hero.name;
   switch (b.enemy) {
     case 19:
-      Say(g, "B" + enemyName + "Wは、結界を張った。");
+      Say(g, Tr(g, "battle", "B{enemy}Wは、結界を張った。", {{"enemy", enemyName}}));
       PlayBattleEffect(g, 29, 19, 1);
-      Say(g, "B" + heroName + "Wの特殊技が封じられた。");
+      Say(g, Tr(g, "battle", "B{hero}Wの特殊技が封じられた。", {{"hero", heroName}}));
       hero.sealTurns = 99;
       DrawStatusPanel(g);
       break;
     case 18:
-      Say(g, "B" + enemyName + "Wは、" + heroName + "のＴＰを吸い取った。");
+      Say(g, Tr(g, "battle", "B{enemy}Wは、{hero}のＴＰを吸い取った。", {{"enemy", enemyName}, {"hero", heroName}}));
       PlayBattleEffect(g, 33, 18, 1);
-      Say(g, "B" + heroName + "WのＴＰが全てなくなった。");
+      Say(g, Tr(g, "battle", "B{hero}WのＴＰが全てなくなった。", {{"hero", heroName}}));
       hero.tp = 0;
       g.Tp = 0;
       DrawStatusPanel(g);
       break;
     case 20:
-      Say(g, "B" + enemyName + "Wは、毒霧を吐いた");
+      Say(g, Tr(g, "battle", "B{enemy}Wは、毒霧を吐いた", {{"enemy", enemyName}}));
       PlayBattleEffect(g, 28, 20, 1);
-      Say(g, "B" + heroName + "Wは、毒に侵された。");
+      Say(g, Tr(g, "battle", "B{hero}Wは、毒に侵された。", {{"hero", heroName}}));
       hero.poisonTurns = 99;
       DrawStatusPanel(g);
       break;
@@ -96,10 +97,10 @@ int16_t ItemPower(const Game& g, int id) {
 
 void Flee(Game& g, BattleRun& b) {
   PlaySe(g, se::Flee);
-  Say(g, "B" + HeroSideName(g) + "Wは逃げだした！！");
+  Say(g, Tr(g, "battle", "B{hero}Wは逃げだした！！", {{"hero", HeroSideName(g)}}));
   int roll = RandomRange(g, 1, 100);
   if (roll <= 20 || b.enemy == 21 || b.enemy == 22 || b.enemy == 26) {
-    Say(g, "しかし、逃げられなかった！！");
+    Say(g, Tr(g, "battle", "しかし、逃げられなかった！！"));
     b.phase = BattlePhase::AfterAction;
     return;
   }
@@ -109,7 +110,7 @@ void Flee(Game& g, BattleRun& b) {
 
 }  // namespace
 
-std::string HeroSideName(const Game& g) { return g.MinaFlag() != 0 ? "ミナ" : g.HeroName; }
+std::string HeroSideName(const Game& g) { return g.MinaFlag() != 0 ? Tr(g, "name.person", "ミナ") : g.HeroName; }
 
 int16_t ChooseEnemyByArea(Game& g) {
   auto R = [&g](int lo, int hi) { return RandomRange(g, lo, hi); };
@@ -233,7 +234,7 @@ void CountActions(Game& g, int a) {
 void TurnStartStep(Game& g, BattleRun& b) {
   Combatant& c = g.Combatants[b.actor];
   if (c.sleepTurns >= 1) {
-    Say(g, "B" + c.name + "Wは、眠っている・・・");
+    Say(g, Tr(g, "battle", "B{who}Wは、眠っている・・・", {{"who", c.name}}));
     c.actionsLeft = 0;
     b.phase = BattlePhase::AfterAction;
     return;
@@ -252,7 +253,7 @@ void HeroCommandStep(Game& g, BattleRun& b) {
       return;
     case 1: {
       if (hero.sealTurns >= 1) {
-        Say(g, "封じられていて使えない。");
+        Say(g, Tr(g, "battle", "封じられていて使えない。"));
         return;
       }
       const int pick = ChooseMenu(g, choice::Techniques);
@@ -267,13 +268,13 @@ void HeroCommandStep(Game& g, BattleRun& b) {
         DrawStatusPanel(g);
         b.phase = BattlePhase::Action;
       } else {
-        Say(g, "ＴＰが足りない！");
+        Say(g, Tr(g, "battle", "ＴＰが足りない！"));
       }
       return;
     }
     case 2: {
       if (g.InventorySize == 0) {
-        Say(g, "何も持っていない。");
+        Say(g, Tr(g, "battle", "何も持っていない。"));
         return;
       }
       const int slot = ItemList(g, 0);
@@ -361,7 +362,7 @@ void VictoryStep(Game& g, BattleRun& b) {
     WaitMs(g, 300);
     SetInBattle(g, false);
     b.result = 1;
-    Say(g, "s" + en.name + "s&ウゴゴゴゴォォォォォォ！！！！！！！！L");
+    Say(g, Tr(g, "battle", "s{enemy}s&ウゴゴゴゴォォォォォォ！！！！！！！！L", {{"enemy", en.name}}));
     ScreenTransition(g, 8);
     Cls(g.MESW);
     ScreenTransition(g, 0);
@@ -376,7 +377,7 @@ void VictoryStep(Game& g, BattleRun& b) {
     else PlayBgm(g, bgm::Victory);
     SetInBattle(g, false);
     b.result = 1;
-    Say(g, "B" + en.name + "Wを倒した！！");
+    Say(g, Tr(g, "battle", "B{enemy}Wを倒した！！", {{"enemy", en.name}}));
     if (g.ArmorId == 26) gold *= 2;
     if (g.StoryFlags[flag::QuickMode] == flag::mode::Quick) {
       exp *= 2;
@@ -411,7 +412,7 @@ void VictoryStep(Game& g, BattleRun& b) {
 
   DrawStatusPanel(g);
   if (gold > 0 && exp > 0)
-    Say(g, "B" + Num(exp) + "Wの経験値を獲得！！ B" + Num(gold) + "W　Ｇ手に入れた！！");
+    Say(g, Tr(g, "battle", "B{exp}Wの経験値を獲得！！ B{gold}W　Ｇ手に入れた！！", {{"exp", Num(exp)}, {"gold", Num(gold)}}));
   if (g.Exp == 0 && g.Level <= 24) {
     b.phase = BattlePhase::LevelGain;
     GainLevel(g);
@@ -421,7 +422,7 @@ void VictoryStep(Game& g, BattleRun& b) {
 
 void DefeatStep(Game& g, BattleRun& b) {
   StopMidi(g);
-  Say(g, "B" + HeroSideName(g) + "Wは、力尽きてしまった！");
+  Say(g, Tr(g, "battle", "B{hero}Wは、力尽きてしまった！", {{"hero", HeroSideName(g)}}));
   if (g.DebugFlags[4] == -1) {  // "その場復活"
     g.Gold = S(g.Gold / 2);
     g.Hp = g.MaxHp;
@@ -434,9 +435,9 @@ void DefeatStep(Game& g, BattleRun& b) {
   if (b.enemy == 21) g.ObjectTable[2].facing = 0;
   if (b.enemy == 26 && g.MinaFlag() == 0) AddItem(g, 33, 1);
   if (g.MinaFlag() != 0)
-    Say(g, "後に、復興したネバレイス王国は、ウォルゼン王国に宣戦布告。両国は、戦争状態になる・・・");
+    Say(g, Tr(g, "battle", "後に、復興したネバレイス王国は、ウォルゼン王国に宣戦布告。両国は、戦争状態になる・・・"));
   else
-    Say(g, "この後、ウォルゼン王国は、未曾有の危機に直面する。");
+    Say(g, Tr(g, "battle", "この後、ウォルゼン王国は、未曾有の危機に直面する。"));
   ExitSequence(g, b);
 }
 
@@ -510,11 +511,11 @@ int16_t RunBattle(Game& g, int16_t enemyId, int16_t battleKind) {
   g.BattleBackground = ChooseBattleBackground(g, b);
   DrawBattleScene(g);
   ScreenTransition(g, 1);
-  Say(g, "B" + g.Combatants[1].name + "Wが現れた！！");
+  Say(g, Tr(g, "battle", "B{enemy}Wが現れた！！", {{"enemy", g.Combatants[1].name}}));
   OpeningMoves(g, b);
 
   if (AmbushRoll(g, b)) {
-    Say(g, "B" + g.Combatants[1].name + "Wが先に攻撃をしかけてきた。");
+    Say(g, Tr(g, "battle", "B{enemy}Wが先に攻撃をしかけてきた。", {{"enemy", g.Combatants[1].name}}));
     b.actor = 1;
     b.phase = BattlePhase::EnemyChoice;
   } else {

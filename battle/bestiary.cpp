@@ -10,6 +10,7 @@
 #include "loop/loop.h"
 #include "state/game.h"
 #include "state/story_flags.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -30,9 +31,9 @@ void DrawPage(Game& g, int e, int background) {
     BitBlt(g.DISPLAY, g.EnemyPicX, g.EnemyPicY, g.EnemyPicW, g.EnemyPicH, g.ENM[e], 0, 0, Rop::SrcPaint);
     BitBlt(g.DISPLAY, g.EnemyPicX, g.EnemyPicY, g.EnemyPicW, g.EnemyPicH, g.EN[e], 0, 0, Rop::SrcAnd);
   } else {
-    DrawText(g, g.DISPLAY, "？", 200, 0, 46, 56);
-    DrawText(g, g.DISPLAY, "？", 200, 4, 43, 53);
-    DrawText(g, g.DISPLAY, "？", 200, 12, 40, 50);
+    DrawText(g, g.DISPLAY, Tr(g, "bestiary", "？"), 200, 0, 46, 56);
+    DrawText(g, g.DISPLAY, Tr(g, "bestiary", "？"), 200, 4, 43, 53);
+    DrawText(g, g.DISPLAY, Tr(g, "bestiary", "？"), 200, 12, 40, 50);
   }
   DrawBox(g.DISPLAY, 0, 0, 287, 287, QbColor(15));
 
@@ -41,27 +42,27 @@ void DrawPage(Game& g, int e, int background) {
   const bool debug = g.DebugFlags[9] != 0;
   // A label, and where its number goes: `column` px on, or a blank after
   // a label that reaches the column.
-  auto label = [&](const char* text, int x, int y, int column = 50) {
+  auto label = [&](const std::string& text, int x, int y, int column = 50) {
     DrawText(g, w, text, 15, 11, x, y);
     const int width = g.font.TextWidth(text, 15);
     return width < column ? x + column : x + width + g.font.Advance(U' ', 15);
   };
-  const int hpX = label("ＨＰ", 5, 15), tpX = label("ＴＰ", 105, 15);
+  const int hpX = label(Tr(g, "bestiary", "ＨＰ"), 5, 15), tpX = label(Tr(g, "bestiary", "ＴＰ"), 105, 15);
   int attackX = 0, defenseX = 0, speedX = 0, expX = 0, goldX = 0;
   const int lastY = debug ? 45 : 30;
   if (debug) {
-    attackX = label("攻撃力", 5, 30);
-    defenseX = label("防御力", 105, 30);
-    speedX = label("すばやさ", 205, 30, 70);
+    attackX = label(Tr(g, "bestiary", "攻撃力"), 5, 30);
+    defenseX = label(Tr(g, "bestiary", "防御力"), 105, 30);
+    speedX = label(Tr(g, "bestiary", "すばやさ"), 205, 30, 70);
   }
-  expX = label("経験値", 5, lastY);
-  goldX = label("お金", 105, lastY);
+  expX = label(Tr(g, "bestiary", "経験値"), 5, lastY);
+  goldX = label(Tr(g, "bestiary", "お金"), 105, lastY);
   if (!beaten) {
-    DrawText(g, w, Num(e) + "：？？？", 15, 15, 5, 0);
+    DrawText(g, w, Tr(g, "bestiary", "{n}：？？？", {{"n", Num(e)}}), 15, 15, 5, 0);
     return;
   }
   const int16_t* row = g.EnemyData[e];
-  DrawText(g, w, Num(e) + "：" + g.EnemyNames[e], 15, 15, 5, 0);
+  DrawText(g, w, Tr(g, "bestiary", "{n}：{enemy}", {{"n", Num(e)}, {"enemy", g.EnemyNames[e]}}), 15, 15, 5, 0);
   DrawText(g, w, Num(row[kEnemyHp]), 15, 15, hpX, 15);
   DrawText(g, w, Num(row[kEnemyTp]), 15, 15, tpX, 15);
   if (debug) {

@@ -8,6 +8,7 @@
 #include "state/choice_ids.h"
 #include "state/game.h"
 #include "state/story_flags.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -22,7 +23,7 @@ void TechniquePanel(Game& g, int row) {
   Surface& s = g.MESW.pic;
   Cls(g.MESW);
   const int x = LineIndent(g);
-  DrawLabelled(g, s, "消費ＴＰ", Num(g.TechniqueData[t][kTechCost]), x, 0);
+  DrawLabelled(g, s, Tr(g, "label", "消費ＴＰ"), Num(g.TechniqueData[t][kTechCost]), x, 0);
   DrawHelpLine(g, s, g.TechniqueDescriptions[t], x, 20);
 }
 
@@ -32,8 +33,9 @@ void GoodsPanel(Game& g, int row) {
   Surface& s = g.MESW.pic;
   Cls(g.MESW);
   const int x = LineIndent(g);
-  const int end = DrawLabelled(g, s, "値段", Num(g.ItemData[item][kItemPrice]), x, 0);
-  DrawLabelled(g, s, "所持数", Num(g.InventoryCounts[item]), std::max(x + 150, end + 2 * g.font.Advance(U' ', 15)), 0);
+  const int end = DrawLabelled(g, s, Tr(g, "label", "値段"), Num(g.ItemData[item][kItemPrice]), x, 0);
+  DrawLabelled(g, s, Tr(g, "label", "所持数"), Num(g.InventoryCounts[item]),
+               std::max(x + 150, end + 2 * g.font.Advance(U' ', 15)), 0);
   DrawHelpLine(g, s, g.ItemDescriptions[item], x, 20);
 }
 
@@ -50,42 +52,42 @@ std::vector<std::string> MenuRows(Game& g, int id) {
     }
     return rows;
   }
-  if (choice::IsInn(id)) return {"泊まる  ", "やめる"};
+  if (choice::IsInn(id)) return {Tr(g, "choice", "泊まる  "), Tr(g, "choice", "やめる")};
   switch (id) {
-    case choice::BuySell: return {"買う", "売る", "やめる"};
-    case choice::Pay: return {"払う", "やめとく"};
-    case choice::Quiz: return {"クイズに挑戦する", "また今度"};
-    case choice::YesNo: return {"はい", "いいえ"};
-    case choice::GamePace: return {"通常モード", "サクサクモード"};
+    case choice::BuySell: return {Tr(g, "choice", "買う"), Tr(g, "choice", "売る"), Tr(g, "choice", "やめる")};
+    case choice::Pay: return {Tr(g, "choice", "払う"), Tr(g, "choice", "やめとく")};
+    case choice::Quiz: return {Tr(g, "choice", "クイズに挑戦する"), Tr(g, "choice", "また今度")};
+    case choice::YesNo: return {Tr(g, "choice", "はい"), Tr(g, "choice", "いいえ")};
+    case choice::GamePace: return {Tr(g, "choice", "通常モード"), Tr(g, "choice", "サクサクモード")};
     case choice::LoadHow:
-      rows = {"このままロード", "最初から"};
+      rows = {Tr(g, "choice", "このままロード"), Tr(g, "choice", "最初から")};
       if (g.StoryFlags[flag::ClearedWithSword] == 1 && g.StoryFlags[flag::ClearedWithMagic] == 1 &&
           g.StoryFlags[flag::ClearedWithKi] == 1)
-        rows.push_back("ミナで始める");
+        rows.push_back(Tr(g, "choice", "ミナで始める"));
       return rows;
     case choice::WarpPlaces: {
       int n = g.StoryFlags[flag::WarpCount];
       for (int i = 0; i < n && flag::WarpDestination(i) <= flag::Last; ++i) {
         int code = g.StoryFlags[flag::WarpDestination(i)];
-        rows.push_back(code >= 1 && code <= 5 ? kWarpNames[code] : "");
+        rows.push_back(code >= 1 && code <= 5 ? Tr(g, "choice.warp", kWarpNames[code]) : "");
       }
       return rows;
     }
-    case choice::EquipNow: return {"装備してもらう", "遠慮しとく"};
-    case choice::Rest: return {"休む", "やめる"};
+    case choice::EquipNow: return {Tr(g, "choice", "装備してもらう"), Tr(g, "choice", "遠慮しとく")};
+    case choice::Rest: return {Tr(g, "choice", "休む"), Tr(g, "choice", "やめる")};
     case choice::FieldCommands:
-      return {"ステータス", "特殊技", "道具",
-              (g.MapNumber == 0 || g.OnMagicCircle == -1) ? "セーブ" : "－－－－－－", "ロード"};
+      return {Tr(g, "choice", "ステータス"), Tr(g, "choice", "特殊技"), Tr(g, "choice", "道具"),
+              (g.MapNumber == 0 || g.OnMagicCircle == -1) ? Tr(g, "choice", "セーブ") : Tr(g, "choice", "－－－－－－"), Tr(g, "choice", "ロード")};
     case choice::Techniques:
       for (int i = 0; i < g.KnownTechniqueCount && i < 21; ++i) {
         int t = g.KnownTechniques[i];
         rows.push_back(t >= 0 && t < kTechniqueRows ? g.TechniqueNames[t] : "");
       }
       return rows;
-    case choice::MusicRoom: return {"次へ", "前へ", "やめる"};
-    case choice::Bestiary: return {"次へ", "前へ", "背景変更", "やめる"};
-    case choice::BattleCommands: return {"攻撃", "特殊技", "道具", "逃げる"};
-    case choice::StatsDone: return {"はい", "やり直す"};
+    case choice::MusicRoom: return {Tr(g, "choice", "次へ"), Tr(g, "choice", "前へ"), Tr(g, "choice", "やめる")};
+    case choice::Bestiary: return {Tr(g, "choice", "次へ"), Tr(g, "choice", "前へ"), Tr(g, "choice", "背景変更"), Tr(g, "choice", "やめる")};
+    case choice::BattleCommands: return {Tr(g, "choice", "攻撃"), Tr(g, "choice", "特殊技"), Tr(g, "choice", "道具"), Tr(g, "choice", "逃げる")};
+    case choice::StatsDone: return {Tr(g, "choice", "はい"), Tr(g, "choice", "やり直す")};
     case choice::SaveSlots:
       for (int i = 1; i <= 9; ++i) rows.push_back("DATA " + Num(i));
       return rows;

@@ -20,6 +20,7 @@
 #include "menus/field_menu.h"
 #include "state/direction.h"
 #include "state/game.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -347,12 +348,12 @@ void DreamEnding(Game& g) {
   g.HeroFacing = FacingRow(Direction::Down);
   g.HeroFrame = 4;
   ComposeFieldView(g);
-  ShowMessage(g, g.MESW, "sミナs&・・・ううん・・・・");
+  ShowMessage(g, g.MESW, Tr(g, "message", "sミナs&・・・ううん・・・・"));
   g.HeroFacing = FacingRow(Direction::Left);
   g.HeroFrame = 4;
   ComposeFieldView(g);
-  ShowMessage(g, g.MESW, "sミナs&・・・夢だったの・・・");
-  ShowMessage(g, g.MESW, "sミナs&・・・・助けて・・・" + g.HeroName + "・・・・");
+  ShowMessage(g, g.MESW, Tr(g, "message", "sミナs&・・・夢だったの・・・"));
+  ShowMessage(g, g.MESW, Tr(g, "message", "sミナs&・・・・助けて・・・{hero}・・・・", {{"hero", g.HeroName}}));
   ScreenTransition(g, 0);
   g.GameState = StateEnding;
   PlayBgm(g, bgm::Ending);

@@ -15,6 +15,7 @@
 #include "loop/loop.h"
 #include "state/game.h"
 #include "state/keys.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -32,27 +33,27 @@ int AnswerOf(Right r, int k) {
   return 1;
 }
 
-// prefix + option A or B + suffix; the prefix ends in the highlight mark and
-// the suffix starts with its end, so the option stands out.
-QuizStatement Two(Game& g, const std::string& prefix, const std::string& a, const std::string& b,
-                  const std::string& suffix, Right r) {
+// A statement with option A or B put into its {option}; the statement keeps
+// the option highlighted.
+QuizStatement Two(Game& g, const std::string& statement, const std::string& a, const std::string& b, Right r) {
   int k = RandomRange(g, 0, 1);
-  return {prefix + (k == 0 ? a : b) + suffix, AnswerOf(r, k)};
+  return {FillText(statement, {{"option", k == 0 ? a : b}}), AnswerOf(r, k)};
 }
 
 QuizStatement Fixed(const std::string& text, bool isTrue) { return {text, isTrue ? 0 : 1}; }
 
-// A number option drawn from lo..hi; right when it equals `truth`.
-QuizStatement Ranged(Game& g, const std::string& prefix, int lo, int hi, const std::string& suffix, int truth) {
+// A number drawn from lo..hi put into the statement's {n}; right when it
+// equals `truth`.
+QuizStatement Ranged(Game& g, const std::string& statement, int lo, int hi, int truth) {
   int k = RandomRange(g, lo, hi);
-  return {prefix + Num(k) + suffix, k == truth ? 0 : 1};
+  return {FillText(statement, {{"n", Num(k)}}), k == truth ? 0 : 1};
 }
 
-// Three options drawn with RandomRange(0, 2); right when the drawn one is `truth`.
-QuizStatement Three(Game& g, const std::string& prefix, const std::string (&opts)[3], const std::string& suffix,
-                    int truth) {
+// Three options (quiz.option entries) drawn with RandomRange(0, 2); right when
+// the drawn one is `truth`.
+QuizStatement Three(Game& g, const std::string& statement, const std::string (&opts)[3], int truth) {
   int k = RandomRange(g, 0, 2);
-  return {prefix + opts[k] + suffix, k == truth ? 0 : 1};
+  return {FillText(statement, {{"option", Tr(g, "quiz.option", opts[k])}}), k == truth ? 0 : 1};
 }
 
 // The time bar's rows in the message window.
@@ -66,8 +67,8 @@ constexpr int kBarTop = 60, kBarBottom = 70;
 // line. (A font taller than any the game knows puts the hint at the end of
 // the statement's last line.)
 std::string QuizPage(Game& g, const QuizStatement& s) {
-  const std::string hint = "「Ｚ」B○W　「Ｘ」B×W";
-  const std::string answer = g.DebugFlags[9] != -1 ? "" : s.answer == 0 ? "正解　○" : "正解　×";
+  const std::string hint = Tr(g, "quiz.hint", "「Ｚ」B○W　「Ｘ」B×W");
+  const std::string answer = g.DebugFlags[9] != -1 ? "" : s.answer == 0 ? Tr(g, "quiz.hint", "正解　○") : Tr(g, "quiz.hint", "正解　×");
   const std::string after = answer.empty() ? "" : "　" + answer;
   const std::string pages[] = {
       s.text + answer + "&&" + hint,
@@ -97,97 +98,94 @@ QuizStatement BuildQuizStatement(Game& g, int q, int j) {
   auto tech = [&](int n) -> const std::string& { return g.TechniqueNames[n]; };
 
   switch (q) {
-    case 1: return Two(g, "ウォルゼン城に、宝箱はB", "4", "5", "Wつある。", Right::A);
-    case 2: return Two(g, "地下遺跡には、B", "4", "5", "Wつの宝箱がある。", Right::B);
-    case 3: return Two(g, "ウェスタンの町は、ウォルゼン城からB", "西", "東", "Wにある。", Right::B);
+    case 1: return Two(g, Tr(g, "quiz.statement", "ウォルゼン城に、宝箱はB{option}Wつある。"), "4", "5", Right::A);
+    case 2: return Two(g, Tr(g, "quiz.statement", "地下遺跡には、B{option}Wつの宝箱がある。"), "4", "5", Right::B);
+    case 3: return Two(g, Tr(g, "quiz.statement", "ウェスタンの町は、ウォルゼン城からB{option}Wにある。"), Tr(g, "quiz.option", "西"), Tr(g, "quiz.option", "東"), Right::B);
     // ウェスタン lies north and somewhat west of ネバレイス: on its west side.
-    case 4: return Two(g, "ネバレイスの村からB", "西", "東", "Wにあるのは、ウェスタンの町である。", Right::A);
-    case 5: return Two(g, "B", "ウォルゼン城", "ネバレイス城", "Wに、池がある。", Right::Always);
-    case 6: return Two(g, "ウォルゼン城１階のベッドの数は、B", "6", "10", "W台である。", Right::Never);
-    case 7: return Fixed("ウォルゼン城に、魔法陣はBないW。", false);
-    case 8: return Two(g, "ネバレイス城には、B", "2", "3", "Wつの宝箱がある。", Right::B);
-    case 9: return Two(g, "ミナ王女は、B", hero, "わし", "Wの許嫁である。", Right::A);
+    case 4: return Two(g, Tr(g, "quiz.statement", "ネバレイスの村からB{option}Wにあるのは、ウェスタンの町である。"), Tr(g, "quiz.option", "西"), Tr(g, "quiz.option", "東"), Right::A);
+    case 5: return Two(g, Tr(g, "quiz.statement", "B{option}Wに、池がある。"), Tr(g, "quiz.option", "ウォルゼン城"), Tr(g, "quiz.option", "ネバレイス城"), Right::Always);
+    case 6: return Two(g, Tr(g, "quiz.statement", "ウォルゼン城１階のベッドの数は、B{option}W台である。"), "6", "10", Right::Never);
+    case 7: return Fixed(Tr(g, "quiz.statement", "ウォルゼン城に、魔法陣はBないW。"), false);
+    case 8: return Two(g, Tr(g, "quiz.statement", "ネバレイス城には、B{option}Wつの宝箱がある。"), "2", "3", Right::B);
+    case 9: return Two(g, Tr(g, "quiz.statement", "ミナ王女は、B{option}Wの許嫁である。"), hero, Tr(g, "quiz.option", "わし"), Right::A);
     case 10:
-      return Two(g, "B", enemy(16), enemy(20), "Wは、バンブレーガが初めて召還した召還獣だ。", Right::A);
-    case 11: return Two(g, "バンブレーガは、B", "ネバレイスの村", "ウォルゼン城", "Wの出身である。", Right::A);
-    case 12: return Two(g, "バンブレーガは、かつて、B", "ネバレイス", "ウォルゼン城", "Wに仕えていた。", Right::B);
+      return Two(g, Tr(g, "quiz.statement", "B{option}Wは、バンブレーガが初めて召還した召還獣だ。"), enemy(16), enemy(20), Right::A);
+    case 11: return Two(g, Tr(g, "quiz.statement", "バンブレーガは、B{option}Wの出身である。"), Tr(g, "quiz.option", "ネバレイスの村"), Tr(g, "quiz.option", "ウォルゼン城"), Right::A);
+    case 12: return Two(g, Tr(g, "quiz.statement", "バンブレーガは、かつて、B{option}Wに仕えていた。"), Tr(g, "quiz.option", "ネバレイス"), Tr(g, "quiz.option", "ウォルゼン城"), Right::B);
     case 13:
-      return Two(g, "戦士B", "キシリス", "ウェイラ", "Wは、かつて、この地を救った者である。", Right::A);
-    case 14: return Fixed("ウォルゼンとネバレイス、かつて争っていたが、今はB仲良くWなっている。", false);
-    case 15: return Two(g, "ミナ王女は、実は強いB", "王女", "王子", "Wである。", Right::A);
+      return Two(g, Tr(g, "quiz.statement", "戦士B{option}Wは、かつて、この地を救った者である。"), Tr(g, "quiz.option", "キシリス"), Tr(g, "quiz.option", "ウェイラ"), Right::A);
+    case 14: return Fixed(Tr(g, "quiz.statement", "ウォルゼンとネバレイス、かつて争っていたが、今はB仲良くWなっている。"), false);
+    case 15: return Two(g, Tr(g, "quiz.statement", "ミナ王女は、実は強いB{option}Wである。"), Tr(g, "quiz.option", "王女"), Tr(g, "quiz.option", "王子"), Right::A);
     case 16:
-      return Two(g, "リュージョンの村にいるB", "アーク", "ウェイラ", "Wと、ある条件を満たせば、戦うことができる。",
-                 Right::A);
+      return Two(g, Tr(g, "quiz.statement", "リュージョンの村にいるB{option}Wと、ある条件を満たせば、戦うことができる。"), Tr(g, "quiz.option", "アーク"), Tr(g, "quiz.option", "ウェイラ"), Right::A);
     case 17:
-      return Two(g, "ある条件を満たせば、B", "ミナ王女", "戦士キシリス", "Wでゲームを始めることができる。", Right::A);
-    case 18: return Fixed("エンディングは、一種類だけでなく、B三種類Wある。", false);
-    case 19: return Two(g, "B", item(5), item(6), "Wより、攻撃力の高い剣がある。", Right::Always);
+      return Two(g, Tr(g, "quiz.statement", "ある条件を満たせば、B{option}Wでゲームを始めることができる。"), Tr(g, "quiz.option", "ミナ王女"), Tr(g, "quiz.option", "戦士キシリス"), Right::A);
+    case 18: return Fixed(Tr(g, "quiz.statement", "エンディングは、一種類だけでなく、B三種類Wある。"), false);
+    case 19: return Two(g, Tr(g, "quiz.statement", "B{option}Wより、攻撃力の高い剣がある。"), item(5), item(6), Right::Always);
     case 20:
-      return Two(g, "B" + hero + "Wが、初めから装備しているのは、B", item(2), item(1), "Wである。", Right::B);
-    case 21: return Fixed("B" + hero + "Wの選ぶ特殊により、技以外は、B同じようにW成長する。", false);
+      return Two(g, Tr(g, "quiz.statement", "B{hero}Wが、初めから装備しているのは、B{option}Wである。", {{"hero", hero}}), item(2), item(1), Right::B);
+    case 21: return Fixed(Tr(g, "quiz.statement", "B{hero}Wの選ぶ特殊により、技以外は、B同じようにW成長する。", {{"hero", hero}}), false);
     case 22:
       // The starting bag also holds a sleeping bag, so "only these two" is wrong.
-      return Fixed("B" + hero + "Wが、初めから持っているのは、武具以外で、B" + item(13) + "WとB" + item(16) +
-                       "Wのみである。",
+      return Fixed(Tr(g, "quiz.statement", "B{hero}Wが、初めから持っているのは、武具以外で、B{item}WとB{item2}Wのみである。", {{"hero", hero}, {"item", item(13)}, {"item2", item(16)}}),
                    false);
-    case 23: return Two(g, "レベルは、B", "99", "30", "Wまで上がり続ける。", Right::Never);
-    case 24: return Two(g, "２回攻撃できる敵は、B", "すばやさ", "防御力", "Wが高いからである。", Right::A);
-    case 25: return Two(g, "剣技、" + tech(3) + "が使えるのは、B", item(2), item(3), "Wである。", Right::B);
+    case 23: return Two(g, Tr(g, "quiz.statement", "レベルは、B{option}Wまで上がり続ける。"), "99", "30", Right::Never);
+    case 24: return Two(g, Tr(g, "quiz.statement", "２回攻撃できる敵は、B{option}Wが高いからである。"), Tr(g, "quiz.option", "すばやさ"), Tr(g, "quiz.option", "防御力"), Right::A);
+    case 25: return Two(g, Tr(g, "quiz.statement", "剣技、{technique}が使えるのは、B{option}Wである。", {{"technique", tech(3)}}), item(2), item(3), Right::B);
     case 26: {
       int k = RandomRange(g, j - 1, j + 1);
       if (k < 1) k = j + 1;
       if (k > 15) k = j - 1;
-      return {"今、B" + Num(k) + "W問めである。", k == j ? 0 : 1};
+      return {Tr(g, "quiz.statement", "今、B{n}W問めである。", {{"n", Num(k)}}), k == j ? 0 : 1};
     }
     case 27:
-      return Two(g, "ウィナードとは、B", "ｗｉｎｎｅｒ", "ｗｉｎｔｅｒ", "　ｓｗｏｒｄWを、縮めたものである。",
-                 Right::A);
-    case 28: return Fixed(item(30) + "は、BＨＰだけW回復する。", false);
-    case 29: return Two(g, item(18) + "は、B", "8", "10", "WGで売られている。", Right::B);
+      return Two(g, Tr(g, "quiz.statement", "ウィナードとは、B{option}　ｓｗｏｒｄWを、縮めたものである。"), Tr(g, "quiz.option", "ｗｉｎｎｅｒ"), Tr(g, "quiz.option", "ｗｉｎｔｅｒ"), Right::A);
+    case 28: return Fixed(Tr(g, "quiz.statement", "{item}は、BＨＰだけW回復する。", {{"item", item(30)}}), false);
+    case 29: return Two(g, Tr(g, "quiz.statement", "{item}は、B{option}WGで売られている。", {{"item", item(18)}}), "8", "10", Right::B);
     case 30:
-      return Two(g, "B", item(21), item(19), "Wで、相手の特殊技を、封印することができる。", Right::B);
-    case 31: return Two(g, item(16) + "の値段は、B", "15", "10", "WGである。", Right::A);
-    case 32: return Two(g, item(13) + "の値段は、B", "15", "10", "WGである。", Right::Never);
-    case 33: return Fixed(item(4) + "の剣技は、BフリーズドライWである。", false);
-    case 34: return Two(g, "歩くだけで、B", "ＨＰ", "ＴＰ", "Wを回復させる鎧がある。", Right::A);
-    case 35: return Fixed("魔物が出現しなくなるB鎧Wがある。", true);
-    case 36: return Two(g, "B", item(22), item(25), "Wというものがある。", Right::Always);
+      return Two(g, Tr(g, "quiz.statement", "B{option}Wで、相手の特殊技を、封印することができる。"), item(21), item(19), Right::B);
+    case 31: return Two(g, Tr(g, "quiz.statement", "{item}の値段は、B{option}WGである。", {{"item", item(16)}}), "15", "10", Right::A);
+    case 32: return Two(g, Tr(g, "quiz.statement", "{item}の値段は、B{option}WGである。", {{"item", item(13)}}), "15", "10", Right::Never);
+    case 33: return Fixed(Tr(g, "quiz.statement", "{item}の剣技は、BフリーズドライWである。", {{"item", item(4)}}), false);
+    case 34: return Two(g, Tr(g, "quiz.statement", "歩くだけで、B{option}Wを回復させる鎧がある。"), Tr(g, "quiz.option", "ＨＰ"), Tr(g, "quiz.option", "ＴＰ"), Right::A);
+    case 35: return Fixed(Tr(g, "quiz.statement", "魔物が出現しなくなるB鎧Wがある。"), true);
+    case 36: return Two(g, Tr(g, "quiz.statement", "B{option}Wというものがある。"), item(22), item(25), Right::Always);
     case 37:
-      return Two(g, "B", item(26), item(8), "Wは、敵と遭遇する確率を低下させる鎧である。", Right::Never);
-    case 38: return Two(g, item(10) + "より" + item(9) + "の方が、防御力がB", "高い", "低い", "W。", Right::B);
-    case 39: return Fixed("お金が、２倍獲得できるB鎧Wがある。", true);
-    case 40: return Fixed(item(27) + "の剣技は、BラッキーショックWである。", false);
-    case 41: return Ranged(g, "気功の" + tech(14) + "は、レベルB", 4, 6, "Wで覚える。", 6);
-    case 42: return Two(g, enemy(21) + "は、B", "黒い", "緑の", "W服を着ている。", Right::B);
-    case 43: return Two(g, tech(8) + "は攻撃魔法だが、B", tech(9), tech(10), "Wは違う。", Right::A);
+      return Two(g, Tr(g, "quiz.statement", "B{option}Wは、敵と遭遇する確率を低下させる鎧である。"), item(26), item(8), Right::Never);
+    case 38: return Two(g, Tr(g, "quiz.statement", "{item}より{item2}の方が、防御力がB{option}W。", {{"item", item(10)}, {"item2", item(9)}}), Tr(g, "quiz.option", "高い"), Tr(g, "quiz.option", "低い"), Right::B);
+    case 39: return Fixed(Tr(g, "quiz.statement", "お金が、２倍獲得できるB鎧Wがある。"), true);
+    case 40: return Fixed(Tr(g, "quiz.statement", "{item}の剣技は、BラッキーショックWである。", {{"item", item(27)}}), false);
+    case 41: return Ranged(g, Tr(g, "quiz.statement", "気功の{technique}は、レベルB{n}Wで覚える。", {{"technique", tech(14)}}), 4, 6, 6);
+    case 42: return Two(g, Tr(g, "quiz.statement", "{enemy}は、B{option}W服を着ている。", {{"enemy", enemy(21)}}), Tr(g, "quiz.option", "黒い"), Tr(g, "quiz.option", "緑の"), Right::B);
+    case 43: return Two(g, Tr(g, "quiz.statement", "{technique}は攻撃魔法だが、B{option}Wは違う。", {{"technique", tech(8)}}), tech(9), tech(10), Right::A);
     case 44: {
       static const std::string kPeople[3] = {"ミミ", "ノラ", "シャム"};
-      return Three(g, "リュージョンの村に、常にいるのはB", kPeople, "Wである。", 0);
+      return Three(g, Tr(g, "quiz.statement", "リュージョンの村に、常にいるのはB{option}Wである。"), kPeople, 0);
     }
-    case 45: return Two(g, "ベドナは、B", "毒", "呪い", "W状態にする魔法である。", Right::A);
+    case 45: return Two(g, Tr(g, "quiz.statement", "ベドナは、B{option}W状態にする魔法である。"), Tr(g, "quiz.option", "毒"), Tr(g, "quiz.option", "呪い"), Right::A);
     // Nothing doubles experience: the lucky armour doubles gold only.
-    case 46: return Two(g, "経験値が、２倍になるB", "剣", "鎧", "Wがある。", Right::Never);
+    case 46: return Two(g, Tr(g, "quiz.statement", "経験値が、２倍になるB{option}Wがある。"), Tr(g, "quiz.option", "剣"), Tr(g, "quiz.option", "鎧"), Right::Never);
     // Full recovery items and the sleeping bag restore TP too.
     case 47:
-      return Fixed("ＴＰを回復させるアイテムは、B" + item(16) + "WとB" + item(17) + "Wのみである。", false);
-    case 48: return Two(g, enemy(18) + "は、B", "鎌", "剣", "Wを持っている。", Right::A);
-    case 49: return Two(g, enemy(13) + "は、B", "斧", "剣", "Wを持っている。", Right::Never);
-    case 50: return Two(g, enemy(12) + "は、B", "斧", "剣", "Wを持っている。", Right::B);
-    case 51: return Two(g, enemy(20) + "の身体は、B", "赤い", "青い", "W色をしている。", Right::A);
+      return Fixed(Tr(g, "quiz.statement", "ＴＰを回復させるアイテムは、B{item}WとB{item2}Wのみである。", {{"item", item(16)}, {"item2", item(17)}}), false);
+    case 48: return Two(g, Tr(g, "quiz.statement", "{enemy}は、B{option}Wを持っている。", {{"enemy", enemy(18)}}), Tr(g, "quiz.option", "鎌"), Tr(g, "quiz.option", "剣"), Right::A);
+    case 49: return Two(g, Tr(g, "quiz.statement", "{enemy}は、B{option}Wを持っている。", {{"enemy", enemy(13)}}), Tr(g, "quiz.option", "斧"), Tr(g, "quiz.option", "剣"), Right::Never);
+    case 50: return Two(g, Tr(g, "quiz.statement", "{enemy}は、B{option}Wを持っている。", {{"enemy", enemy(12)}}), Tr(g, "quiz.option", "斧"), Tr(g, "quiz.option", "剣"), Right::B);
+    case 51: return Two(g, Tr(g, "quiz.statement", "{enemy}の身体は、B{option}W色をしている。", {{"enemy", enemy(20)}}), Tr(g, "quiz.option", "赤い"), Tr(g, "quiz.option", "青い"), Right::A);
     // The first technique comes with the very first sword, not with these.
-    case 52: return Two(g, "剣技、" + tech(1) + "が使えるのは、B", item(2), item(3), "Wである。", Right::Never);
+    case 52: return Two(g, Tr(g, "quiz.statement", "剣技、{technique}が使えるのは、B{option}Wである。", {{"technique", tech(1)}}), item(2), item(3), Right::Never);
     // Poison is cured by the herb alone; no spell does it.
-    case 53: return Fixed("毒を消すB魔法Wがある。", false);
+    case 53: return Fixed(Tr(g, "quiz.statement", "毒を消すB魔法Wがある。"), false);
     case 54: {
       static const std::string kStats[3] = {"攻撃力", "すばやさ", "防御力"};
-      return Three(g, enemy(3) + "、" + enemy(10) + "、" + enemy(11) + "は、B", kStats, "Wが高い魔物である。", 1);
+      return Three(g, Tr(g, "quiz.statement", "{enemy}、{enemy2}、{enemy3}は、B{option}Wが高い魔物である。", {{"enemy", enemy(3)}, {"enemy2", enemy(10)}, {"enemy3", enemy(11)}}), kStats, 1);
     }
-    case 55: return Fixed(enemy(3) + "に、B毒攻撃Wがある。", false);
-    case 56: return Two(g, "洞窟にB", enemy(5), enemy(6), "Wは出現するが、地上には出てこない。", Right::A);
-    case 57: return Ranged(g, "ＬＶ1の時、最大ＨＰはB", 13, 15, "Wである。", 14);
+    case 55: return Fixed(Tr(g, "quiz.statement", "{enemy}に、B毒攻撃Wがある。", {{"enemy", enemy(3)}}), false);
+    case 56: return Two(g, Tr(g, "quiz.statement", "洞窟にB{option}Wは出現するが、地上には出てこない。"), enemy(5), enemy(6), Right::A);
+    case 57: return Ranged(g, Tr(g, "quiz.statement", "ＬＶ1の時、最大ＨＰはB{n}Wである。"), 13, 15, 14);
     // The winged knight wears green.
-    case 58: return Two(g, enemy(8) + "は、B", "赤", "緑", "Wの鎧をまとっている。", Right::B);
-    case 59: return Ranged(g, "魔法の" + tech(8) + "は、レベルB", 4, 6, "Wで覚える。", 4);
+    case 58: return Two(g, Tr(g, "quiz.statement", "{enemy}は、B{option}Wの鎧をまとっている。", {{"enemy", enemy(8)}}), Tr(g, "quiz.option", "赤"), Tr(g, "quiz.option", "緑"), Right::B);
+    case 59: return Ranged(g, Tr(g, "quiz.statement", "魔法の{technique}は、レベルB{n}Wで覚える。", {{"technique", tech(8)}}), 4, 6, 4);
     default: return {"", 1};
   }
 }
@@ -252,21 +250,21 @@ int16_t QuizGame(Game& g, int n) {
         PlaySe(g, se::PowerUp);
         ScreenTransition(g, 4);
         ++score;
-        ShowMessage(g, g.MESW, "正解");
+        ShowMessage(g, g.MESW, Tr(g, "quiz.result", "正解"));
         phase = Advance;
         break;
       case Wrong:
         g.Waiting = {WaitKind::None, "", -1, j, false};
         PlaySe(g, se::HeroHurt);
         ScreenTransition(g, 9);
-        ShowMessage(g, g.MESW, "不正解");
+        ShowMessage(g, g.MESW, Tr(g, "quiz.result", "不正解"));
         phase = Advance;
         break;
       case TimeOut:
         g.Waiting = {WaitKind::None, "", -1, j, false};
         PlaySe(g, se::HeroHurt);
         ScreenTransition(g, 9);
-        ShowMessage(g, g.MESW, "時間切れ！！");
+        ShowMessage(g, g.MESW, Tr(g, "quiz.result", "時間切れ！！"));
         phase = Advance;
         break;
       case Advance:

@@ -8,6 +8,7 @@
 #include "menus/inventory.h"
 #include "state/game.h"
 #include "state/story_flags.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -53,7 +54,7 @@ const Chest kChests[] = {
 
 void OpenChest(Game& g, int16_t map, int16_t x, int16_t y) {
   const int16_t* f = g.StoryFlags;
-  const std::string name = g.MinaFlag() != 0 ? "ミナ" : g.HeroName;
+  const std::string name = g.MinaFlag() != 0 ? Tr(g, "name.person", "ミナ") : g.HeroName;
   Content c;
   int opened = 0;
   if (map == 8) {
@@ -88,11 +89,11 @@ void OpenChest(Game& g, int16_t map, int16_t x, int16_t y) {
     int gold = g.Gold + c.gold;
     g.Gold = static_cast<int16_t>(gold > 9999 ? 9999 : gold);
     DrawStatusPanel(g);
-    text = name + "は、B" + Num(c.gold) + "WＧ手に入れた。";
+    text = Tr(g, "treasure", "{hero}は、B{gold}WＧ手に入れた。", {{"hero", name}, {"gold", Num(c.gold)}});
   } else {
     const std::string& item = g.ItemNames[c.item];
-    if (c.count == 1) text = name + "は、B" + item + "Wを手に入れた。";
-    else text = name + "は、B" + item + "WをB" + Num(c.count) + "W個手に入れた。";
+    if (c.count == 1) text = Tr(g, "treasure", "{hero}は、B{item}Wを手に入れた。", {{"hero", name}, {"item", item}});
+    else text = Tr(g, "treasure", "{hero}は、B{item}WをB{count}W個手に入れた。", {{"hero", name}, {"item", item}, {"count", Num(c.count)}});
     AddItem(g, static_cast<int16_t>(c.item), static_cast<int16_t>(c.count));
   }
   ShowMessage(g, g.MESW, text);

@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     last = e.pump;
   }
   const std::vector<uint8_t> back = RecordingBytes(r);
-  // Written back it is never longer (a padded pump count only gets shorter).
-  if (back.size() > size) __builtin_trap();
+  // Written back it is never longer (a padded pump count only gets shorter),
+  // but for the language a format 1 recording gains.
+  const bool format1 = data[8] == 1 && data[9] == 0;
+  if (back.size() > size + (format1 ? 1 + r.language.size() : 0)) __builtin_trap();
   Recording again;
   if (!ParseRecordingBytes(back.data(), back.size(), again, error) || RecordingBytes(again) != back) __builtin_trap();
   return 0;

@@ -36,11 +36,13 @@ def varint(v):
 
 
 def recording(events, end_pump, end_ms, slots=None, settings=(0, 0, 2, 1, 0, 0), seed=1, debug=0,
-              start_map=-1, start_flags=b''):
+              start_map=-1, start_flags=b'', fmt=2, language=b'ja'):
     """A recording in the game's layout: header, inputs (kind, pumps since
-    the last, code) and the end mark."""
+    the last, code) and the end mark. Format 1 has no language."""
     version = b'ZORVANE Ver1.1 (Linux)'
-    out = bytearray(b'ZVREPLAY') + struct.pack('<HB', 1, len(version)) + version
+    out = bytearray(b'ZVREPLAY') + struct.pack('<HB', fmt, len(version)) + version
+    if fmt >= 2:
+        out += bytes([len(language)]) + language
     out += struct.pack('<I6hBhH', seed, *settings, debug, start_map, len(start_flags)) + start_flags
     slots = slots or {}
     for n in range(9):
@@ -86,12 +88,14 @@ def main():
 
     # Keys: 37-40 arrows, 88 X, 90 Z, 9 Tab, 27 Escape, 113 F2; menu commands 0-21.
     put('recording', 'empty_run.zvr', recording([], 500, 10500))
+    put('recording', 'format1_keys.zvr', recording([(300, 1, 90), (302, 2, 90)], 400, 8000, fmt=1))
     put('recording', 'title_keys.zvr',
         recording([(300, 1, 90), (302, 2, 90), (900, 1, 40), (930, 2, 40), (1000, 3, 4), (1400, 1, 27)],
                   1400, 30000, settings=(1, 0, 0, 1, 0, 0), seed=20240, debug=1))
     put('recording', 'with_slot.zvr',
         recording([(50, 1, 39), (450, 2, 39), (451, 4, 0)], 451, 9000,
-                  slots={0: slot(hero, block=start)}, start_map=2, start_flags=b'16=2,31=1'))
+                  slots={0: slot(hero, block=start)}, start_map=2, start_flags=b'16=2,31=1',
+                  language=b'en_GB'))
 
     for name in sorted(os.listdir(data)):
         if name.endswith('.map'):

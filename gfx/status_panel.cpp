@@ -5,6 +5,7 @@
 #include "gfx/screen.h"
 #include "gfx/text.h"
 #include "state/game.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -37,14 +38,14 @@ void LabelAndValue(Game& g, Surface& s, const std::string& label, int y, const s
 
 void DrawStatusPanel(Game& g) {
   int c = g.Hp < g.MaxHp / 4 ? 12 : 15;
-  std::string name = g.MinaFlag() != 0 ? "ミナ" : g.HeroName;
+  std::string name = g.MinaFlag() != 0 ? Tr(g, "name.person", "ミナ") : g.HeroName;
   Surface& s = g.STWI.pic;
   Cls(g.STWI);
   DrawBox(s, 0, 0, 160, 96, QbColor(15));
   // A name too long to end a blank before the level (ten wide Latin
   // letters) has the top line to itself: the level moves to the right end
   // of the HP line below, and the name is drawn smaller if it needs to.
-  const std::string level = "ＬＶ " + Num(g.Level);
+  const std::string level = Tr(g, "status", "ＬＶ {level}", {{"level", Num(g.Level)}});
   const int blank = g.font.Advance(U' ', kSize);
   int levelX = 100, levelY = 3, nameSize = kSize;
   if (10 + g.font.TextWidth(name, kSize) + blank > levelX) {
@@ -55,15 +56,15 @@ void DrawStatusPanel(Game& g) {
   PanelText(g, s, name, 11, 10, 5, nameSize);
   // The state line: its label and the three marks, smaller when they are
   // too long for the panel together.
-  const char* const stateLabel = "状態";
-  const char* const marks[3] = {"毒", "眠", "封"};
+  const std::string stateLabel = Tr(g, "status", "状態");
+  const std::string marks[3] = {Tr(g, "status", "毒"), Tr(g, "status", "眠"), Tr(g, "status", "封")};
   // The marks' places: 20 px apart from x=50, or further apart and later
   // for longer marks and label.
   int stateSize = kSize, marksX = 50, pitch = 20;
   auto place = [&](int size) {
     const int gap = g.font.Advance(U' ', size);
     int widest = 0;
-    for (const char* m : marks) widest = std::max(widest, g.font.TextWidth(m, size));
+    for (const std::string& m : marks) widest = std::max(widest, g.font.TextWidth(m, size));
     marksX = std::max(50, 10 + g.font.TextWidth(stateLabel, size) + gap);
     pitch = std::max(20, widest + gap);
     return marksX + 2 * pitch + widest;  // the line's right end

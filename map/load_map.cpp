@@ -13,6 +13,7 @@
 #include "gfx/transition.h"
 #include "state/game.h"
 #include "state/story_flags.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -494,7 +495,7 @@ void CloseTheWarpStonesChestWhenItIsGone(Game& g) {
 void ThePrincessBelievesSheIsHome(Game& g) {
   g.HeroFrame = 4;
   PlayBgm(g, bgm::TownAndCastle);
-  ShowMessage(g, g.MESW, "sミナs&なんとか、ウォルゼン城に戻れたわ。");
+  ShowMessage(g, g.MESW, Tr(g, "message", "sミナs&なんとか、ウォルゼン城に戻れたわ。"));
   ScreenTransition(g, 5);
 }
 

@@ -15,6 +15,7 @@
 #include "menus/save_slots.h"
 #include "menus/status_screen.h"
 #include "state/game.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -26,22 +27,22 @@ void CastOutsideBattle(Game& g) {
   if (row < 0 || row >= g.KnownTechniqueCount || row > 20) return;
   int t = g.KnownTechniques[row];
   if (t != 7 && t != 9) {
-    ShowMessage(g, g.MESW, "今使っても意味がない。");
+    ShowMessage(g, g.MESW, Tr(g, "field-menu", "今使っても意味がない。"));
     return;
   }
   const int16_t* data = g.TechniqueData[t];
   if (g.Tp < data[kTechCost]) {
-    ShowMessage(g, g.MESW, "ＴＰが足りない。");
+    ShowMessage(g, g.MESW, Tr(g, "field-menu", "ＴＰが足りない。"));
     return;
   }
   g.Tp = static_cast<int16_t>(g.Tp - data[kTechCost]);
   DrawStatusPanel(g);
-  std::string name = g.MinaFlag() != 0 ? "ミナ" : g.HeroName;
-  ShowMessage(g, g.MESW, name + "は、B" + g.TechniqueNames[t] + "Wを唱えた。");
+  std::string name = g.MinaFlag() != 0 ? Tr(g, "name.person", "ミナ") : g.HeroName;
+  ShowMessage(g, g.MESW, Tr(g, "field-menu", "{hero}は、B{technique}Wを唱えた。", {{"hero", name}, {"technique", g.TechniqueNames[t]}}));
   int amount = RandomRange(g, data[kTechLow], data[kTechHigh]);
   PlaySe(g, se::Heal);
   ScreenTransition(g, 4);
-  ShowMessage(g, g.MESW, "ＨＰがB" + Num(amount) + "W回復した。");
+  ShowMessage(g, g.MESW, Tr(g, "field-menu", "ＨＰがB{amount}W回復した。", {{"amount", Num(amount)}}));
   int hp = g.Hp + amount;
   g.Hp = static_cast<int16_t>(hp > g.MaxHp ? g.MaxHp : hp);
   DrawStatusPanel(g);
@@ -60,7 +61,7 @@ void FieldMenu(Game& g) {
       case 1: CastOutsideBattle(g); break;
       case 2:
         if (g.InventorySize <= 0) {
-          ShowMessage(g, g.MESW, "道具は、何も持っていません。");
+          ShowMessage(g, g.MESW, Tr(g, "field-menu", "道具は、何も持っていません。"));
         } else {
           int slot = ItemList(g, 0);
           if (slot >= 0) {

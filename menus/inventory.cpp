@@ -19,6 +19,7 @@
 #include "state/game.h"
 #include "state/keys.h"
 #include "state/story_flags.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -33,7 +34,7 @@ int UsedSlots(const Game& g) { return std::clamp<int>(g.InventorySize, 0, kSlots
 
 bool ValidItem(int id) { return id >= 0 && id < kItemRows; }
 
-std::string UserName(const Game& g) { return g.MinaFlag() != 0 ? "ミナ" : g.HeroName; }
+std::string UserName(const Game& g) { return g.MinaFlag() != 0 ? Tr(g, "name.person", "ミナ") : g.HeroName; }
 
 int16_t Clamp16(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); }
 
@@ -75,10 +76,11 @@ void InfoPane(Game& g, int mode, int slot) {
   int labelX = x;
   if (mode == 1) {
     int price = g.ItemData[id][kItemPrice] / 2;
-    const int end = DrawLabelled(g, s, "売値", price == 0 ? "不可" : Num(price) + " G", x, 0);
+    const int end = DrawLabelled(g, s, Tr(g, "label", "売値"), price == 0 ? Tr(g, "label", "不可") : Num(price) + " G",
+                                 x, 0);
     labelX = std::max(x + 150, end + 2 * g.font.Advance(U' ', 15));
   }
-  DrawLabelled(g, s, "所持数", Num(g.InventoryCounts[id]), labelX, 0);
+  DrawLabelled(g, s, Tr(g, "label", "所持数"), Num(g.InventoryCounts[id]), labelX, 0);
   DrawHelpLine(g, s, g.ItemDescriptions[id], x, 20);
 }
 
@@ -98,13 +100,13 @@ void DrawList(Game& g, int mode, int row) {
 
 // ---- item use, kind by kind ----
 
-void UseLine(Game& g, int id) { Say(g, UserName(g) + "は、B" + g.ItemNames[id] + "Wを使った。"); }
+void UseLine(Game& g, int id) { Say(g, Tr(g, "item-use", "{hero}は、B{item}Wを使った。", {{"hero", UserName(g)}, {"item", g.ItemNames[id]}})); }
 
 void Equip(Game& g, int id, int kind) {
   int16_t& worn = kind == kItemKindWeapon ? g.WeaponId : g.ArmorId;
   int16_t old = worn;
   worn = static_cast<int16_t>(id);
-  Say(g, UserName(g) + "は、B" + g.ItemNames[id] + "Wを装備した。");
+  Say(g, Tr(g, "item-use", "{hero}は、B{item}Wを装備した。", {{"hero", UserName(g)}, {"item", g.ItemNames[id]}}));
   RemoveItem(g, static_cast<int16_t>(id));
   // A hero who never wore anything has nothing to hand back.
   if (old > 0) AddItem(g, old, 1);
@@ -131,11 +133,11 @@ void Restore(Game& g, int id) {
     default: break;
   }
   if (id == 23) {
-    Say(g, "ＨＰとＴＰがB全回復Wした。");
+    Say(g, Tr(g, "item-use", "ＨＰとＴＰがB全回復Wした。"));
     g.Hp = g.MaxHp;
     g.Tp = g.MaxTp;
   } else if (amount > 0) {
-    Say(g, std::string(tp ? "ＴＰがB" : "ＨＰがB") + Num(amount) + "W回復した。");
+    Say(g, (tp ? Tr(g, "item-use", "ＴＰがB{amount}W回復した。", {{"amount", Num(amount)}}) : Tr(g, "item-use", "ＨＰがB{amount}W回復した。", {{"amount", Num(amount)}})));
     int16_t& v = tp ? g.Tp : g.Hp;
     v = Clamp16(v + amount, -32768, 32767);
   }
@@ -157,7 +159,7 @@ void WarpTo(Game& g, int id, int map) {
 void Warp(Game& g, int id) {
   if (g.InBattle == -1) {
     UseLine(g, id);
-    Say(g, "しかし、何も起こらなかった・・・");
+    Say(g, Tr(g, "item-use", "しかし、何も起こらなかった・・・"));
     return;
   }
   if (g.MapNumber >= 6) {
@@ -165,10 +167,10 @@ void Warp(Game& g, int id) {
     return;
   }
   if (g.StoryFlags[flag::WarpCount] == 0) {
-    Say(g, "行ける所がありません。");
+    Say(g, Tr(g, "item-use", "行ける所がありません。"));
     return;
   }
-  Say(g, "どこに、行きますか？K");
+  Say(g, Tr(g, "item-use", "どこに、行きますか？K"));
   int row = ChooseMenu(g, choice::WarpPlaces);
   if (row < 0 || flag::WarpDestination(row) > flag::Last) return;
   int destination = g.StoryFlags[flag::WarpDestination(row)];
@@ -181,30 +183,30 @@ void Antidote(Game& g, int id) {
   UseLine(g, id);
   Combatant& hero = g.Combatants[0];
   if (g.InBattle != -1 || hero.poisonTurns < 1) {
-    Say(g, "しかし、効果がなかった・・");
+    Say(g, Tr(g, "item-use", "しかし、効果がなかった・・"));
     return;
   }
-  Say(g, UserName(g) + "の身体から毒が消えた。");
+  Say(g, Tr(g, "item-use", "{hero}の身体から毒が消えた。", {{"hero", UserName(g)}}));
   hero.poisonTurns = -1;
   RemoveItem(g, static_cast<int16_t>(id));
   DrawStatusPanel(g);
 }
 
 void Drink(Game& g, int id) {
-  Say(g, UserName(g) + "は、B" + g.ItemNames[id] + "Wを飲んだ。");
+  Say(g, Tr(g, "item-use", "{hero}は、B{item}Wを飲んだ。", {{"hero", UserName(g)}, {"item", g.ItemNames[id]}}));
   const bool miracle = id == 28;
   int hp = miracle ? g.MaxHp : RandomRange(g, 96, 102);
-  Say(g, "ＨＰがB" + Num(hp) + "W回復した。");
+  Say(g, Tr(g, "item-use", "ＨＰがB{hp}W回復した。", {{"hp", Num(hp)}}));
   g.Hp = Clamp16(g.Hp + hp, -32768, 32767);
   int tp = miracle ? g.MaxTp : RandomRange(g, 36, 41);
-  Say(g, "ＴＰがB" + Num(tp) + "W回復した。");
+  Say(g, Tr(g, "item-use", "ＴＰがB{tp}W回復した。", {{"tp", Num(tp)}}));
   g.Tp = Clamp16(g.Tp + tp, -32768, 32767);
   CapAndCopyToBattle(g);
   DrawStatusPanel(g);
   int16_t& left = g.StoryFlags[miracle ? flag::MiracleWaterDrinks : flag::NaturalWaterDrinks];
   --left;
   if (left < 1) {
-    Say(g, "中の水がなくなってしまった。");
+    Say(g, Tr(g, "item-use", "中の水がなくなってしまった。"));
     RemoveItem(g, static_cast<int16_t>(id));
     left = RandomRange(g, 2, 3);
   }
@@ -214,7 +216,7 @@ void SleepingBag(Game& g, int id) {
   UseLine(g, id);
   const bool mayRest = g.MapNumber == 0 || g.OnMagicCircle == -1;
   if (g.InBattle == -1 || !mayRest) {
-    Say(g, "しかし、意味がなかった。");
+    Say(g, Tr(g, "item-use", "しかし、意味がなかった。"));
     return;
   }
   RemoveItem(g, static_cast<int16_t>(id));
@@ -228,11 +230,11 @@ void IceRod(Game& g, int id) {
   const int x = g.ViewX + 1 + g.HeroPxX / 32;
   const int y = g.ViewY + 1 + g.HeroPxY / 32;
   if (g.InBattle == -1 || g.MapNumber != 9) {
-    Say(g, "しかし、何も起こらなかった。");
+    Say(g, Tr(g, "item-use", "しかし、何も起こらなかった。"));
     return;
   }
   if (x != 3 || y != 25) {
-    Say(g, "s" + UserName(g) + "s&ここじゃ、無いみたいだな。");
+    Say(g, Tr(g, "item-use", "s{hero}s&ここじゃ、無いみたいだな。", {{"hero", UserName(g)}}));
     return;
   }
   CloseMidi(g);
@@ -369,14 +371,14 @@ void UseItem(Game& g, int slot) {
     case kItemKindAntidote: Antidote(g, id); break;
     case kItemKindBattle:
       UseLine(g, id);
-      Say(g, "しかし、効果がなかった・・・");
+      Say(g, Tr(g, "item-use", "しかし、効果がなかった・・・"));
       break;
     case kItemKindWater: Drink(g, id); break;
     case kItemKindSleepingBag: SleepingBag(g, id); break;
     case kItemKindIceRod: IceRod(g, id); break;
     case kItemKindCrystal:
       UseLine(g, id);
-      Say(g, "しかし、何も起こらなかった。");
+      Say(g, Tr(g, "item-use", "しかし、何も起こらなかった。"));
       break;
     default: break;
   }

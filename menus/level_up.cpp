@@ -12,6 +12,7 @@
 #include "loop/loop.h"
 #include "state/game.h"
 #include "state/keys.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -36,9 +37,9 @@ int TechniqueLearnedAt(int specialty, int level) {
 void GainLevel(Game& g) {
   if (g.Level >= 25) return;
   const bool mina = g.MinaFlag() != 0;
-  const std::string name = mina ? "ミナ" : g.HeroName;
+  const std::string name = mina ? Tr(g, "name.person", "ミナ") : g.HeroName;
   const int level = g.Level + 1;
-  ShowMessage(g, g.MESW, "B" + name + "WのレベルがB" + Num(level) + "Wになった！！");
+  ShowMessage(g, g.MESW, Tr(g, "level-up", "B{hero}WのレベルがB{level}Wになった！！", {{"hero", name}, {"level", Num(level)}}));
   g.Level = static_cast<int16_t>(level);
   int points = 3;
   int hp = 0, tp = 0;
@@ -74,7 +75,7 @@ void GainLevel(Game& g) {
   DrawStatusPanel(g);
   const int t = TechniqueLearnedAt(g.Specialty, level);
   if (t >= 0) {
-    ShowMessage(g, g.MESW, "B" + name + "WはB" + g.TechniqueNames[t] + "Wを覚えた。");
+    ShowMessage(g, g.MESW, Tr(g, "level-up", "B{hero}WはB{technique}Wを覚えた。", {{"hero", name}, {"technique", g.TechniqueNames[t]}}));
     if (g.KnownTechniqueCount >= 0 && g.KnownTechniqueCount < 21) {
       g.KnownTechniques[g.KnownTechniqueCount] = static_cast<int16_t>(t);
       ++g.KnownTechniqueCount;
@@ -95,10 +96,10 @@ void DrawAllocationLabels(Game& g) {
     const int size = FittingSize(g, text, 20, 200 - 100 - 1, 12);
     DrawText(g, d, text, size, 11, 100, y + (20 - size) / 2);
   };
-  label("腕力", 102);
-  label("守備力", 132);
-  label("すばやさ ", 162);
-  label("残り", 222);
+  label(Tr(g, "level-up.label", "腕力"), 102);
+  label(Tr(g, "level-up.label", "守備力"), 132);
+  label(Tr(g, "level-up.label", "すばやさ "), 162);
+  label(Tr(g, "level-up.label", "残り"), 222);
   DrawBox(d, 0, 0, 287, 287, QbColor(15));
 }
 
@@ -119,7 +120,7 @@ void AllocateStatPoints(Game& g, int points) {
       BitBlt(g.MSCREEN, 8, 8, 288, 288, g.DISPLAY, 0, 0, Rop::SrcCopy);
       for (int i = 0; i < 3; ++i) DrawText(g, g.MSCREEN, Num(value[i]), 20, 15, 200, 110 + 30 * i);
       DrawText(g, g.MSCREEN, Num(left), 20, 15, 200, 230);
-      if (left == points) ShowMessage(g, g.MESW, "各ステータスの増加を行ってください。K");
+      if (left == points) ShowMessage(g, g.MESW, Tr(g, "level-up", "各ステータスの増加を行ってください。K"));
       if (left <= 0) break;
       // Choose.
       for (;;) {
@@ -148,7 +149,7 @@ void AllocateStatPoints(Game& g, int points) {
       }
     }
     // Confirm.
-    ShowMessage(g, g.MESW, "これで、いいですか。K");
+    ShowMessage(g, g.MESW, Tr(g, "level-up", "これで、いいですか。K"));
     if (ChooseMenu(g, choice::StatsDone) == 0) {
       g.Strength = static_cast<int16_t>(std::min(99, value[0]));
       g.Defense = static_cast<int16_t>(std::min(99, value[1]));

@@ -5,6 +5,7 @@
 #include "gfx/message.h"
 #include "loop/loop.h"
 #include "state/game.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -31,7 +32,7 @@ const Track kPlayList[13] = {
 
 void ShowAndPlay(Game& g, int index) {
   // The title stays in the message window while the list waits.
-  ShowMessage(g, g.MESW, std::string(kPlayList[index].title) + "L");
+  ShowMessage(g, g.MESW, Tr(g, "music-room", kPlayList[index].title) + "L");
   PlayBgm(g, kPlayList[index].music);
 }
 }  // namespace

@@ -34,6 +34,7 @@
 #include "state/direction.h"
 #include "state/game.h"
 #include "state/story_flags.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -348,24 +349,23 @@ void DrawSlotList(Game& g, int mode, bool present[9]) {
   Surface& m = g.MASTER;
   FillBox(m, 0, 0, 320, 320, QbColor(1));
   DrawBox(m, 32, 32, 319, 319, QbColor(15));
-  DrawText(g, m, mode == 0 ? "セーブ" : "ロード", 20, 11, 152, 48);
+  DrawText(g, m, mode == 0 ? Tr(g, "save.slot", "セーブ") : Tr(g, "save.slot", "ロード"), 20, 11, 152, 48);
   for (int i = 0; i < 9; ++i) {
     const int y = 112 + 20 * i;
     // A slot is there when its file can be read into the record.
     present[i] = ReadSlotFile(g, i, g.SaveRecord);
     if (!present[i]) {
-      DrawText(g, m, Num(i + 1) + "：なし", 15, 11, 37, y);
+      DrawText(g, m, Tr(g, "save.slot", "{i}：なし", {{"i", Num(i + 1)}}), 15, 11, 37, y);
       continue;
     }
     const SaveSlotFile& r = g.SaveRecord;
-    DrawText(g, m, Num(i + 1) + "：", 15, SlotNumberColour(r.StoryFlags[flag::ClearCount]), 37, y);
-    DrawText(g, m, r.StoryFlags[flag::Mina] != 0 ? "ミナ" : r.Name, 15, 15, 62, y);
-    DrawText(g, m, "LV " + Num(r.Block[kLevel]), 15, 15, 152, y);
-
+    DrawText(g, m, Tr(g, "save.slot", "{i}：", {{"i", Num(i + 1)}}), 15, SlotNumberColour(r.StoryFlags[flag::ClearCount]), 37, y);
+    DrawText(g, m, r.StoryFlags[flag::Mina] != 0 ? Tr(g, "name.person", "ミナ") : r.Name, 15, 15, 62, y);
+    const std::string level = "LV " + Num(r.Block[kLevel]);
+    DrawText(g, m, level, 15, 15, 152, y);
     // A place name longer than its column ends at the box instead, clear
     // of the level, and is drawn smaller when even that is too short.
-    const std::string level = "LV " + Num(r.Block[kLevel]);
-    const std::string place = SlotPlaceLabel(r.Block[kMapNumber], r.Block[kViewX]);
+    const std::string place = Tr(g, "save.place", SlotPlaceLabel(r.Block[kMapNumber], r.Block[kViewX]));
     const int room = 318 - (152 + g.font.TextWidth(level, 15) + g.font.Advance(U' ', 15));
     const int size = FittingSize(g, place, 15, room, 12);
     DrawText(g, m, place, size, 15, std::min(212, 318 - g.font.TextWidth(place, size)), y + (15 - size) / 2);
@@ -386,34 +386,34 @@ int SaveLoadMenu(Game& g, int mode) {
   bool princessStart = false;
   // 4.
   const int slot = ChooseMenu(g, choice::SaveSlots);
-  const std::string label = "BDATA " + Num(slot + 1);
+  const std::string label = "DATA " + Num(slot + 1);
   if (slot < 0) {
     result = (mode == 1 && g.GameState == StateTitle) ? -2 : -1;
   } else if (mode == 0) {
     // 5. Save.
-    ShowMessage(g, g.MESW, label + "WにBセーブWします。よろしいですか？L");
+    ShowMessage(g, g.MESW, Tr(g, "save", "B{slot}WにBセーブWします。よろしいですか？L", {{"slot", label}}));
     if (ChooseMenu(g, choice::YesNo) == 0) {
       CopySaveRecord(g, SaveCopy::IntoRecord);
       if (SaveSlot(g, slot) == 1) {
         g.LastSlot = static_cast<int16_t>(slot);
-        ShowMessage(g, g.MESW, label + "Wにセーブしました。");
+        ShowMessage(g, g.MESW, Tr(g, "save", "B{slot}Wにセーブしました。", {{"slot", label}}));
       } else {
         // The slot keeps what it held, which is not this game: it does not
         // become the last slot used (the final victory marks that one).
-        ShowMessage(g, g.MESW, label + "Wのセーブに失敗しました。");
+        ShowMessage(g, g.MESW, Tr(g, "save", "B{slot}Wのセーブに失敗しました。", {{"slot", label}}));
       }
     }
   } else if (!present[slot]) {
     // 6.1 Nothing there.
-    ShowMessage(g, g.MESW, label + "Wには、何もありません。");
+    ShowMessage(g, g.MESW, Tr(g, "save", "B{slot}Wには、何もありません。", {{"slot", label}}));
   } else {
     // 6.2, 6.3 Load.
-    ShowMessage(g, g.MESW, label + "WをBロードWします。よろしいですか？L");
+    ShowMessage(g, g.MESW, Tr(g, "save", "B{slot}WをBロードWします。よろしいですか？L", {{"slot", label}}));
     if (ChooseMenu(g, choice::YesNo) != 0) {
       // いいえ or cancel: nothing is loaded.
     } else if (!ReadSlotFile(g, slot, g.SaveRecord)) {
       // The file went away meanwhile: the record holds another slot now.
-      ShowMessage(g, g.MESW, label + "Wには、何もありません。");
+      ShowMessage(g, g.MESW, Tr(g, "save", "B{slot}Wには、何もありません。", {{"slot", label}}));
     } else {
       g.LastSlot = static_cast<int16_t>(slot);
       CopySaveRecord(g, SaveCopy::FromRecord);
@@ -427,11 +427,11 @@ int SaveLoadMenu(Game& g, int mode) {
       result = 1;
       if (g.StoryFlags[flag::EndingReached] != 1) {
         // 6.4
-        ShowMessage(g, g.MESW, label + "Wをロードします。");
+        ShowMessage(g, g.MESW, Tr(g, "save", "B{slot}Wをロードします。", {{"slot", label}}));
         RestoreMap(g);
       } else {
         // 6.5 A game that has reached the ending.
-        ShowMessage(g, g.MESW, "このデータは、すでにエンディングに到達しています。&どうしますか？K");
+        ShowMessage(g, g.MESW, Tr(g, "save", "このデータは、すでにエンディングに到達しています。&どうしますか？K"));
         switch (ChooseMenu(g, choice::LoadHow)) {
           case 1: g.storyHooks.startOver(g); break;
           case 2:
@@ -439,7 +439,7 @@ int SaveLoadMenu(Game& g, int mode) {
             princessStart = true;
             break;
           default:
-            ShowMessage(g, g.MESW, "このままロードします。");
+            ShowMessage(g, g.MESW, Tr(g, "save", "このままロードします。"));
             RestoreMap(g);
             break;
         }

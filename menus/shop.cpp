@@ -13,6 +13,7 @@
 #include "loop/loop.h"
 #include "menus/inventory.h"
 #include "state/game.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -31,19 +32,19 @@ bool BuyOne(Game& g, int list) {
   if (id < 1 || id >= kItemRows) return true;
   const int price = Price(g, id);
   if (g.Gold < price) {
-    Say(g, "お金が足りませんが・・・・");
+    Say(g, Tr(g, "shop", "お金が足りませんが・・・・"));
     return true;
   }
   if (AddItem(g, id, 1) == 3) {
-    Say(g, "それ以上持てないようですが・・・");
+    Say(g, Tr(g, "shop", "それ以上持てないようですが・・・"));
     return true;
   }
-  Say(g, "B" + g.ItemNames[id] + "W" + "ですね。ありがとうございます。");
+  Say(g, Tr(g, "shop", "B{item}Wですね。ありがとうございます。", {{"item", g.ItemNames[id]}}));
   g.Gold = static_cast<int16_t>(g.Gold - price);
   DrawStatusPanel(g);
   const int kind = g.ItemData[id][kItemKind];
   if (kind != kItemKindWeapon && kind != kItemKindArmor) return true;
-  Say(g, "せっかく買ったのですから。装備してみてはいかがでしょう。K");
+  Say(g, Tr(g, "shop", "せっかく買ったのですから。装備してみてはいかがでしょう。K"));
   if (ChooseMenu(g, choice::EquipNow) == 0) {
     for (int s = 0; s < g.InventorySize && s < 52; ++s) {
       if (g.InventoryIds[s] == id) {
@@ -52,7 +53,7 @@ bool BuyOne(Game& g, int list) {
       }
     }
   } else {
-    Say(g, "そうですか。仕方ありませんね。");
+    Say(g, Tr(g, "shop", "そうですか。仕方ありませんね。"));
   }
   return true;
 }
@@ -64,10 +65,10 @@ bool SellOne(Game& g) {
   const int16_t id = g.InventoryIds[slot];
   const int half = Price(g, id) / 2;
   if (half < 1) {  // also any number outside the item table
-    Say(g, "申し訳ございません。これはお引取りできません。");
+    Say(g, Tr(g, "shop", "申し訳ございません。これはお引取りできません。"));
     return true;
   }
-  Say(g, "B" + g.ItemNames[id] + "W" + "ですね。お引取り致します。");
+  Say(g, Tr(g, "shop", "B{item}Wですね。お引取り致します。", {{"item", g.ItemNames[id]}}));
   g.Gold = static_cast<int16_t>(std::min(9999, g.Gold + half));
   RemoveItem(g, id);
   DrawStatusPanel(g);
@@ -77,7 +78,7 @@ bool SellOne(Game& g) {
 void Shop(Game& g, int town, int kind) {
   const int list = town + 5 * kind;
   g.LastMenuRow = 0;
-  Say(g, "いらっしゃいませ。K");
+  Say(g, Tr(g, "shop", "いらっしゃいませ。K"));
   int step = 0;
   for (;;) {
     switch (step) {
@@ -97,7 +98,7 @@ void Shop(Game& g, int town, int kind) {
         break;
       case 2:
         if (g.InventorySize <= 0) {
-          Say(g, "何も持ってないようですが・・・");
+          Say(g, Tr(g, "shop", "何も持ってないようですが・・・"));
         } else {
           while (SellOne(g)) {
           }
@@ -105,7 +106,7 @@ void Shop(Game& g, int town, int kind) {
         step = 0;
         break;
       default:
-        Say(g, "またの、おこしをお待ちしております。");
+        Say(g, Tr(g, "shop", "またの、おこしをお待ちしております。"));
         return;
     }
     WaitMs(g, 100);
@@ -115,24 +116,24 @@ void Shop(Game& g, int town, int kind) {
 void Inn(Game& g, int town) {
   const int price = 3 * (town - 1);
   const int list = std::clamp(choice::InnFirst + town - 1, int{choice::InnFirst}, int{choice::InnLast});
-  Say(g, "宿屋へようこそ。一晩B" + Num(price) + "ＧWです。K");
+  Say(g, Tr(g, "shop", "宿屋へようこそ。一晩B{price}ＧWです。K", {{"price", Num(price)}}));
   for (;;) {
     int row = ChooseMenu(g, list);
     if (row == 0) {
       if (g.Gold >= price) {
         g.Gold = static_cast<int16_t>(g.Gold - price);
         DrawStatusPanel(g);
-        Say(g, "ごゆっくりとお休み下さい。");
+        Say(g, Tr(g, "shop", "ごゆっくりとお休み下さい。"));
         InnSleep(g);
         break;
       }
-      Say(g, "お金が足りませんが・・・");
+      Say(g, Tr(g, "shop", "お金が足りませんが・・・"));
     } else {
       break;
     }
     WaitMs(g, 100);
   }
-  Say(g, "またのご利用をお待ちしています。");
+  Say(g, Tr(g, "shop", "またのご利用をお待ちしています。"));
 }
 
 }  // namespace
@@ -145,8 +146,8 @@ void ShopMenu(Game& g, int town, int kind) {
 void InnSleep(Game& g) {
   ScreenTransition(g, 0);
   CloseMidi(g);
-  std::string name = g.MinaFlag() != 0 ? "ミナ" : g.HeroName;
-  Say(g, "s" + name + "s&ＺＺＺＺＺｚｚｚｚｚｚ・・・・・・");
+  std::string name = g.MinaFlag() != 0 ? Tr(g, "name.person", "ミナ") : g.HeroName;
+  Say(g, Tr(g, "shop", "s{hero}s&ＺＺＺＺＺｚｚｚｚｚｚ・・・・・・", {{"hero", name}}));
   g.Hp = g.MaxHp;
   g.Tp = g.MaxTp;
   DrawStatusPanel(g);

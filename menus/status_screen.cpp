@@ -14,6 +14,7 @@
 #include "state/game.h"
 #include "state/keys.h"
 #include "state/story_flags.h"
+#include "state/text.h"
 
 namespace zv {
 
@@ -37,12 +38,12 @@ void DrawSheet(Game& g) {
   Surface& m = g.MASTER;
   FillBox(m, 0, 0, 320, 320, QbColor(1));
   DrawBox(m, 32, 32, 319, 319, QbColor(15));
-  const std::string name = g.MinaFlag() != 0 ? "ミナ" : g.HeroName;
+  const std::string name = g.MinaFlag() != 0 ? Tr(g, "name.person", "ミナ") : g.HeroName;
   const int chars = static_cast<int>(Utf8ToU32(name).size());
   DrawText(g, m, name, 15, 11, 184 - 15 * chars / 2, 40);
   struct Line { const char* label; std::string value; };
   const Line lines[] = {
-      {"・特技", SpecialtyName(g.Specialty)},
+      {"・特技", Tr(g, "name.specialty", SpecialtyName(g.Specialty))},
       {"・レベル ", Num(g.Level)},
       {"・ＨＰ ", Num(g.Hp)},
       {"・最大ＨＰ ", Num(g.MaxHp)},
@@ -59,14 +60,15 @@ void DrawSheet(Game& g) {
   // Labels longer than their column (Latin ones) start further left, at
   // the box, and the values a blank after the longest.
   int labelX = 92, valueX = 182, widest = 0;
-  for (const Line& l : lines) widest = std::max(widest, g.font.TextWidth(l.label, 15));
+  for (const Line& l : lines) widest = std::max(widest, g.font.TextWidth(Tr(g, "status.sheet", l.label), 15));
   if (labelX + widest > valueX) {
     labelX = 40;
     valueX = std::max(valueX, labelX + widest + g.font.Advance(U' ', 15));
   }
   int y = 60;
   for (const Line& l : lines) {
-    DrawText(g, m, l.label, 15, 11, labelX, y);
+    const std::string label = Tr(g, "status.sheet", l.label);
+    DrawText(g, m, label, 15, 11, labelX, y);
     // A value too long for the box is drawn smaller.
     const int size = FittingSize(g, l.value, 15, 319 - valueX, 12);
     DrawText(g, m, l.value, size, 15, valueX, y + (15 - size) / 2);
@@ -74,7 +76,7 @@ void DrawSheet(Game& g) {
   }
 }
 
-const char* ClearMark(int flag) { return flag != 0 ? "クリア済" : "－－－－"; }
+std::string ClearMark(const Game& g, int flag) { return flag != 0 ? Tr(g, "status.records", "クリア済") : Tr(g, "status.records", "－－－－"); }
 
 }  // namespace
 
@@ -87,9 +89,7 @@ void StatusScreen(Game& g) {
   const int16_t* f = g.StoryFlags;
   if (f[flag::ClearCount] > 0) {
     ShowMessage(g, g.MESW,
-                std::string("ゲームモード:B") + (f[flag::QuickMode] != 0 ? "サクサクモード" : "通常モード") +
-                    "W&剣術:B" + ClearMark(f[flag::ClearedWithSword]) + "W&魔法:B" +
-                    ClearMark(f[flag::ClearedWithMagic]) + "W&気功:B" + ClearMark(f[flag::ClearedWithKi]) + "&WL");
+                (f[flag::QuickMode] != 0 ? Tr(g, "status.records", "ゲームモード:BサクサクモードW&剣術:B{clearedwithsword}W&魔法:B{clearedwithmagic}W&気功:B{clearedwithki}&WL", {{"clearedwithsword", ClearMark(g, f[flag::ClearedWithSword])}, {"clearedwithmagic", ClearMark(g, f[flag::ClearedWithMagic])}, {"clearedwithki", ClearMark(g, f[flag::ClearedWithKi])}}) : Tr(g, "status.records", "ゲームモード:B通常モードW&剣術:B{clearedwithsword}W&魔法:B{clearedwithmagic}W&気功:B{clearedwithki}&WL", {{"clearedwithsword", ClearMark(g, f[flag::ClearedWithSword])}, {"clearedwithmagic", ClearMark(g, f[flag::ClearedWithMagic])}, {"clearedwithki", ClearMark(g, f[flag::ClearedWithKi])}})));
   }
   g.Waiting = {WaitKind::Other, "StatusScreen", -1, 0};
   while (g.KeyFlags[key::Confirm] == 0 && g.KeyFlags[key::Cancel] == 0) WaitMs(g, 10);

@@ -2,25 +2,25 @@
 
 namespace zv {
 
-static bool IsArrow(int i) { return i <= PAD_UP; }
+static bool IsDirection(int i) { return i >= PadUp && i <= PadRight; }
 
-void PadKeys::Update(const bool held[PAD_COUNT], uint32_t nowMs, std::vector<InputEvent>& out) {
-  for (int i = 0; i < PAD_COUNT; ++i) {
+void PadKeys::Update(const bool held[PadButtonCount], uint32_t nowMs, std::vector<InputEvent>& out) {
+  for (int i = 0; i < PadButtonCount; ++i) {
     if (held[i] && !held_[i]) {
-      out.push_back({EventType::KeyDown, kKeys[i]});
+      out.push_back({EventType::KeyDown, PadCode(i)});
       nextRepeat_[i] = nowMs + kRepeatDelayMs;
-    } else if (held[i] && IsArrow(i) && static_cast<int32_t>(nowMs - nextRepeat_[i]) >= 0) {
-      out.push_back({EventType::KeyDown, kKeys[i]});
+    } else if (held[i] && IsDirection(i) && static_cast<int32_t>(nowMs - nextRepeat_[i]) >= 0) {
+      out.push_back({EventType::KeyDown, PadCode(i)});
       nextRepeat_[i] = nowMs + kRepeatEveryMs;
     } else if (!held[i] && held_[i]) {
-      out.push_back({EventType::KeyUp, kKeys[i]});
+      out.push_back({EventType::KeyUp, PadCode(i)});
     }
     held_[i] = held[i];
   }
 }
 
 void PadKeys::ReleaseAll(std::vector<InputEvent>& out) {
-  bool none[PAD_COUNT] = {};
+  bool none[PadButtonCount] = {};
   Update(none, 0, out);
 }
 

@@ -11,7 +11,8 @@
 
 namespace zv {
 
-// Virtual-key codes the game reacts to.
+// The codes of the actions the game reacts to (the keys that did them
+// before keys could be chosen: see key_bindings.h).
 enum VKey : int {
   VK_TAB = 9, VK_ESCAPE = 27, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
   VK_X = 88, VK_Z = 90, VK_F2 = 113, VK_F12 = 123,
@@ -30,6 +31,8 @@ enum MenuCommand : int {
   CMD_EFFECTS_VOLUME0, CMD_EFFECTS_VOLUME100 = CMD_EFFECTS_VOLUME0 + 10,
   // Fast-forward while Tab is held or from one press to the next, and its speed.
   CMD_FF_HOLD, CMD_FF_TOGGLE, CMD_FF_SPEED2, CMD_FF_SPEED4, CMD_FF_SPEED8,
+  // The key-settings screen (run below the game, by the bindings' layer).
+  CMD_KEY_SETTINGS,
   // The language, by its place in the list of languages the game has.
   CMD_LANGUAGE0, CMD_LANGUAGE_LAST = CMD_LANGUAGE0 + 15,
 };
@@ -37,7 +40,7 @@ enum MenuCommand : int {
 enum class EventType { KeyDown, KeyUp, Close, Menu };
 struct InputEvent {
   EventType type;
-  int code = 0;  // virtual-key code or menu command
+  int code = 0;  // key or pad button (back ends), action (the game), or menu command
 };
 
 // What the menu bar shows, rebuilt by the game from its settings.
@@ -118,6 +121,13 @@ class Platform {
   // the fast-forward mark though the game's own switch is off.
   virtual bool PacedFast() { return false; }
   virtual Audio& GetAudio() = 0;
+  // Gives the keyboard and pads to the menu bar (the menu-bar action); a
+  // back end without one does nothing.
+  virtual void OpenMenuBar() {}
+  // How the player's bindings read a key or pad button (the action code, 0
+  // for none), so an open menu bar takes the player's directions, confirm
+  // and cancel as well as its own keys. Empty: the default bindings.
+  virtual void SetActionReader(std::function<int(int physical)> read) { (void)read; }
 };
 
 }  // namespace zv

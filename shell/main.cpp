@@ -14,10 +14,12 @@
 #include "base/surface.h"
 #include "data/language.h"
 #include "loop/stop_signals.h"
+#include "platform/bound_input.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/cli.h"
 #include "shell/data_files.h"
+#include "shell/key_settings.h"
 #include "shell/language_choice.h"
 #include "shell/recording.h"
 #include "shell/save_places.h"
@@ -132,6 +134,9 @@ int main(int argc, char** argv) {
     std::string error;
     if (!zv::ReadRecordingFile(cl.replay, recording, error)) return teller.Fail(1, error);
   }
+  if (!cl.replay.empty() && std::find(languages.begin(), languages.end(), recording.language) == languages.end())
+    return teller.Fail(1, cl.replay + ": the recording was played in '" + recording.language +
+                              "', which this installation of the game cannot show");
   const bool ownSaves = !cl.replay.empty() || cl.headless;
   std::unique_ptr<ScratchFolder> scratch;
   zv::SavePlaces places;
@@ -175,6 +180,9 @@ int main(int argc, char** argv) {
     if (!platform) return teller.Fail(1, error);
   }
   cl.start.scale = cl.scale;
+  // The back end reports keys and pad buttons; the player's bindings turn
+  // them into the game's actions before anything else sees them.
+  zv::BoundInput bound(*platform);
   // Recording, replaying or stopping at a time: the game's inputs and clock
   // pass through the tape. Without a window the headless clock is already
   // virtual; in a window the tape keeps its own, paced by real time.
@@ -182,13 +190,14 @@ int main(int argc, char** argv) {
                     : !cl.replay.empty() ? zv::InputTape::Mode::Replay
                                          : zv::InputTape::Mode::Pass;
   const bool taped = mode != zv::InputTape::Mode::Pass || cl.untilMs >= 0 || cl.headless;
-  zv::InputTape tape(*platform, mode, !cl.headless);
+  zv::InputTape tape(bound, mode, !cl.headless);
   if (mode == zv::InputTape::Mode::Record && !tape.OpenRecordingFile(cl.record, error))
     return teller.Fail(1, error);
   if (mode == zv::InputTape::Mode::Replay) tape.SetReplay(recording);
   if (cl.untilMs >= 0) tape.SetDeadline(static_cast<uint32_t>(cl.untilMs));
   tape.ApplyToStart(cl.start);
-  auto game = std::make_unique<zv::Game>(taped ? static_cast<zv::Platform&>(tape) : *platform, dataDir);
+  auto game = std::make_unique<zv::Game>(taped ? static_cast<zv::Platform&>(tape) : bound, dataDir);
+  zv::ConnectKeySettings(*game, bound, cl.start);
   game->tellOnStderr = true;
   game->saveDir = places.saveDir;
   game->configDir = places.configDir;

@@ -12,6 +12,7 @@
 
 #include "base/bytes.h"
 #include "base/read_file.h"
+#include "data/language.h"
 #include "loop/loop.h"
 #include "loop/stop_signals.h"
 #include "map/load_map.h"
@@ -47,6 +48,15 @@ bool KnownKey(int code) {
   }
 }
 
+constexpr size_t kMaxLanguageBytes = 15;
+
+bool LanguageNameOk(const std::string& name) {
+  if (name.empty() || name.size() > kMaxLanguageBytes) return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return false;
+  return true;
+}
+
 // Menu commands that change only how the game sounds and how fast the
 // viewer sees it, nothing in the game: they are not written down, and a
 // replay's viewer may use them.
@@ -54,7 +64,7 @@ bool ViewerCommand(const InputEvent& e) {
   return e.type == EventType::Menu &&
          ((e.code >= CMD_MUSIC_VOLUME0 && e.code <= CMD_MUSIC_VOLUME100) ||
           (e.code >= CMD_EFFECTS_VOLUME0 && e.code <= CMD_EFFECTS_VOLUME100) ||
-          (e.code >= CMD_FF_HOLD && e.code <= CMD_FF_SPEED8));
+          (e.code >= CMD_FF_HOLD && e.code <= CMD_FF_SPEED8) || e.code == CMD_KEY_SETTINGS);
 }
 
 // Reads the bytes front to back; the first shortfall or bad value stops it
@@ -118,6 +128,9 @@ std::vector<uint8_t> RecordingHeaderBytes(const Recording& r) {
   const std::string version = r.gameVersion.substr(0, 255);
   b.push_back(static_cast<uint8_t>(version.size()));
   b.insert(b.end(), version.begin(), version.end());
+  const std::string language = r.language.substr(0, kMaxLanguageBytes);
+  b.push_back(static_cast<uint8_t>(language.size()));
+  b.insert(b.end(), language.begin(), language.end());
   AppendLe32(b, r.seed);
   for (int16_t s : r.settings) AppendLe16(b, static_cast<uint16_t>(s));
   b.push_back(r.debugMenu ? 1 : 0);
@@ -189,6 +202,14 @@ bool ParseRecordingBytes(const uint8_t* data, size_t size, Recording& out, std::
     error = "was made by " + (r.gameVersion.empty() ? std::string("an unknown game") : r.gameVersion) +
             ", not by " + kGameVersion + ", and would not play back the same";
     return false;
+  }
+  if (format >= 2) {
+    const size_t at = in.at;
+    r.language = in.Text(in.U8());
+    if (in.error.empty() && !LanguageNameOk(r.language)) {
+      in.at = at;
+      in.Bad("a language name that is none");
+    }
   }
   r.seed = in.U32();
   for (int16_t& s : r.settings) s = static_cast<int16_t>(in.U16());
@@ -361,6 +382,7 @@ void InputTape::SettingsRead(Game& g) {
   game_ = &g;
   if (mode_ == Mode::Record) {
     std::copy(std::begin(g.Settings), std::end(g.Settings), rec_.settings);
+    rec_.language = g.language;
     for (int n = 0; n < 9; ++n) {
       std::vector<uint8_t> bytes;
       if (ReadRegularFile(g.SavePath(SlotFileName(n)), kMaxSlotFileBytes, bytes) == ReadStatus::Ok) {
@@ -375,6 +397,9 @@ void InputTape::SettingsRead(Game& g) {
   } else if (mode_ == Mode::Replay) {
     std::copy(std::begin(rec_.settings), std::end(rec_.settings), g.Settings);
     CheckMarksFromSettings(g);
+    // Played in the language it was made in: the texts' lengths pace the
+    // messages, so another language would not meet the same pumps.
+    if (std::string error; !SetLanguage(g, rec_.language, error)) TellOnce(g, error);
   }
 }
 

@@ -8,6 +8,8 @@
 //   8 bytes   "ZVREPLAY"
 //   u16       format version (kRecordingFormat)
 //   u8 + n    game version text
+//   u8 + n    the language the game was played in ("ja", ...; 1-15 letters
+//             a-z, A-Z or _), from format 2 on (format 1: Japanese)
 //   u32       random seed
 //   6 x i16   settings
 //   u8        option bits (1: developer menu shown)
@@ -16,7 +18,9 @@
 //   9 x       save slot file 1-9: u32 length (0xFFFFFFFF: no file) + bytes
 //   events:   u8 kind (1 key down, 2 key up, 3 menu command, 4 close box),
 //             pumps since the previous event (unsigned LEB128), u8 code
-//             (virtual key or menu command; none for the close box)
+//             (the game's action or menu command; none for the close box).
+//             Format 1 kept the keys pressed, which were the actions' own
+//             keys, so its codes mean the same actions.
 //   end:      u8 0, pumps since the previous event (LEB128), u32 the game's
 //             millisecond counter at the end; nothing may follow.
 #pragma once
@@ -35,7 +39,7 @@
 namespace zv {
 struct Game;
 
-inline constexpr uint16_t kRecordingFormat = 1;
+inline constexpr uint16_t kRecordingFormat = 2;
 inline constexpr const char* kGameVersion = "ZORVANE Ver1.1 (Linux)";
 // More than any real recording: hours of play are a few hundred kilobytes.
 inline constexpr size_t kMaxRecordingBytes = 64u << 20;
@@ -47,6 +51,7 @@ struct RecordedEvent {
 
 struct Recording {
   std::string gameVersion = kGameVersion;
+  std::string language = "ja";
   uint32_t seed = 0;
   int16_t settings[setting::Count] = {kSoundOn, kSoundOn, kSpeedNormal, kScreenWindow, 0, 0};
   bool debugMenu = false;

@@ -2,11 +2,14 @@
 // line by line so that one bad line costs only itself.
 #include "shell/settings_ini.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "base/read_file.h"
 #include "base/safe_file.h"
+#include "data/language.h"
 #include "shell/window_settings.h"
 #include "state/game.h"
 #include "state/settings.h"
@@ -35,8 +38,24 @@ const std::vector<Key>& Keys() {
       {"fast_forward_speed", &SettingsIni::fastForwardSpeed, 2, 8, 0, {}},  // step 0: powers of two
       {"scale", &SettingsIni::scale, 1, 8, 1, {}},
       {"fullscreen", &SettingsIni::fullscreen, 0, 1, 1, {}},
+      {"pad_swap_confirm_cancel", &SettingsIni::padSwapConfirmCancel, 0, 1, 1, {}},
   };
   return keys;
+}
+
+// The actions as the file names them, after "key_" and "pad_".
+constexpr const char* kActionNames[kActionCount] = {"up",          "down",       "left",           "right",
+                                                    "confirm",     "cancel",     "fast_forward",   "screenshot",
+                                                    "full_screen", "menu_bar"};
+
+// A key entry takes a key's name, a pad entry a button's name or None; the
+// way out is nobody's to take.
+bool ParseBinding(bool pad, const std::string& text, int& out) {
+  int code = 0;
+  if (!ParseInputName(text, code)) return false;
+  if (code == kNoInput ? !pad : (!Bindable(code) || IsPadCode(code) != pad)) return false;
+  out = code;
+  return true;
 }
 
 bool Allowed(const Key& k, int v) {
@@ -115,6 +134,27 @@ SettingsIni ParseSettingsIni(const std::vector<uint8_t>& bytes, const std::strin
     }
     const std::string key = Trim(std::string_view(line).substr(0, eq));
     const std::string value = Trim(std::string_view(line).substr(eq + 1));
+    if (key.rfind("key_", 0) == 0 || key.rfind("pad_", 0) == 0) {
+      const bool pad = key[0] == 'p';
+      int* column = pad ? s.pad : s.key;
+      bool known = false;
+      for (int i = 0; i < kActionCount && !known; ++i) {
+        if (key.compare(4, std::string::npos, kActionNames[i]) != 0) continue;
+        known = true;
+        if (!ParseBinding(pad, value, column[i]))
+          bad(number, key + " is " + Quoted(value) + ", not the name of a " +
+                          (pad ? "pad button (PadA, PadB, ..., or None)" : "key (Z, Return, F12, Left, ...)") +
+                          " that can be bound");
+      }
+      if (known) continue;
+    }
+    if (key == "language") {
+      // Whether the game has the language is told at start-up, where the
+      // data folder is known.
+      if (LanguageCodeValid(value)) s.language = value;
+      else bad(number, "language is " + Quoted(value) + ", not a language code such as ja or en");
+      continue;
+    }
     const Key* k = nullptr;
     for (const Key& each : Keys())
       if (key == each.name) k = &each;
@@ -139,6 +179,13 @@ std::vector<uint8_t> SettingsIniBytes(const SettingsIni& s) {
     if (!Allowed(k, v)) continue;  // nothing recorded
     text += std::string(k.name) + "=" + (k.words.empty() ? std::to_string(v) : k.words[static_cast<size_t>(v)]) + "\n";
   }
+  if (LanguageCodeValid(s.language)) text += "language=" + s.language + "\n";
+  for (int pad = 0; pad < 2; ++pad)
+    for (int i = 0; i < kActionCount; ++i) {
+      const int code = pad ? s.pad[i] : s.key[i];
+      if (code < 0 || InputName(code).empty()) continue;
+      text += std::string(pad ? "pad_" : "key_") + kActionNames[i] + "=" + InputName(code) + "\n";
+    }
   return std::vector<uint8_t>(text.begin(), text.end());
 }
 
@@ -172,6 +219,7 @@ SettingsIni FromGame(const Game& g) {
   s.effectsVolume = g.effectsVolume;
   s.fastForwardToggle = g.fastForwardToggle ? 1 : 0;
   s.fastForwardSpeed = g.fastForwardSpeed;
+  if (g.languageChosen) s.language = g.language;
   return s;
 }
 
@@ -204,10 +252,33 @@ void ApplySettingsIni(Game& g, const SettingsIni& s) {
   g.effectsVolume = s.effectsVolume >= 0 ? s.effectsVolume : defaults.effectsVolume;
   g.fastForwardToggle = s.fastForwardToggle >= 0 ? s.fastForwardToggle == 1 : defaults.fastForwardToggle;
   g.fastForwardSpeed = s.fastForwardSpeed > 0 ? s.fastForwardSpeed : defaults.fastForwardSpeed;
+  // The catalogue is read at start-up, once the command line had its say.
+  if (!s.language.empty()) {
+    g.language = s.language;
+    g.languageChosen = true;
+  }
 }
 
-void RememberSettings(Game& g) {
-  const SettingsIni now = FromGame(g);
+Bindings BindingsFromIni(const SettingsIni& s) {
+  Bindings b = DefaultBindings();
+  // Twice: an entry that wanted a button another action still held the
+  // first time round gets it once that action has taken its own.
+  for (int round = 0; round < 2; ++round)
+    for (int pad = 0; pad < 2; ++pad)
+      for (int i = 0; i < kActionCount; ++i) {
+        const int code = pad ? s.pad[i] : s.key[i];
+        if (code < 0) continue;
+        if (code == kNoInput) b.pad[i] = kNoInput;
+        else Bind(b, static_cast<Action>(i), pad == 1, code);
+      }
+  b.padSwapConfirmCancel = s.padSwapConfirmCancel == 1;
+  return b;
+}
+
+namespace {
+
+// Writes `now` unless the file already says it.
+void WriteSettings(Game& g, const SettingsIni& now) {
   const std::string path = g.ConfigPath(kSettingsIniFile);
   std::vector<uint8_t> bytes;
   if (ReadRegularFile(path, kMaxBytes, bytes) == ReadStatus::Ok && bytes == SettingsIniBytes(now)) {
@@ -222,6 +293,35 @@ void RememberSettings(Game& g) {
   const std::string line = "the settings were not saved: " + why;
   std::fprintf(stderr, "zorvane: %s\n", line.c_str());
   g.settingsNotSaved[path] = line;
+}
+
+// The bindings' entries of `from` put into `into`.
+void TakeBindings(SettingsIni& into, const SettingsIni& from) {
+  std::copy(std::begin(from.key), std::end(from.key), into.key);
+  std::copy(std::begin(from.pad), std::end(from.pad), into.pad);
+  into.padSwapConfirmCancel = from.padSwapConfirmCancel;
+}
+
+}  // namespace
+
+void RememberSettings(Game& g) {
+  // The bindings live below the game; the file's entries for them stay.
+  SettingsIni now = FromGame(g);
+  TakeBindings(now, ReadOwnFile(g.ConfigPath(kSettingsIniFile), false));
+  WriteSettings(g, now);
+}
+
+void RememberBindings(Game& g, const Bindings& b) {
+  SettingsIni now = FromGame(g), entries;
+  // Only what differs from the defaults: the rest follow them.
+  const Bindings defaults = DefaultBindings();
+  for (int i = 0; i < kActionCount; ++i) {
+    if (b.key[i] != defaults.key[i]) entries.key[i] = b.key[i];
+    if (b.pad[i] != defaults.pad[i]) entries.pad[i] = b.pad[i];
+  }
+  if (b.padSwapConfirmCancel) entries.padSwapConfirmCancel = 1;
+  TakeBindings(now, entries);
+  WriteSettings(g, now);
 }
 
 }  // namespace zv

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_bindings.h"
+
 namespace zv {
 struct Game;
 
@@ -20,6 +22,16 @@ struct SettingsIni {
   int effectsVolume = -1;     // effects_volume=0..100 in steps of 10
   int fastForwardToggle = -1; // fast_forward=hold|toggle (0|1)
   int fastForwardSpeed = -1;  // fast_forward_speed=2|4|8
+  // The player's keys and pad buttons by action (key_confirm=Z,
+  // pad_confirm=PadA, pad_screenshot=None, ...; key_up, key_down, key_left,
+  // key_right, key_confirm, key_cancel, key_fast_forward, key_screenshot,
+  // key_full_screen, key_menu_bar, and pad_ the same), -1 where it says nothing.
+  int key[kActionCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int pad[kActionCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int padSwapConfirmCancel = -1;  // pad_swap_confirm_cancel=0|1
+  // The language the player chose (language=ja, en, ...); "" where the
+  // file says nothing, and the environment decides.
+  std::string language;
   bool operator==(const SettingsIni&) const = default;
 };
 
@@ -43,8 +55,16 @@ bool WindowEntriesToMove(const Game& g);
 
 // The game's volumes and fast-forward as the file (or its defaults) says.
 void ApplySettingsIni(Game& g, const SettingsIni& s);
+// The bindings the file gives: the defaults with its entries put in one by
+// one as the key-settings screen would (so even a file that gives one key
+// to two actions leaves every action a key).
+Bindings BindingsFromIni(const SettingsIni& s);
 // Writes the game's current entries when they differ from what the file
-// holds; a failure is told on stderr and kept for the end of the game.
+// holds (the key bindings' entries stay as the file has them); a failure is
+// told on stderr and kept for the end of the game.
 void RememberSettings(Game& g);
+// The same with the key bindings `b` (the ones that differ from the
+// defaults) in place of the file's.
+void RememberBindings(Game& g, const Bindings& b);
 
 }  // namespace zv

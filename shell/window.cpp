@@ -268,14 +268,14 @@ FrameSource BuildFrameSource(Game& g) {
                       item("2倍速", CMD_FF_SPEED2, g.fastForwardSpeed == 2),
                       item("4倍速", CMD_FF_SPEED4, g.fastForwardSpeed == 4),
                       item("8倍速", CMD_FF_SPEED8, g.fastForwardSpeed == 8)}});
-  // Each language named in itself, so a player finds their own whatever the
-  // game is showing now; the menu's title says "Language" in Japanese too.
-  MenuView language{tr("言語/Language"), true, -1, {}};
+  // Settings: the keys, and the languages, each named in itself so a player
+  // finds their own whatever the game is showing now.
+  MenuView settings{tr("設定"), true, -1, {item("キー設定", CMD_KEY_SETTINGS, false)}};
   const std::vector<std::string> languages = AvailableLanguages(g.dataDir);
-  for (size_t i = 0; i < languages.size() && i <= CMD_LANGUAGE_LAST - CMD_LANGUAGE0; ++i)
-    language.items.push_back(
+  for (size_t i = 0; languages.size() > 1 && i < languages.size() && i <= CMD_LANGUAGE_LAST - CMD_LANGUAGE0; ++i)
+    settings.items.push_back(
         {LanguageName(g, languages[i]), CMD_LANGUAGE0 + static_cast<int>(i), languages[i] == g.language});
-  if (languages.size() > 1) f.menus.push_back(language);
+  f.menus.push_back(settings);
   f.menus.push_back({tr("終了"), true, CMD_QUIT, {}});
   if (FastForwardShown(g)) f.menus.push_back({kFastForwardMark, true, -1, {}});
   return f;

@@ -21,6 +21,7 @@
 #include "state/game.h"
 #include "state/keys.h"
 #include "state/story_flags.h"
+#include "state/text.h"
 #include "story/ending_roll.h"
 #include "story/scene_kit.h"
 #include "story/story_screens.h"
@@ -264,10 +265,10 @@ std::vector<RollText> RollPage(const Game& g, int page) {
   };
   const bool mina = g.MinaFlag() != 0;
   switch (page) {
-    case 0: add("ＣＡＳＴ", 149, 120, 80, 11); break;
+    case 0: add(Tr(g, "credits.title", "ＣＡＳＴ"), 149, 120, 80, 11); break;
     case 1:
-      add(mina ? "ミナ" : g.HeroName, 80, 300, 30, 15);
-      add(mina ? g.HeroName : "ミナ", 180, 300, 30, 15);
+      add(mina ? Tr(g, "name.person", "ミナ") : g.HeroName, 80, 300, 30, 15);
+      add(mina ? g.HeroName : Tr(g, "name.person", "ミナ"), 180, 300, 30, 15);
       break;
     case 2:
       add(g.EnemyNames[21], 80, 300, 30, 15);
@@ -290,32 +291,32 @@ std::vector<RollText> RollPage(const Game& g, int page) {
       break;
     case 6: {
       static const char* kPeople[6] = {"ウォルゼン王", "村長", "ノラ", "ミミ", "城の兵士", "町・村の人々"};
-      for (int i = 0; i < 6; ++i) add(kPeople[i], 20 + 50 * i, 300, 25, 15);
+      for (int i = 0; i < 6; ++i) add(Tr(g, "credits", kPeople[i]), 20 + 50 * i, 300, 25, 15);
       break;
     }
     case 7: {
       static const char* kPeople[3] = {"ウェイラ", "シャム", "アーク"};
-      for (int i = 0; i < 3; ++i) add(kPeople[i], 30 + 70 * i, 300, 30, 15);
+      for (int i = 0; i < 3; ++i) add(Tr(g, "credits", kPeople[i]), 30 + 70 * i, 300, 30, 15);
       break;
     }
-    case 8: add("ＳＴＡＦＦ", 149, 100, 80, 11); break;
+    case 8: add(Tr(g, "credits.title", "ＳＴＡＦＦ"), 149, 100, 80, 11); break;
     case 9:
-      add("ストーリー", 90, 300, 30, 11);
-      add("柚木ハルト", 150, 300, 30, 15);
+      add(Tr(g, "credits", "ストーリー"), 90, 300, 30, 11);
+      add(Tr(g, "credits", "柚木ハルト"), 150, 300, 30, 15);
       break;
     case 10:
-      add("プログラム", 30, 300, 30, 11);
-      add("鳴海ソウタ", 90, 300, 30, 15);
-      add("グラフィック", 170, 300, 30, 11);
-      add("桐生アオイ", 220, 300, 30, 15);
+      add(Tr(g, "credits", "プログラム"), 30, 300, 30, 11);
+      add(Tr(g, "credits", "鳴海ソウタ"), 90, 300, 30, 15);
+      add(Tr(g, "credits", "グラフィック"), 170, 300, 30, 11);
+      add(Tr(g, "credits", "桐生アオイ"), 220, 300, 30, 15);
       break;
     case 11:
-      add("キャラクター", 30, 300, 30, 11);
-      add("桐生アオイ", 90, 300, 30, 15);
-      add("効果音", 170, 300, 30, 11);
-      add("日向リク", 220, 300, 20, 15);
-      add("鳴海ソウタ", 250, 300, 20, 15);
-      add("ＴＯＲＶＥＬ音響部", 280, 300, 20, 15);
+      add(Tr(g, "credits", "キャラクター"), 30, 300, 30, 11);
+      add(Tr(g, "credits", "桐生アオイ"), 90, 300, 30, 15);
+      add(Tr(g, "credits", "効果音"), 170, 300, 30, 11);
+      add(Tr(g, "credits", "日向リク"), 220, 300, 20, 15);
+      add(Tr(g, "credits", "鳴海ソウタ"), 250, 300, 20, 15);
+      add(Tr(g, "credits", "ＴＯＲＶＥＬ音響部"), 280, 300, 20, 15);
       break;
     case 12:
     case 13: {
@@ -323,16 +324,16 @@ std::vector<RollText> RollPage(const Game& g, int page) {
           {"作曲・編曲", "　朝霧ミサキ", "　灰原ジン", "打ち込み", "　灰原ジン", "　日向リク"},
           {"音色調整", "　日向リク", "演奏データ", "　朝霧ミサキ", "監修", "　森下ケイ"},
       };
-      add("音楽", 10, 300, 30, 11);
-      for (int i = 0; i < 6; ++i) add(kMusic[page - 12][i], 60 + 30 * i, 300, 20, 15);
+      add(Tr(g, "credits", "音楽"), 10, 300, 30, 11);
+      for (int i = 0; i < 6; ++i) add(Tr(g, "credits", kMusic[page - 12][i]), 60 + 30 * i, 300, 20, 15);
       break;
     }
     case 14:
-      add("アドバイザー", 90, 300, 30, 11);
-      add("森下ケイ", 150, 300, 30, 15);
+      add(Tr(g, "credits", "アドバイザー"), 90, 300, 30, 11);
+      add(Tr(g, "credits", "森下ケイ"), 150, 300, 30, 15);
       break;
-    case 15: add("制作・著作　ＴＯＲＶＥＬ", 180, 2, 30, 11); break;
-    case 16: add("ＴＨＥ　ＥＮＤ", 170, 20, 80, 14); break;
+    case 15: add(Tr(g, "credits", "制作・著作　ＴＯＲＶＥＬ"), 180, 2, 30, 11); break;
+    case 16: add(Tr(g, "credits.title", "ＴＨＥ　ＥＮＤ"), 170, 20, 80, 14); break;
     default: break;
   }
   return out;
@@ -378,7 +379,7 @@ void EndingScene(Game& g) {
 
   // 4. THE END, until a key.
   g.MSCREEN.Fill(0);
-  DrawText(g, g.MSCREEN, "ＴＨＥ　ＥＮＤ", 50, 14, 105, 170);
+  DrawText(g, g.MSCREEN, Tr(g, "credits.title", "ＴＨＥ　ＥＮＤ"), 50, 14, 105, 170);
   g.KeyFlags[key::Cancel] = g.KeyFlags[key::Confirm] = 0;
   g.Waiting = {WaitKind::Scene, "the end", -1, 0, true};
   while (g.KeyFlags[key::Confirm] == 0 && g.KeyFlags[key::Cancel] == 0) WaitMs(g, 10);

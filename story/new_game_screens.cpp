@@ -207,13 +207,13 @@ void SpecialtyChoice(Game& g) {
   EnlargeDisplay(g);
   g.DISPLAY.Fill(0);
   Surface& d = g.DISPLAY;
-  DrawText(g, d, "特技を選んで下さい", 15, 15, 160, 80);
-  DrawText(g, d, "剣術", 15, 11, 30, 170);
-  DrawText(g, d, "魔法", 15, 11, 30, 185);
-  DrawText(g, d, "気功", 15, 11, 30, 200);
-  DrawText(g, d, "剣の未知なる力を引きだす事ができる。", 15, 15, 70, 170);
-  DrawText(g, d, "攻撃と回復が使えるようになる。", 15, 15, 70, 185);
-  DrawText(g, d, "攻撃と補助系が使えるようになる。", 15, 15, 70, 200);
+  DrawText(g, d, Tr(g, "name-entry", "特技を選んで下さい"), 15, 15, 160, 80);
+  DrawText(g, d, Tr(g, "name-entry", "剣術"), 15, 11, 30, 170);
+  DrawText(g, d, Tr(g, "name-entry", "魔法"), 15, 11, 30, 185);
+  DrawText(g, d, Tr(g, "name-entry", "気功"), 15, 11, 30, 200);
+  DrawText(g, d, Tr(g, "name-entry", "剣の未知なる力を引きだす事ができる。"), 15, 15, 70, 170);
+  DrawText(g, d, Tr(g, "name-entry", "攻撃と回復が使えるようになる。"), 15, 15, 70, 185);
+  DrawText(g, d, Tr(g, "name-entry", "攻撃と補助系が使えるようになる。"), 15, 15, 70, 200);
   ScreenTransition(g, 3);
   int row = 0;
   for (;;) {
@@ -241,7 +241,7 @@ void SpecialtyChoice(Game& g) {
 
 // "最初から": a new hero in the castle, keeping the marks of cleared games.
 void StartOver(Game& g) {
-  ShowMessage(g, g.MESW, "最初から始めます。");
+  ShowMessage(g, g.MESW, Tr(g, "name-entry", "最初から始めます。"));
   ShowFrameWindows(g, false);
   g.OnMagicCircle = 0;
   NameEntry(g);
@@ -270,7 +270,7 @@ void StartOver(Game& g) {
 
 // "ミナで始める": the princess's game, which opens in her cell.
 void StartAsPrincess(Game& g) {
-  ShowMessage(g, g.MESW, "ミナで始めます。");
+  ShowMessage(g, g.MESW, Tr(g, "name-entry", "ミナで始めます。"));
   ShowFrameWindows(g, false);
   g.OnMagicCircle = 0;
   NewGame(g, 2);

@@ -12,6 +12,7 @@
 #include "loop/loop.h"
 #include "state/direction.h"
 #include "state/game.h"
+#include "state/text.h"
 #include "story/story_screens.h"
 
 namespace zv::scene {
@@ -22,13 +23,11 @@ int16_t S(int v) { return static_cast<int16_t>(v); }
 
 void Say(Game& g, const std::string& text) { ShowMessage(g, g.MESW, text); }
 
-void HeroSays(Game& g, const std::string& text) { Say(g, "s" + g.HeroName + text); }
-
 std::string SpecialtyName(const Game& g) {
   switch (g.Specialty) {
-    case 2: return "魔法";
-    case 3: return "気功";
-    default: return "剣術";
+    case 2: return Tr(g, "name.specialty", "魔法");
+    case 3: return Tr(g, "name.specialty", "気功");
+    default: return Tr(g, "name.specialty", "剣術");
   }
 }
 

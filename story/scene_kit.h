@@ -16,8 +16,6 @@ constexpr int kHiddenY = 300;
 
 // A narrated or spoken line in the message window.
 void Say(Game& g, const std::string& text);
-// A line of the hero: `text` starts with "s&", his name goes in front.
-void HeroSays(Game& g, const std::string& text);
 // The specialty as the hero names it.
 std::string SpecialtyName(const Game& g);
 // The first character of the hero's name (his name may be one character).

@@ -15,6 +15,7 @@
 #include "state/direction.h"
 #include "state/game.h"
 #include "state/story_flags.h"
+#include "state/text.h"
 #include "story/scene_kit.h"
 #include "story/story_screens.h"
 
@@ -85,7 +86,7 @@ void TheHeroArrivesAtTheCastle(Game& g) {
   HideActor(g);
   WaitMs(g, 20);
   LoadMap(g, 1);
-  Say(g, "B" + name + "Wは、許嫁である王女BミナWがいるBウォルゼン城Wへ遊びにやって来た。");
+  Say(g, Tr(g, "scene", "B{hero}Wは、許嫁である王女BミナWがいるBウォルゼン城Wへ遊びにやって来た。", {{"hero", name}}));
   Reveal(g);
 }
 
@@ -96,12 +97,12 @@ void GreetingsInTheThroneRoom(Game& g) {
   Walk(g, Direction::Up, [&] { return g.HeroPxY <= 160; });
   g.HeroFacing = FacingRow(Direction::Up);
   ComposeFieldView(g);
-  HeroSays(g, "s&よう！");
-  Say(g, "s王s&おお、" + name + "王子、よく来てくれたのう。ゆっくりしていくがよい。");
-  Say(g, "sミナs&あら、来てたの。");
-  HeroSays(g, "s&ミナ、ちょっと見せたいものがあるんだ。裏庭まで来てくれよ。");
+  Say(g, Tr(g, "scene", "s{hero}s&よう！", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "s王s&おお、{hero}王子、よく来てくれたのう。ゆっくりしていくがよい。", {{"hero", name}}));
+  Say(g, Tr(g, "scene", "sミナs&あら、来てたの。"));
+  Say(g, Tr(g, "scene", "s{hero}s&ミナ、ちょっと見せたいものがあるんだ。裏庭まで来てくれよ。", {{"hero", g.HeroName}}));
   TurnObject(g, 21, 2, 3);
-  Say(g, "sミナs&見せたいもの？何よ、それ。");
+  Say(g, Tr(g, "scene", "sミナs&見せたいもの？何よ、それ。"));
   WaitMs(g, 20);
 }
 
@@ -112,7 +113,7 @@ void TheRockInTheRearGarden(Game& g) {
   SetHero(g, 128, 160, Direction::Up);
   SetActor(g, 112, 106, 0);
   Reveal(g);
-  HeroSays(g, "s&見てな！");
+  Say(g, Tr(g, "scene", "s{hero}s&見てな！", {{"hero", g.HeroName}}));
   g.HeroFacing = FacingRow(Direction::Up);
   g.HeroFrame = 1;
   ComposeFieldView(g);
@@ -136,18 +137,18 @@ void TheHeroPushesTheRock(Game& g) {
 
 // 17-19: she is not impressed, and sends him after the beast of the cave.
 void SheSendsHimToTheCave(Game& g) {
-  HeroSays(g, "s&ふうっ・・・。どうだ！すごいだろ！");
-  HeroSays(g, "s&毎日、修行してるからな。これくらい軽いもんさ。");
-  Say(g, "sミナs&く～だらない。");
+  Say(g, Tr(g, "scene", "s{hero}s&ふうっ・・・。どうだ！すごいだろ！", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "s{hero}s&毎日、修行してるからな。これくらい軽いもんさ。", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "sミナs&く～だらない。"));
   PlayBgm(g, bgm::CaveAndRuins);
-  HeroSays(g, "s&く、くだらないって・・・。");
+  Say(g, Tr(g, "scene", "s{hero}s&く、くだらないって・・・。", {{"hero", g.HeroName}}));
   Walk(g, Direction::Down, [&] { return g.HeroPxY >= 188; });
   g.HeroFacing = FacingRow(Direction::Left);
   ComposeFieldView(g);
-  Say(g, "sミナs&そんなに力が余ってるなら、洞窟の魔物でも退治してきたら？");
-  Say(g, "sミナs&青い毛の魔物が洞窟に住みついて、東への道をふさいでるんですって。みんな困ってるのよ。");
-  Say(g, "sミナs&洞窟は、Bベスタの町WからB東Wにあるわ。");
-  HeroSays(g, "s&よーし、まかせとけ！そんな魔物、おれがやっつけてやる！");
+  Say(g, Tr(g, "scene", "sミナs&そんなに力が余ってるなら、洞窟の魔物でも退治してきたら？"));
+  Say(g, Tr(g, "scene", "sミナs&青い毛の魔物が洞窟に住みついて、東への道をふさいでるんですって。みんな困ってるのよ。"));
+  Say(g, Tr(g, "scene", "sミナs&洞窟は、Bベスタの町WからB東Wにあるわ。"));
+  Say(g, Tr(g, "scene", "s{hero}s&よーし、まかせとけ！そんな魔物、おれがやっつけてやる！", {{"hero", g.HeroName}}));
 }
 
 // 20-21: the next morning in the throne room the king lets him go.
@@ -155,7 +156,7 @@ void TheMorningOfTheDeparture(Game& g) {
   const std::string& name = g.HeroName;
   ScreenTransition(g, 0);
   StopMidi(g);
-  Say(g, "そして、次の日・・・・・");
+  Say(g, Tr(g, "scene", "そして、次の日・・・・・"));
   PlayBgm(g, bgm::TownAndCastle);
   g.BgOffsetX = 0;
   g.BgOffsetY = 100;
@@ -168,13 +169,12 @@ void TheMorningOfTheDeparture(Game& g) {
   g.ObjectTable[21].facing = g.ObjectTable[21].frame = 0;
   Rebuild(g);
   Reveal(g);
-  Say(g, "s王s&" + name + "王子、本当に洞窟へ行くつもりか？あの魔物は、兵士たちでも歯が立たなかったのじゃぞ。");
-  Say(g, "s" + name + "s&大丈夫！小さい頃から、B" + SpecialtyName(g) +
-             "Wの修行をしてたから。それに、その魔物がいるせいで困っている人がいるんだろ？");
-  Say(g, "s王s&うむ・・・。そこまで言うのなら、止めはせん。");
-  Say(g, "s王s&城の1階に宝物庫がある。中の宝は、好きに持って行くがよい。きっと役に立つじゃろう。");
-  Say(g, "s王s&気をつけて行くのじゃぞ。");
-  Say(g, "sミナs&ま、せいぜい頑張ってね。");
+  Say(g, Tr(g, "scene", "s王s&{hero}王子、本当に洞窟へ行くつもりか？あの魔物は、兵士たちでも歯が立たなかったのじゃぞ。", {{"hero", name}}));
+  Say(g, Tr(g, "scene", "s{hero}s&大丈夫！小さい頃から、B{specialty}Wの修行をしてたから。それに、その魔物がいるせいで困っている人がいるんだろ？", {{"hero", name}, {"specialty", SpecialtyName(g)}}));
+  Say(g, Tr(g, "scene", "s王s&うむ・・・。そこまで言うのなら、止めはせん。"));
+  Say(g, Tr(g, "scene", "s王s&城の1階に宝物庫がある。中の宝は、好きに持って行くがよい。きっと役に立つじゃろう。"));
+  Say(g, Tr(g, "scene", "s王s&気をつけて行くのじゃぞ。"));
+  Say(g, Tr(g, "scene", "sミナs&ま、せいぜい頑張ってね。"));
 }
 
 // The princess the opening placed beside the throne and in the rear garden
@@ -237,33 +237,32 @@ void SheWakesBoundInHisCell(Game& g) {
 // 5: the argument: she defies him, he strikes her and she faints.
 void TheVillainThreatensHer(Game& g) {
   const std::string& name = g.HeroName;
-  Say(g, "sバンブレーガs&フッフッフ・・・。お目覚めかな、姫君。");
-  Say(g, "sミナs&ちょっと、あんた誰よ！ここはどこなの！？");
+  Say(g, Tr(g, "scene", "sバンブレーガs&フッフッフ・・・。お目覚めかな、姫君。"));
+  Say(g, Tr(g, "scene", "sミナs&ちょっと、あんた誰よ！ここはどこなの！？"));
   g.SceneActorCol = 1;
   ComposeFieldView(g);
-  Say(g, "sバンブレーガs&ここはBネバレイスW、我が城の牢だ。私はこの城の主、バンブレーガ。");
-  Say(g, "sミナs&お父様の城を襲ったのは、あんたね！");
-  Say(g, "sバンブレーガs&いかにも。ウォルゼン城の兵など、私の敵ではなかったわ。");
+  Say(g, Tr(g, "scene", "sバンブレーガs&ここはBネバレイスW、我が城の牢だ。私はこの城の主、バンブレーガ。"));
+  Say(g, Tr(g, "scene", "sミナs&お父様の城を襲ったのは、あんたね！"));
+  Say(g, Tr(g, "scene", "sバンブレーガs&いかにも。ウォルゼン城の兵など、私の敵ではなかったわ。"));
   g.SceneActorCol = 4;
   ComposeFieldView(g);
-  Say(g, "sバンブレーガs&そして姫、おまえには私の花嫁になってもらう。");
-  Say(g, "sミナs&じょ、冗談じゃないわよ！誰があんたなんかと！");
-  Say(g, "sミナs&" + FirstChar(name) + "・・・" + name +
-             "が、黙ってないわよ。私を助けて、あんたを倒すんだから。");
+  Say(g, Tr(g, "scene", "sバンブレーガs&そして姫、おまえには私の花嫁になってもらう。"));
+  Say(g, Tr(g, "scene", "sミナs&じょ、冗談じゃないわよ！誰があんたなんかと！"));
+  Say(g, Tr(g, "scene", "sミナs&{initial}・・・{hero}が、黙ってないわよ。私を助けて、あんたを倒すんだから。", {{"initial", FirstChar(name)}, {"hero", name}}));
   g.SceneActorCol = 1;
   ComposeFieldView(g);
-  Say(g, "sバンブレーガs&あの小僧か。来たところで、返り討ちにしてくれるわ。");
-  Say(g, "sミナs&あんたなんか、あいつにかかれば一発なんだから！この、人さらい！");
+  Say(g, Tr(g, "scene", "sバンブレーガs&あの小僧か。来たところで、返り討ちにしてくれるわ。"));
+  Say(g, Tr(g, "scene", "sミナs&あんたなんか、あいつにかかれば一発なんだから！この、人さらい！"));
   g.SceneActorCol = 4;
   ComposeFieldView(g);
-  Say(g, "sバンブレーガs&うるさい！！");
+  Say(g, Tr(g, "scene", "sバンブレーガs&うるさい！！"));
   Flash(g);
   g.HeroFacing = FacingRow(Direction::Down);  // she faints
   ComposeFieldView(g);
   WaitMs(g, 300);
   g.SceneActorCol = 1;
   ComposeFieldView(g);
-  Say(g, "sバンブレーガs&・・・フン。しばらく、そこで頭を冷やしているがいい。");
+  Say(g, Tr(g, "scene", "sバンブレーガs&・・・フン。しばらく、そこで頭を冷やしているがいい。"));
 }
 
 // 6: he leaves.
@@ -279,19 +278,19 @@ void SheFreesHerself(Game& g) {
   WaitMs(g, 500);
   g.HeroFacing = FacingRow(Direction::Left);
   ComposeFieldView(g);
-  Say(g, "sミナs&う・・・ん・・・。");
-  Say(g, "sミナs&" + name + "・・・。");
-  Say(g, "sミナs&ううん、あいつが来るのを待ってなんかいられないわ。自分で何とかしなくちゃ！");
+  Say(g, Tr(g, "scene", "sミナs&う・・・ん・・・。"));
+  Say(g, Tr(g, "scene", "sミナs&{hero}・・・。", {{"hero", name}}));
+  Say(g, Tr(g, "scene", "sミナs&ううん、あいつが来るのを待ってなんかいられないわ。自分で何とかしなくちゃ！"));
   g.HeroFacing = FacingRow(Direction::Up);  // tugging at the ropes
   ComposeFieldView(g);
-  Say(g, "sミナs&ん～～～っ！こ、このっ・・・！");
+  Say(g, Tr(g, "scene", "sミナs&ん～～～っ！こ、このっ・・・！"));
   Rumble(g, se::Grind, 8, 60);
   PlaySe(g, se::Open);
   WaitMs(g, 300);
   g.HeroFrame = 0;
   g.HeroFacing = FacingRow(Direction::Down);
   Walk(g, Direction::Down, [&] { return g.HeroPxY > 96; });
-  Say(g, "sミナs&あ！と・・・取れた、取れたわー！今のうちに！");
+  Say(g, Tr(g, "scene", "sミナs&あ！と・・・取れた、取れたわー！今のうちに！"));
 }
 
 }  // namespace
@@ -326,7 +325,7 @@ void TheBeastIsBeaten(Game& g) {
   g.HeroFrame = 3;  // arm raised
   Reveal(g);
   PlayBgm(g, bgm::Victory);
-  HeroSays(g, "s&や・・やったぞ！ミナもこれで認める。早いとこ戻るか。");
+  Say(g, Tr(g, "scene", "s{hero}s&や・・やったぞ！ミナもこれで認める。早いとこ戻るか。", {{"hero", g.HeroName}}));
   g.HeroFrame = 0;
   Walk(g, Direction::Down, [&] { return g.HeroPxY >= 257; });
 }
@@ -352,7 +351,7 @@ void SomeoneComesUpThePassage(Game& g) {
   }
   g.MotionPhase() = 0;
   StopMidi(g);
-  HeroSays(g, "s&何だ？");
+  Say(g, Tr(g, "scene", "s{hero}s&何だ？", {{"hero", g.HeroName}}));
 }
 
 // The hero steps aside, the stranger goes by towards the lair, and the hero
@@ -363,7 +362,7 @@ void TheStrangerGoesBy(Game& g) {
   ComposeFieldView(g);
   MoveActor(g, 0, -3, [&] { return g.SceneActorY < -40; });
   WaitMs(g, 300);
-  HeroSays(g, "s&・・・・・・。");
+  Say(g, Tr(g, "scene", "s{hero}s&・・・・・・。", {{"hero", g.HeroName}}));
   WalkCells(g, Direction::Left, 1);
   Walk(g, Direction::Down, [&] { return g.HeroPxY >= 257; });
   SetView(g, g.ViewX, 2, true);
@@ -378,12 +377,12 @@ void TheStrangerMournsTheBeast(Game& g) {
   g.SceneActorY = 160;
   ComposeFieldView(g);
   PlayBgm(g, bgm::Villain);
-  Say(g, "s？？？？s&・・・・・・。");
-  Say(g, "s？？？？s&ライオネッド・・・。まさか、おまえがやられるとはな・・・。");
-  Say(g, "s？？？？s&人間どもめ・・・。よくも、私のライオネッドを・・・。");
+  Say(g, Tr(g, "scene", "s？？？？s&・・・・・・。"));
+  Say(g, Tr(g, "scene", "s？？？？s&ライオネッド・・・。まさか、おまえがやられるとはな・・・。"));
+  Say(g, Tr(g, "scene", "s？？？？s&人間どもめ・・・。よくも、私のライオネッドを・・・。"));
   g.SceneActorCol = 5;
   ComposeFieldView(g);
-  Say(g, "s？？？？s&この恨み、必ず晴らしてくれる・・・！");
+  Say(g, Tr(g, "scene", "s？？？？s&この恨み、必ず晴らしてくれる・・・！"));
   g.SceneActorCol = 0;
   MoveActor(g, 0, 3, [&] { return g.SceneActorY >= 192; });
   ScreenTransition(g, 0);
@@ -396,14 +395,14 @@ void TheStrangerMournsTheBeast(Game& g) {
 // the hero goes home.
 void TheLastNightAtTheCastle(Game& g) {
   const std::string& name = g.HeroName;
-  Say(g, "魔物を倒したB" + name + "Wは、Bウォルゼン城Wで盛大な祝福を受けた。");
-  Say(g, "その知らせは、たちまち各地へと広まり・・・遠くBネバレイスWの地にいる、ある者の耳にも届いていた・・・。");
+  Say(g, Tr(g, "scene", "魔物を倒したB{hero}Wは、Bウォルゼン城Wで盛大な祝福を受けた。", {{"hero", name}}));
+  Say(g, Tr(g, "scene", "その知らせは、たちまち各地へと広まり・・・遠くBネバレイスWの地にいる、ある者の耳にも届いていた・・・。"));
   LoadMap(g, 1);
-  Say(g, "そして、" + name + "が国へ帰る前の晩・・・・・");
+  Say(g, Tr(g, "scene", "そして、{hero}が国へ帰る前の晩・・・・・", {{"hero", name}}));
   Reveal(g);
-  Say(g, "sミナs&・・・・・・。");
-  Say(g, "sミナs&明日には、" + name + "も帰っちゃうのか・・・。");
-  Say(g, "sミナs&・・・べ、別に、寂しくなんかないけど。");
+  Say(g, Tr(g, "scene", "sミナs&・・・・・・。"));
+  Say(g, Tr(g, "scene", "sミナs&明日には、{hero}も帰っちゃうのか・・・。", {{"hero", name}}));
+  Say(g, Tr(g, "scene", "sミナs&・・・べ、別に、寂しくなんかないけど。"));
   SetHero(g, 128, 224, Direction::Up);
   ComposeFieldView(g);
   WaitMs(g, 20);
@@ -412,16 +411,16 @@ void TheLastNightAtTheCastle(Game& g) {
 // 11-12: the hero teases her until a scream comes from below.
 void TheHeroTeasesThePrincess(Game& g) {
   Walk(g, Direction::Up, [&] { return g.HeroPxY <= 128; });
-  HeroSays(g, "s&何やってんだ、こんな所で。");
+  Say(g, Tr(g, "scene", "s{hero}s&何やってんだ、こんな所で。", {{"hero", g.HeroName}}));
   TurnObject(g, 21, 0, 0);
-  Say(g, "sミナs&きゃっ！な、何よ、いきなり！");
-  HeroSays(g, "s&ははーん、さてはおれが帰るのが寂しいんだな？");
-  Say(g, "sミナs&ば、ばっかじゃないの！？だ、誰があんたなんか・・・。");
+  Say(g, Tr(g, "scene", "sミナs&きゃっ！な、何よ、いきなり！"));
+  Say(g, Tr(g, "scene", "s{hero}s&ははーん、さてはおれが帰るのが寂しいんだな？", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "sミナs&ば、ばっかじゃないの！？だ、誰があんたなんか・・・。"));
   StopMidi(g);
   Rumble(g, se::HeroHurt, 12, 50);
-  Say(g, "s兵士s&うわあああっ！！");
-  HeroSays(g, "s&何だ！？下が騒がしいな・・・。");
-  HeroSays(g, "s&見てくる。L");
+  Say(g, Tr(g, "scene", "s兵士s&うわあああっ！！"));
+  Say(g, Tr(g, "scene", "s{hero}s&何だ！？下が騒がしいな・・・。", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "s{hero}s&見てくる。L", {{"hero", g.HeroName}}));
 }
 
 // 13-19: the villain takes shape beside the hero and names himself.
@@ -440,14 +439,14 @@ void TheVillainAppears(Game& g) {
   SetActor(g, 160, 192, 2);
   g.HeroFacing = FacingRow(Direction::Right);
   ComposeFieldView(g);
-  Say(g, "sバンブレーガs&フッフッフ・・・。");
-  HeroSays(g, "s&だ、誰だ！？");
-  Say(g, "sバンブレーガs&私は、バンブレーガ。おまえが倒したライオネッドの主だ。");
-  HeroSays(g, "s&ライオネッドの・・・主！？");
-  Say(g, "sバンブレーガs&洞窟では世話になったな。礼をさせてもらおう。");
+  Say(g, Tr(g, "scene", "sバンブレーガs&フッフッフ・・・。"));
+  Say(g, Tr(g, "scene", "s{hero}s&だ、誰だ！？", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "sバンブレーガs&私は、バンブレーガ。おまえが倒したライオネッドの主だ。"));
+  Say(g, Tr(g, "scene", "s{hero}s&ライオネッドの・・・主！？", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "sバンブレーガs&洞窟では世話になったな。礼をさせてもらおう。"));
   g.SceneActorCol = 4;
   ComposeFieldView(g);
-  Say(g, "sバンブレーガs&これでもくらえ！！");
+  Say(g, Tr(g, "scene", "sバンブレーガs&これでもくらえ！！"));
 }
 
 // His blow knocks the hero back, shaking, down to his last hit point.
@@ -470,25 +469,25 @@ void TheHeroIsStruckDown(Game& g) {
   ComposeFieldView(g);
   g.Hp = 1;
   DrawStatusPanel(g);
-  HeroSays(g, "s&ゲボッ！！");
+  Say(g, Tr(g, "scene", "s{hero}s&ゲボッ！！", {{"hero", g.HeroName}}));
 }
 
 // The princess stands up to the villain.
 void ThePrincessStandsUpToHim(Game& g) {
   const std::string& name = g.HeroName;
   TurnObject(g, 21, 0, 0);
-  Say(g, "sミナs&" + name + "！！");
-  Say(g, "sミナs&ちょっと、あんた！いきなり何するのよ！");
+  Say(g, Tr(g, "scene", "sミナs&{hero}！！", {{"hero", name}}));
+  Say(g, Tr(g, "scene", "sミナs&ちょっと、あんた！いきなり何するのよ！"));
   g.SceneActorCol = 1;
   ComposeFieldView(g);
-  Say(g, "sバンブレーガs&姫君か。その男は、私のライオネッドを殺したのだ。当然の報いだ。");
-  Say(g, "sミナs&何言ってるのよ！あの魔物のせいで、みんながどれだけ困ってたと思ってるの！");
-  Say(g, "sバンブレーガs&人間の都合など知らぬ。ライオネッドは、私のただ一人の友だった。");
-  Say(g, "sミナs&だからって、こんなことしていいと思ってるの！？");
-  Say(g, "sバンブレーガs&・・・威勢のいい姫だ。気に入ったぞ。");
-  Say(g, "sミナs&な、何よ・・・。こっちに来ないで！");
-  Say(g, "sバンブレーガs&フッフッフ・・・。");
-  HeroSays(g, "s&う・・・うう・・・。");
+  Say(g, Tr(g, "scene", "sバンブレーガs&姫君か。その男は、私のライオネッドを殺したのだ。当然の報いだ。"));
+  Say(g, Tr(g, "scene", "sミナs&何言ってるのよ！あの魔物のせいで、みんながどれだけ困ってたと思ってるの！"));
+  Say(g, Tr(g, "scene", "sバンブレーガs&人間の都合など知らぬ。ライオネッドは、私のただ一人の友だった。"));
+  Say(g, Tr(g, "scene", "sミナs&だからって、こんなことしていいと思ってるの！？"));
+  Say(g, Tr(g, "scene", "sバンブレーガs&・・・威勢のいい姫だ。気に入ったぞ。"));
+  Say(g, Tr(g, "scene", "sミナs&な、何よ・・・。こっちに来ないで！"));
+  Say(g, Tr(g, "scene", "sバンブレーガs&フッフッフ・・・。"));
+  Say(g, Tr(g, "scene", "s{hero}s&う・・・うう・・・。", {{"hero", g.HeroName}}));
 }
 
 // He takes her in his arms and tells the hero where to come for her.
@@ -508,10 +507,10 @@ void TheVillainTakesThePrincess(Game& g) {
   g.SceneActorCol = 0;
   Rebuild(g);
   ComposeFieldView(g);
-  HeroSays(g, "s&ミナ！！");
-  Say(g, "sバンブレーガs&姫は、いただいていく。返してほしくば、Bネバレイスにある我が城Wまで来るがいい。");
-  Say(g, "sバンブレーガs&もっとも、その体で来られればの話だがな。フッフッフ・・・。");
-  HeroSays(g, "s&待て！！L");
+  Say(g, Tr(g, "scene", "s{hero}s&ミナ！！", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "sバンブレーガs&姫は、いただいていく。返してほしくば、Bネバレイスにある我が城Wまで来るがいい。"));
+  Say(g, Tr(g, "scene", "sバンブレーガs&もっとも、その体で来られればの話だがな。フッフッフ・・・。"));
+  Say(g, Tr(g, "scene", "s{hero}s&待て！！L", {{"hero", g.HeroName}}));
   PlaySe(g, se::TakeOff);
 }
 
@@ -529,7 +528,7 @@ void OffIntoTheNightSky(Game& g) {
     Rebuild(g);
   }
   ComposeFieldView(g);
-  HeroSays(g, "s&ミナーーーーッ！！");
+  Say(g, Tr(g, "scene", "s{hero}s&ミナーーーーッ！！", {{"hero", g.HeroName}}));
   StopMidi(g);
   ScreenTransition(g, 0);
 }
@@ -550,17 +549,17 @@ void TheMorningAfter(Game& g) {
   HideActor(g);
   Rebuild(g);
   Reveal(g);
-  Say(g, "s王s&う・・・" + name + "王子・・・無事であったか・・・。");
-  HeroSays(g, "s&王様！その怪我は・・・！");
-  Say(g, "s王s&わしのことはよい・・・。それより、ミナが・・・ミナが・・・。");
+  Say(g, Tr(g, "scene", "s王s&う・・・{hero}王子・・・無事であったか・・・。", {{"hero", name}}));
+  Say(g, Tr(g, "scene", "s{hero}s&王様！その怪我は・・・！", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "s王s&わしのことはよい・・・。それより、ミナが・・・ミナが・・・。"));
   g.HeroFacing = FacingRow(Direction::Left);
   ComposeFieldView(g);
-  Say(g, "s兵士s&王子、あの男はBネバレイスWの城の主です。");
-  Say(g, "s兵士s&Bネバレイスは、洞窟を抜けて、さらに東Wへ行った所にあります。");
+  Say(g, Tr(g, "scene", "s兵士s&王子、あの男はBネバレイスWの城の主です。"));
+  Say(g, Tr(g, "scene", "s兵士s&Bネバレイスは、洞窟を抜けて、さらに東Wへ行った所にあります。"));
   g.HeroFacing = FacingRow(Direction::Right);
   ComposeFieldView(g);
-  Say(g, "s王s&" + name + "王子・・・頼む。ミナを・・・ミナを助けてやってくれ・・・。");
-  HeroSays(g, "s&わかった、行ってみる。");
+  Say(g, Tr(g, "scene", "s王s&{hero}王子・・・頼む。ミナを・・・ミナを助けてやってくれ・・・。", {{"hero", name}}));
+  Say(g, Tr(g, "scene", "s{hero}s&わかった、行ってみる。", {{"hero", g.HeroName}}));
 }
 
 }  // namespace
@@ -604,11 +603,11 @@ void RescueScene(Game& g) {
   WaitMs(g, 20);
 
   // 5-6
-  HeroSays(g, "s&ミ・・・ミ・・・ミナ！？");
+  Say(g, Tr(g, "scene", "s{hero}s&ミ・・・ミ・・・ミナ！？", {{"hero", g.HeroName}}));
   Walk(g, Direction::Up, [&] { return g.HeroPxY <= 128; });
 
   // 7-8
-  HeroSays(g, "s&ミナ！しっかりしろ！");
+  Say(g, Tr(g, "scene", "s{hero}s&ミナ！しっかりしろ！", {{"hero", g.HeroName}}));
   g.SceneActorCol = 3;
   ComposeFieldView(g);
   WaitMs(g, 200);
@@ -621,7 +620,7 @@ void RescueScene(Game& g) {
   }
   g.HeroFrame = 0;
   ComposeFieldView(g);
-  HeroSays(g, "s&・・・・・気を失っているみたいだ。いったん、ウォルゼン城へ戻ろう。");
+  Say(g, Tr(g, "scene", "s{hero}s&・・・・・気を失っているみたいだ。いったん、ウォルゼン城へ戻ろう。", {{"hero", g.HeroName}}));
 
   // 9
   HideActor(g);
@@ -634,14 +633,14 @@ void RescueScene(Game& g) {
 
   // 10
   WaitMs(g, 500);
-  Say(g, "sミナs&う～ん・・・" + FirstChar(name) + "・・・" + name + "・・・。");
-  HeroSays(g, "s&ミナ！？気がついたのか！？");
-  Say(g, "sミナs&・・・むにゃ・・・おそいわよ・・・ばか・・・。");
-  HeroSays(g, "s&・・・寝言か。");
-  HeroSays(g, "s&ごめんな、ミナ。怖い思いをさせて。もう大丈夫だからな。");
-  HeroSays(g, "s&バンブレーガ・・・。あいつも、ライオネッドを倒されて、おれを恨んでいるんだろうな。");
-  HeroSays(g, "s&憎しみは、憎しみを生むだけで、本当の解決にはならない。");
-  HeroSays(g, "s&あいつを止めなくちゃ。");
+  Say(g, Tr(g, "scene", "sミナs&う～ん・・・{initial}・・・{hero}・・・。", {{"initial", FirstChar(name)}, {"hero", name}}));
+  Say(g, Tr(g, "scene", "s{hero}s&ミナ！？気がついたのか！？", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "sミナs&・・・むにゃ・・・おそいわよ・・・ばか・・・。"));
+  Say(g, Tr(g, "scene", "s{hero}s&・・・寝言か。", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "s{hero}s&ごめんな、ミナ。怖い思いをさせて。もう大丈夫だからな。", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "s{hero}s&バンブレーガ・・・。あいつも、ライオネッドを倒されて、おれを恨んでいるんだろうな。", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "s{hero}s&憎しみは、憎しみを生むだけで、本当の解決にはならない。", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "s{hero}s&あいつを止めなくちゃ。", {{"hero", g.HeroName}}));
   PlayBgm(g, bgm::TownAndCastle);
   ClearMotion(g);
   g.GameState = StateField;
@@ -663,13 +662,13 @@ void FinalDuelScene(Game& g) {
 
   // 5
   if (mina) {
-    Say(g, "sバンブレーガーs&ば・・・ばかな・・・。この私が、小娘ごときに・・・。");
-    Say(g, "sミナs&どう？思い知った？人をさらったりするからよ！");
-    Say(g, "sバンブレーガーs&み・・・認めん・・・。私は、認めんぞ・・・！");
+    Say(g, Tr(g, "scene", "sバンブレーガーs&ば・・・ばかな・・・。この私が、小娘ごときに・・・。"));
+    Say(g, Tr(g, "scene", "sミナs&どう？思い知った？人をさらったりするからよ！"));
+    Say(g, Tr(g, "scene", "sバンブレーガーs&み・・・認めん・・・。私は、認めんぞ・・・！"));
   } else {
-    Say(g, "sバンブレーガーs&ば・・・ばかな・・・。この私が、人間の小僧などに・・・。");
-    HeroSays(g, "s&もうやめろ、バンブレーガー！おまえの負けだ！");
-    Say(g, "sバンブレーガーs&だまれ！私は・・・まだ負けてはいない・・・！");
+    Say(g, Tr(g, "scene", "sバンブレーガーs&ば・・・ばかな・・・。この私が、人間の小僧などに・・・。"));
+    Say(g, Tr(g, "scene", "s{hero}s&もうやめろ、バンブレーガー！おまえの負けだ！", {{"hero", g.HeroName}}));
+    Say(g, Tr(g, "scene", "sバンブレーガーs&だまれ！私は・・・まだ負けてはいない・・・！"));
   }
   g.Tile(4, 47) = 84;
   g.Object(4, 48) = 0;
@@ -686,16 +685,16 @@ void FinalDuelScene(Game& g) {
   HideActor(g);
   ComposeFieldView(g);
   if (mina) {
-    Say(g, "sミナs&待ちなさい！！");
+    Say(g, Tr(g, "scene", "sミナs&待ちなさい！！"));
     g.HeroFacing = FacingRow(Direction::Left);
     ComposeFieldView(g);
-    Say(g, "sミナs&・・・って、" + name + "！？こんな所で何寝てるのよ！");
-    Say(g, "sミナs&ちょっと、" + name + "！起きなさいよ！");
-    Say(g, "sミナs&" + name + "ってば！！");
-    Say(g, "s" + name + "s&う～ん・・・むにゃむにゃ・・・あと五分・・・。");
-    Say(g, "sミナs&もう、仕方ないわね～");
+    Say(g, Tr(g, "scene", "sミナs&・・・って、{hero}！？こんな所で何寝てるのよ！", {{"hero", name}}));
+    Say(g, Tr(g, "scene", "sミナs&ちょっと、{hero}！起きなさいよ！", {{"hero", name}}));
+    Say(g, Tr(g, "scene", "sミナs&{hero}ってば！！", {{"hero", name}}));
+    Say(g, Tr(g, "scene", "s{hero}s&う～ん・・・むにゃむにゃ・・・あと五分・・・。", {{"hero", name}}));
+    Say(g, Tr(g, "scene", "sミナs&もう、仕方ないわね～"));
   } else {
-    HeroSays(g, "s&どこへ行く！");
+    Say(g, Tr(g, "scene", "s{hero}s&どこへ行く！", {{"hero", g.HeroName}}));
   }
   g.HeroFacing = FacingRow(Direction::Up);
   ComposeFieldView(g);
@@ -722,9 +721,9 @@ void Reunion(Game& g, bool princessWon) {
   Rebuild(g);
   Reveal(g);
   Walk(g, Direction::Up, [&] { return g.HeroPxY <= 160; });
-  HeroSays(g, "s&ふう、やっと帰ってきた。");
-  HeroSays(g, "s&・・・・・・。");
-  HeroSays(g, "s&う～ん・・・何か、大事なことを忘れているような気がするんだけどなぁ・・・。");
+  Say(g, Tr(g, "scene", "s{hero}s&ふう、やっと帰ってきた。", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "s{hero}s&・・・・・・。", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "s{hero}s&う～ん・・・何か、大事なことを忘れているような気がするんだけどなぁ・・・。", {{"hero", g.HeroName}}));
   // Footsteps from the gate.
   SetActor(g, 128, 300, 0, 1);
   for (int pass = 0; pass < 200 && g.SceneActorY > 224; ++pass) {
@@ -735,30 +734,30 @@ void Reunion(Game& g, bool princessWon) {
   g.SceneActorCol = 0;
   g.HeroFacing = FacingRow(Direction::Down);
   ComposeFieldView(g);
-  Say(g, "sミナs&ハァ、ハァ・・・ちょっと・・・" + name + "・・・！");
-  HeroSays(g, "s&ミ、ミナ！？");
+  Say(g, Tr(g, "scene", "sミナs&ハァ、ハァ・・・ちょっと・・・{hero}・・・！", {{"hero", name}}));
+  Say(g, Tr(g, "scene", "s{hero}s&ミ、ミナ！？", {{"hero", g.HeroName}}));
   g.SceneActorCol = 4;
   g.SceneActorRow = 4;  // furious
   ComposeFieldView(g);
-  Say(g, "sミナs&ムササビに追いかけられたり、");
+  Say(g, Tr(g, "scene", "sミナs&ムササビに追いかけられたり、"));
   if (princessWon) {
-    Say(g, "sミナs&森の中で迷子になったり、");
-    Say(g, "sミナs&ドラゴンに食べられそうになったり、");
-    Say(g, "sミナs&変な女に、牢へ連れ戻されそうになったり、");
-    Say(g, "sミナs&変な床でぐるぐる回されたり、");
-    Say(g, "sミナs&・・・もう、さんざんだったんだから！");
-    Say(g, "sミナs&おまけにバンブレーガも、あの悪魔も、ぜ～んぶ私ひとりでやっつけたのよ！");
-    Say(g, "sミナs&それなのに、あんたは私を置いて、さっさと帰っちゃうなんて！！");
+    Say(g, Tr(g, "scene", "sミナs&森の中で迷子になったり、"));
+    Say(g, Tr(g, "scene", "sミナs&ドラゴンに食べられそうになったり、"));
+    Say(g, Tr(g, "scene", "sミナs&変な女に、牢へ連れ戻されそうになったり、"));
+    Say(g, Tr(g, "scene", "sミナs&変な床でぐるぐる回されたり、"));
+    Say(g, Tr(g, "scene", "sミナs&・・・もう、さんざんだったんだから！"));
+    Say(g, Tr(g, "scene", "sミナs&おまけにバンブレーガも、あの悪魔も、ぜ～んぶ私ひとりでやっつけたのよ！"));
+    Say(g, Tr(g, "scene", "sミナs&それなのに、あんたは私を置いて、さっさと帰っちゃうなんて！！"));
   } else {
-    Say(g, "sミナs&変な床でぐるぐる回されたり、");
-    Say(g, "sミナs&暗い洞窟を、ひとりぼっちで歩いたり、");
-    Say(g, "sミナs&・・・もう、さんざんだったんだから！");
-    Say(g, "sミナs&あんたがバンブレーガをやっつけたのは、牢の中で聞いたわよ。");
-    Say(g, "sミナs&なのに、私を助けにも来ないで、さっさと帰っちゃうなんて！！");
+    Say(g, Tr(g, "scene", "sミナs&変な床でぐるぐる回されたり、"));
+    Say(g, Tr(g, "scene", "sミナs&暗い洞窟を、ひとりぼっちで歩いたり、"));
+    Say(g, Tr(g, "scene", "sミナs&・・・もう、さんざんだったんだから！"));
+    Say(g, Tr(g, "scene", "sミナs&あんたがバンブレーガをやっつけたのは、牢の中で聞いたわよ。"));
+    Say(g, Tr(g, "scene", "sミナs&なのに、私を助けにも来ないで、さっさと帰っちゃうなんて！！"));
   }
-  HeroSays(g, "s&い、いや、それは・・・その・・・。");
-  Say(g, "sミナs&問答無用！！");
-  HeroSays(g, "s&ぎゃあ～～～～～～～～～L");
+  Say(g, Tr(g, "scene", "s{hero}s&い、いや、それは・・・その・・・。", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "sミナs&問答無用！！"));
+  Say(g, Tr(g, "scene", "s{hero}s&ぎゃあ～～～～～～～～～L", {{"hero", g.HeroName}}));
   for (int i = 0; i < 8; ++i) {
     PlaySe(g, se::HeroHurt);
     g.HeroPxX = static_cast<int16_t>(i % 2 == 0 ? 124 : 132);
@@ -770,7 +769,7 @@ void Reunion(Game& g, bool princessWon) {
   g.SceneActorRow = 1;
   ComposeFieldView(g);
   WaitMs(g, 300);
-  Say(g, "sミナs&あんたとは、絶交よ！");
+  Say(g, Tr(g, "scene", "sミナs&あんたとは、絶交よ！"));
   g.MinaFlag() = 0;
   g.StoryFlags[flag::FinalVictoryReached] = 1;
   PlayBgm(g, bgm::Ending);
@@ -786,21 +785,21 @@ void Farewell(Game& g, bool princessPlayed) {
   g.BgOffsetY = 100;
   SetView(g, 21, 26, true);
   SetHero(g, 128, 160, Direction::Up);
-  Say(g, "そして、数日後・・・・・");
+  Say(g, Tr(g, "scene", "そして、数日後・・・・・"));
   PlayBgm(g, bgm::TownAndCastle);
   Reveal(g);
   if (princessPlayed) {
-    HeroSays(g, "s&そ・・それじゃあな、ミナ！");
+    Say(g, Tr(g, "scene", "s{hero}s&そ・・それじゃあな、ミナ！", {{"hero", g.HeroName}}));
   } else {
-    Say(g, "s王s&" + name + "王子、このたびは本当に世話になった。国を代表して、心から礼を言うぞ。");
-    HeroSays(g, "s&王様、ひとつだけお願いがあります。");
-    HeroSays(g, "s&Bネバレイスの人々Wを、責めないでやってください。悪いのは、あの国の人たちじゃないんです。");
-    Say(g, "s王s&うむ・・・。約束しよう。ネバレイスとは、これからも良き隣人でありたいものじゃ。");
-    HeroSays(g, "s&ありがとうございます。それでは、これで失礼します。");
+    Say(g, Tr(g, "scene", "s王s&{hero}王子、このたびは本当に世話になった。国を代表して、心から礼を言うぞ。", {{"hero", name}}));
+    Say(g, Tr(g, "scene", "s{hero}s&王様、ひとつだけお願いがあります。", {{"hero", g.HeroName}}));
+    Say(g, Tr(g, "scene", "s{hero}s&Bネバレイスの人々Wを、責めないでやってください。悪いのは、あの国の人たちじゃないんです。", {{"hero", g.HeroName}}));
+    Say(g, Tr(g, "scene", "s王s&うむ・・・。約束しよう。ネバレイスとは、これからも良き隣人でありたいものじゃ。"));
+    Say(g, Tr(g, "scene", "s{hero}s&ありがとうございます。それでは、これで失礼します。", {{"hero", g.HeroName}}));
   }
   g.HeroFacing = FacingRow(Direction::Down);
   Walk(g, Direction::Down, [&] { return g.HeroPxY >= 320; });
-  Say(g, "s王s&・・・ミナや、このまま行かせてしまってよいのか？");
+  Say(g, Tr(g, "scene", "s王s&・・・ミナや、このまま行かせてしまってよいのか？"));
 }
 
 // The princess's own game ends with her setting out on her own.
@@ -811,16 +810,16 @@ void PrincessLeaves(Game& g) {
   SetHero(g, 160, 64, Direction::Up);
   ComposeFieldView(g);
   StopMidi(g);
-  Say(g, "sミナs&お父様、私、決めたわ。");
-  Say(g, "sミナs&あんな薄情な人、こっちから願い下げよ。");
+  Say(g, Tr(g, "scene", "sミナs&お父様、私、決めたわ。"));
+  Say(g, Tr(g, "scene", "sミナs&あんな薄情な人、こっちから願い下げよ。"));
   g.HeroFacing = FacingRow(Direction::Left);
   ComposeFieldView(g);
-  Say(g, "sミナs&私、旅に出る！自分の旦那様は、自分で見つけてくるわ！");
-  Say(g, "s王s&な、何を言い出すのじゃ！そんなこと、許さんぞ！");
-  Say(g, "sミナs&私は決めたもんねー");
+  Say(g, Tr(g, "scene", "sミナs&私、旅に出る！自分の旦那様は、自分で見つけてくるわ！"));
+  Say(g, Tr(g, "scene", "s王s&な、何を言い出すのじゃ！そんなこと、許さんぞ！"));
+  Say(g, Tr(g, "scene", "sミナs&私は決めたもんねー"));
   g.HeroFacing = FacingRow(Direction::Down);
   Walk(g, Direction::Down, [&] { return g.HeroPxY >= 224; });
-  Say(g, "s王s&と・・止めろー！！ミナを出すんじゃない！");
+  Say(g, Tr(g, "scene", "s王s&と・・止めろー！！ミナを出すんじゃない！"));
   ScreenTransition(g, 0);
 }
 
@@ -828,14 +827,14 @@ void PrincessLeaves(Game& g) {
 void PrincessFollows(Game& g, bool rescued) {
   const std::string& name = g.HeroName;
   if (rescued) {
-    Say(g, "sミナs&でも・・・お父様・・・");
-    Say(g, "s王s&わかっておる。おまえの気持ちくらい、わしにもわかる。");
-    Say(g, "s王s&行っておいで、ミナ。あの若者なら、安心しておまえを任せられる。");
-    Say(g, "sミナs&お父様・・・ありがとう！");
+    Say(g, Tr(g, "scene", "sミナs&でも・・・お父様・・・"));
+    Say(g, Tr(g, "scene", "s王s&わかっておる。おまえの気持ちくらい、わしにもわかる。"));
+    Say(g, Tr(g, "scene", "s王s&行っておいで、ミナ。あの若者なら、安心しておまえを任せられる。"));
+    Say(g, Tr(g, "scene", "sミナs&お父様・・・ありがとう！"));
   } else {
-    Say(g, "sミナs&フン！あんな人、知らないわよ！");
-    Say(g, "s王s&やれやれ・・・。素直じゃないのう。本当は、ついて行きたいのじゃろう？");
-    Say(g, "sミナs&・・・・・・。");
+    Say(g, Tr(g, "scene", "sミナs&フン！あんな人、知らないわよ！"));
+    Say(g, Tr(g, "scene", "s王s&やれやれ・・・。素直じゃないのう。本当は、ついて行きたいのじゃろう？"));
+    Say(g, Tr(g, "scene", "sミナs&・・・・・・。"));
   }
   ScreenTransition(g, 0);
 
@@ -848,9 +847,9 @@ void PrincessFollows(Game& g, bool rescued) {
   PrepareView(g);
   ScreenTransition(g, 1);
   Walk(g, Direction::Down, [&] { return g.HeroPxY >= 96; });
-  HeroSays(g, "s&・・・・・・。");
-  HeroSays(g, "s&ミナのやつ、見送りにも来ないなんてな・・・。");
-  HeroSays(g, "s&ま、あいつらしいか。");
+  Say(g, Tr(g, "scene", "s{hero}s&・・・・・・。", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "s{hero}s&ミナのやつ、見送りにも来ないなんてな・・・。", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "s{hero}s&ま、あいつらしいか。", {{"hero", g.HeroName}}));
   SetActor(g, 128, -40, 0, 0);
   for (int pass = 0; pass < 200 && g.SceneActorY < 48; ++pass) {
     g.SceneActorY = static_cast<int16_t>(std::min(48, g.SceneActorY + 4));
@@ -858,13 +857,13 @@ void PrincessFollows(Game& g, bool rescued) {
     Frame(g);
   }
   g.SceneActorCol = 0;
-  Say(g, "sミナs&待って、" + name + "！");
+  Say(g, Tr(g, "scene", "sミナs&待って、{hero}！", {{"hero", name}}));
   g.HeroFacing = FacingRow(Direction::Up);
   ComposeFieldView(g);
-  HeroSays(g, "s&ミナ！？");
-  Say(g, "sミナs&あ、あのね・・・。");
-  Say(g, "sミナs&私を、あなたの城へ連れてってくれない？");
-  HeroSays(g, "s&・・・ああ！もちろんさ！");
+  Say(g, Tr(g, "scene", "s{hero}s&ミナ！？", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "sミナs&あ、あのね・・・。"));
+  Say(g, Tr(g, "scene", "sミナs&私を、あなたの城へ連れてってくれない？"));
+  Say(g, Tr(g, "scene", "s{hero}s&・・・ああ！もちろんさ！", {{"hero", g.HeroName}}));
   // Off together through the gate.
   g.HeroFacing = FacingRow(Direction::Down);
   Walk(g, Direction::Down, [&] { return g.HeroPxY >= 256; });
@@ -894,7 +893,7 @@ void Epilogue(Game& g) {
   SetActor(g, 192, 256, 0, 2);
   ComposeFieldView(g);
   WaitMs(g, 300);
-  Say(g, "sアークs&" + name + "王子。");
+  Say(g, Tr(g, "scene", "sアークs&{hero}王子。", {{"hero", name}}));
   g.HeroFacing = FacingRow(Direction::Up);
   g.HeroFrame = 0;
   // The hero comes back in through the gate.
@@ -907,16 +906,16 @@ void Epilogue(Game& g) {
   g.HeroFrame = 0;
   g.HeroFacing = FacingRow(Direction::Right);
   ComposeFieldView(g);
-  HeroSays(g, "s&アーク！");
-  Say(g, "sアークs&よくぞ、闇の者を討ち果たしてくれた。ネバレイスに代わって礼を言う。");
-  Say(g, "sアークs&遠い昔、ネバレイスにも、おまえのような勇者がいた・・・。");
-  Say(g, "sアークs&おまえを見ていると、あの男を思い出す。");
-  Say(g, "sアークs&さらばだ、若き勇者よ。また、どこかで会おう。");
+  Say(g, Tr(g, "scene", "s{hero}s&アーク！", {{"hero", g.HeroName}}));
+  Say(g, Tr(g, "scene", "sアークs&よくぞ、闇の者を討ち果たしてくれた。ネバレイスに代わって礼を言う。"));
+  Say(g, Tr(g, "scene", "sアークs&遠い昔、ネバレイスにも、おまえのような勇者がいた・・・。"));
+  Say(g, Tr(g, "scene", "sアークs&おまえを見ていると、あの男を思い出す。"));
+  Say(g, Tr(g, "scene", "sアークs&さらばだ、若き勇者よ。また、どこかで会おう。"));
   g.SceneActorCol = 2;
   g.SceneActorRow = 1;
   PlaySe(g, se::TakeOff);
   MoveActor(g, 0, -8, [&] { return g.SceneActorY < -40; });
-  HeroSays(g, "s&・・・ありがとう、アーク。");
+  Say(g, Tr(g, "scene", "s{hero}s&・・・ありがとう、アーク。", {{"hero", g.HeroName}}));
   ScreenTransition(g, 0);
 }
 
@@ -942,11 +941,11 @@ void FinalVictoryScene(Game& g) {
   Rebuild(g);
   Reveal(g);
   if (princessPlayed) {
-    Say(g, "sミナs&フン、全然たいした事ないじゃない。大口を切った割には呆気なかったわ。");
+    Say(g, Tr(g, "scene", "sミナs&フン、全然たいした事ないじゃない。大口を切った割には呆気なかったわ。"));
   } else {
-    HeroSays(g, "s&はぁ、はぁ、何とか倒せた・・");
-    HeroSays(g, "s&これで、ネバレイスにも平和が戻るはずだ。");
-    HeroSays(g, "s&さあ、ウォルゼンへ帰ろう。");
+    Say(g, Tr(g, "scene", "s{hero}s&はぁ、はぁ、何とか倒せた・・", {{"hero", g.HeroName}}));
+    Say(g, Tr(g, "scene", "s{hero}s&これで、ネバレイスにも平和が戻るはずだ。", {{"hero", g.HeroName}}));
+    Say(g, Tr(g, "scene", "s{hero}s&さあ、ウォルゼンへ帰ろう。", {{"hero", g.HeroName}}));
   }
   f[flag::FinalVictoryReached] = 1;
   g.HeroFacing = FacingRow(Direction::Down);
@@ -963,9 +962,9 @@ void FinalVictoryScene(Game& g) {
     SetView(g, -1, 44, true);
     SetHero(g, 96, 160, Direction::Left);
     Reveal(g);
-    Say(g, "sミナs&あれ？" + name + "がいない・・・。");
-    Say(g, "sミナs&ひょっとして、私を置いて先に帰ったの。");
-    Say(g, "sミナs&・・・・・・あ～ん～た～ね～！！");
+    Say(g, Tr(g, "scene", "sミナs&あれ？{hero}がいない・・・。", {{"hero", name}}));
+    Say(g, Tr(g, "scene", "sミナs&ひょっとして、私を置いて先に帰ったの。"));
+    Say(g, Tr(g, "scene", "sミナs&・・・・・・あ～ん～た～ね～！！"));
   }
 
   // The home castle, its gate open for walking out.
@@ -986,9 +985,9 @@ void FinalVictoryScene(Game& g) {
     if (rescued) {
       f[flag::EpiloguePlays] = 0;
       ScreenTransition(g, 0);
-      Say(g, "こうして、" + name + "王子は、ミナを連れて、国へ帰って行った。");
-      Say(g, name + "王子の活躍は、ウォルゼン国中に広まり、語り継がれていった。");
-      Say(g, "そして、この物語は後に、B「ＺＯＲＶＡＮＥ」Wという一冊の本に書き記され、今に伝えられている・・・・・");
+      Say(g, Tr(g, "scene", "こうして、{hero}王子は、ミナを連れて、国へ帰って行った。", {{"hero", name}}));
+      Say(g, Tr(g, "scene", "{hero}王子の活躍は、ウォルゼン国中に広まり、語り継がれていった。", {{"hero", name}}));
+      Say(g, Tr(g, "scene", "そして、この物語は後に、B「ＺＯＲＶＡＮＥ」Wという一冊の本に書き記され、今に伝えられている・・・・・"));
     }
   }
   ClearMotion(g);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/font.h"
+#include "base/read_file.h"
 #include "data/language.h"
 #include "data/tables.h"
 #include "gfx/message.h"
@@ -131,25 +132,44 @@ TEST(Language, TheMenuBarSpeaksTheLanguageAndListsEachInItself) {
   const std::vector<std::string> ja = captions();
   ASSERT_FALSE(ja.empty());
   EXPECT_EQ(ja.front(), "音楽");
-  const MenuView* language = nullptr;
+  // The settings menu holds the keys and then each language named in itself.
+  const MenuView* settings = nullptr;
   FrameSource f = t.BuildFrame();
   for (const MenuView& m : f.menus)
-    if (m.caption == "言語/Language") language = &m;
-  ASSERT_NE(language, nullptr);
-  ASSERT_GE(language->items.size(), 2u);
-  EXPECT_EQ(language->items[0].caption, "日本語");
-  EXPECT_TRUE(language->items[0].checked);
-  EXPECT_EQ(language->items[1].caption, "English");
+    if (m.caption == "設定") settings = &m;
+  ASSERT_NE(settings, nullptr);
+  ASSERT_GE(settings->items.size(), 3u);
+  EXPECT_EQ(settings->items[0].command, CMD_KEY_SETTINGS);
+  EXPECT_EQ(settings->items[1].caption, "日本語");
+  EXPECT_TRUE(settings->items[1].checked);
+  EXPECT_EQ(settings->items[2].caption, "English");
+  EXPECT_FALSE(settings->items[2].checked);
   // Chosen from the bar: everything in English at once, and kept.
-  MenuCommand(t.game, language->items[1].command);
+  MenuCommand(t.game, settings->items[2].command);
   EXPECT_EQ(t.game.language, "en");
   EXPECT_TRUE(t.game.languageChosen);
   const std::vector<std::string> en = captions();
   EXPECT_EQ(en.front(), "Music");
-  EXPECT_NE(std::find(en.begin(), en.end(), "Language"), en.end());
+  EXPECT_NE(std::find(en.begin(), en.end(), "Settings"), en.end());
   EXPECT_EQ(en.size(), ja.size());
-  // Only the player's files were written.
-  EXPECT_TRUE(std::filesystem::exists(r.files.path() + "/zorvane.ini"));
+  // Kept in the player's settings file, and the next start plays in it
+  // (while --lang still has the last word for one run).
+  std::vector<uint8_t> ini;
+  ASSERT_EQ(ReadRegularFile(r.files.path() + "/zorvane.ini", 4096, ini), ReadStatus::Ok);
+  EXPECT_NE(std::string(ini.begin(), ini.end()).find("language=en\n"), std::string::npos);
+  {
+    TestGame next("langbar-next", true);
+    next.game.saveDir = next.game.configDir = r.files.path();
+    next.StartUp();
+    EXPECT_EQ(next.game.language, "en");
+    EXPECT_EQ(next.game.ItemNames[1], t.game.ItemNames[1]);
+  }
+  {
+    TestGame once("langbar-once", true);
+    once.game.saveDir = once.game.configDir = r.files.path();
+    once.StartUp(StartOptions{.language = "ja"});
+    EXPECT_EQ(once.game.language, "ja");
+  }
 }
 
 // What a Latin message looks like, page by page, line by line.

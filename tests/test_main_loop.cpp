@@ -221,9 +221,15 @@ TEST(MenuBar, CaptionsInOrder) {
   TestGame t("captions");
   t.StartUp();
   FrameSource f = BuildFrameSource(t.game);
-  const char* want[] = {"音楽", "効果音", "メッセージスピード", "デバック", "画面変更", "倍率", "早送り", "終了"};
-  ASSERT_EQ(f.menus.size(), 8u);
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(f.menus[i].caption, want[i]);
+  const char* want[] = {"音楽", "効果音", "メッセージスピード", "デバック", "画面変更",
+                        "倍率", "早送り", "設定", "終了"};
+  ASSERT_EQ(f.menus.size(), std::size(want));
+  for (size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(f.menus[i].caption, want[i]);
+  // The settings open the key settings (and list the languages, when the
+  // game has more than one).
+  ASSERT_FALSE(f.menus[7].items.empty());
+  EXPECT_EQ(f.menus[7].items[0].caption, "キー設定");
+  EXPECT_EQ(f.menus[7].items[0].command, CMD_KEY_SETTINGS);
   EXPECT_EQ(f.menus[2].items[4].caption, "激遅");
   EXPECT_TRUE(f.menus[2].items[2].checked);
   EXPECT_EQ(f.menus[3].items[1].caption, "お金　９９９");

@@ -1,5 +1,6 @@
-// Game-pad buttons become the game's keys; a held arrow repeats like a held
-// keyboard arrow, and the stick has a dead zone that does not chatter.
+// Game-pad buttons become input events of their own codes; a held d-pad
+// direction repeats like a held keyboard arrow, and the stick has a dead
+// zone that does not chatter.
 #include <gtest/gtest.h>
 
 #include "platform/pad_keys.h"
@@ -14,10 +15,10 @@ std::string Describe(const std::vector<InputEvent>& ev) {
 }
 
 TEST(PadKeys, EachInputIsItsKeyDownOnPressAndUpOnRelease) {
-  const int want[PAD_COUNT] = {VK_DOWN, VK_LEFT, VK_RIGHT, VK_UP, VK_Z, VK_X, VK_ESCAPE, VK_TAB};
-  for (int i = 0; i < PAD_COUNT; ++i) {
+  for (int i = 0; i < PadButtonCount; ++i) {
+    const int want = PadCode(i);
     PadKeys pad;
-    bool held[PAD_COUNT] = {};
+    bool held[PadButtonCount] = {};
     std::vector<InputEvent> ev;
     held[i] = true;
     pad.Update(held, 1000, ev);
@@ -25,14 +26,14 @@ TEST(PadKeys, EachInputIsItsKeyDownOnPressAndUpOnRelease) {
     held[i] = false;
     pad.Update(held, 1020, ev);
     pad.Update(held, 1030, ev);  // nothing more once released
-    EXPECT_EQ(Describe(ev), "+" + std::to_string(want[i]) + " -" + std::to_string(want[i]) + " ") << i;
+    EXPECT_EQ(Describe(ev), "+" + std::to_string(want) + " -" + std::to_string(want) + " ") << i;
   }
 }
 
 TEST(PadKeys, HeldArrowsRepeatAfterADelayButButtonsDoNot) {
   PadKeys pad;
-  bool held[PAD_COUNT] = {};
-  held[PAD_RIGHT] = held[PAD_CONFIRM] = true;
+  bool held[PadButtonCount] = {};
+  held[PadRight] = held[PadA] = true;
   std::vector<InputEvent> ev;
   // Polled every millisecond for 700 ms from a start near the clock's wrap.
   const uint32_t t0 = 0xFFFFFF00u;
@@ -43,8 +44,8 @@ TEST(PadKeys, HeldArrowsRepeatAfterADelayButButtonsDoNot) {
     pad.Update(held, t0 + t, ev);
     for (const InputEvent& e : ev) {
       ASSERT_EQ(e.type, EventType::KeyDown);
-      if (e.code == VK_RIGHT) rightAt.push_back(t);
-      if (e.code == VK_Z) ++confirmDowns;
+      if (e.code == PadCode(PadRight)) rightAt.push_back(t);
+      if (e.code == PadCode(PadA)) ++confirmDowns;
     }
   }
   EXPECT_EQ(confirmDowns, 1);
@@ -54,23 +55,24 @@ TEST(PadKeys, HeldArrowsRepeatAfterADelayButButtonsDoNot) {
   for (size_t i = 2; i < rightAt.size(); ++i) EXPECT_EQ(rightAt[i] - rightAt[i - 1], PadKeys::kRepeatEveryMs);
   EXPECT_EQ(rightAt.size(), 2 + (700 - PadKeys::kRepeatDelayMs) / PadKeys::kRepeatEveryMs);
   // Letting go and pressing again starts over with the delay.
-  bool none[PAD_COUNT] = {};
+  bool none[PadButtonCount] = {};
   ev.clear();
   pad.Update(none, t0 + 701, ev);
   pad.Update(held, t0 + 702, ev);
   pad.Update(held, t0 + 702 + PadKeys::kRepeatDelayMs - 1, ev);
-  EXPECT_EQ(Describe(ev), "-39 -90 +39 +90 ");
+  const std::string a = std::to_string(PadCode(PadA)), right = std::to_string(PadCode(PadRight));
+  EXPECT_EQ(Describe(ev), "-" + a + " -" + right + " +" + a + " +" + right + " ");
 }
 
 TEST(PadKeys, ReleaseAllLetsGoOfEverythingHeld) {
   PadKeys pad;
-  bool held[PAD_COUNT] = {};
-  held[PAD_UP] = held[PAD_FAST] = true;
+  bool held[PadButtonCount] = {};
+  held[PadUp] = held[PadRightShoulder] = true;
   std::vector<InputEvent> ev;
   pad.Update(held, 5, ev);
   ev.clear();
   pad.ReleaseAll(ev);
-  EXPECT_EQ(Describe(ev), "-38 -9 ");
+  EXPECT_EQ(Describe(ev), "-" + std::to_string(PadCode(PadRightShoulder)) + " -" + std::to_string(PadCode(PadUp)) + " ");
 }
 
 TEST(PadKeys, StickHasADeadZoneAndHysteresis) {

@@ -23,16 +23,37 @@ using LinkedData = test::PlaythroughData;
 
 constexpr uint32_t kDeadlineMs = 90 * 60 * 1000;  // virtual time; the run needs far less
 
-TEST(Playthrough, TheHeroPlaysTheStoryToTheEndingAndBackToTheTitle) {
-  LinkedData d("playthrough");
+// Whether the bot was told the game's line `ja` (in the language played),
+// with the hero's name where the line has it.
+bool SaidLine(const PlayBot& bot, const Game& g, const char* context, const char* ja) {
+  for (const std::string& s : bot.said) {
+    std::string hero;
+    if (test::IsGameText(g, context, ja, s, "hero", &hero) && hero == bot.name) return true;
+  }
+  return false;
+}
+
+struct Language {
+  const char* code;
+  const char* hero;  // typed on the language's own name grid
+};
+void PrintTo(const Language& l, std::ostream* os) { *os << l.code; }
+
+class PlaythroughIn : public ::testing::TestWithParam<Language> {};
+
+TEST_P(PlaythroughIn, TheHeroPlaysTheStoryToTheEndingAndBackToTheTitle) {
+  LinkedData d(std::string("playthrough-") + GetParam().code);
   Game& g = d.t.game;
   PlayBot bot(d.t.platform, g);
-  bot.framePrefix = "playthrough_";
+  bot.name = GetParam().hero;
+  bot.framePrefix = std::string("playthrough_") + GetParam().code + "_";
   d.t.platform.SetDeadline(kDeadlineMs);
   StartOptions opt;
   opt.seed = 20240;
   opt.debugMenu = true;
+  opt.language = GetParam().code;
   GameMain(g, opt);
+  EXPECT_EQ(g.language, GetParam().code);
 
   ASSERT_TRUE(bot.finished) << "the bot got stuck:\n" << bot.Where();
   EXPECT_TRUE(bot.problem.empty()) << bot.problem;
@@ -94,8 +115,8 @@ TEST(Playthrough, TheHeroPlaysTheStoryToTheEndingAndBackToTheTitle) {
   // The abduction leaves the hero with 1 HP: he heals with an item in battle
   // or at an inn (or falls and gets up again) before the villain's castle.
   EXPECT_GE(bot.itemsUsed + bot.innRests + bot.defeats, 1);
-  EXPECT_TRUE(bot.Said("s" + bot.name + "s&青い体毛の魔物！おまえのことか！覚悟しろ！！"));
-  EXPECT_TRUE(bot.Said("こうして、" + bot.name + "王子は、ミナを連れて、国へ帰って行った。"));
+  EXPECT_TRUE(SaidLine(bot, g, "message", "s{hero}s&青い体毛の魔物！おまえのことか！覚悟しろ！！"));
+  EXPECT_TRUE(SaidLine(bot, g, "scene", "こうして、{hero}王子は、ミナを連れて、国へ帰って行った。"));
 
   // The ending saved the settings in the scratch folder (six 16-bit numbers,
   // the message speed the bot chose among them); no save slot was written.
@@ -116,6 +137,12 @@ TEST(Playthrough, TheHeroPlaysTheStoryToTheEndingAndBackToTheTitle) {
   // Well inside the deadline: about a quarter of an hour of game time.
   EXPECT_LT(d.t.platform.Millis(), kDeadlineMs / 3);
 }
+
+// The whole story in Japanese and in English: the bot reads no text, so the
+// same run plays in both; the lines it checks are looked up in each.
+INSTANTIATE_TEST_SUITE_P(EachLanguage, PlaythroughIn,
+                         ::testing::Values(Language{"ja", "ゼクト"}, Language{"en", "Zekt"}),
+                         [](const ::testing::TestParamInfo<Language>& i) { return std::string(i.param.code); });
 
 // The secret name starts the princess's own game in her cell; she escapes,
 // walks home through the cave, and reaching the castle gate ends it in the

@@ -20,6 +20,7 @@
 #include "state/choice_ids.h"
 #include "state/game.h"
 #include "story/new_game_screens.h"
+#include "game_text.h"
 
 namespace zv::test {
 
@@ -218,7 +219,7 @@ class PlayBot {
     if (w.kind == WaitKind::Message) {
       if (!inMessage_ || w.text != said.back()) {
         said.push_back(w.text);
-        if (w.text.ends_with("Wは、力尽きてしまった！")) ++defeats;  // and up again on the spot
+        if (test::IsGameText(g_, "battle", "B{hero}Wは、力尽きてしまった！", w.text)) ++defeats;  // and up again on the spot
       }
       inMessage_ = true;
     } else {

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 
+#include "platform/bound_input.h"
 #include "playthrough_data.h"
 #include "shell/recording.h"
 #include "shell/state_json.h"
@@ -29,6 +30,7 @@ using LinkedData = test::PlaythroughData;
 
 // What a finished run left: its state, its last picture, the files it wrote.
 struct RunResult {
+  std::string language;
   std::string json;
   Surface frame;
   std::map<std::string, std::vector<uint8_t>> files;
@@ -36,6 +38,7 @@ struct RunResult {
 
 RunResult Collect(Game& g, const std::string& dir) {
   RunResult r;
+  r.language = g.language;
   r.json = GameStateJson(g);
   ComposeClient(g, r.frame);
   for (const auto& e : fs::directory_iterator(dir)) {
@@ -49,6 +52,7 @@ RunResult Collect(Game& g, const std::string& dir) {
 }
 
 void ExpectSameRun(const RunResult& a, const RunResult& b) {
+  EXPECT_EQ(a.language, b.language);
   EXPECT_EQ(a.json, b.json);
   ASSERT_EQ(a.frame.w, b.frame.w);
   ASSERT_EQ(a.frame.h, b.frame.h);
@@ -56,12 +60,14 @@ void ExpectSameRun(const RunResult& a, const RunResult& b) {
   EXPECT_EQ(a.files, b.files);
 }
 
-// Plays a recording back headless in a new scratch folder.
+// Plays a recording back headless in a new scratch folder, with the default
+// keys between the back end and the tape as the program has them.
 RunResult Replay(const Recording& rec, const std::string& name, std::string* finishError = nullptr,
                  uint32_t* pumps = nullptr) {
   LinkedData d(name);
   EXPECT_EQ(PrepareReplaySaves(rec, d.t.dir), "");
-  InputTape tape(d.t.platform, InputTape::Mode::Replay, false);
+  BoundInput keys(d.t.platform);
+  InputTape tape(keys, InputTape::Mode::Replay, false);
   tape.SetReplay(rec);
   d.t.platform.SetDeadline(rec.endMillis + 600000);  // a replay that does not stop is stopped here
   Game& g = d.t.game;
@@ -181,6 +187,120 @@ TEST(Replay, ARunOnTheTapesOwnClockPlaysBackHeadless) {
   ExpectSameRun(original, Replay(rec, "replay-own-clock-back"));
 }
 
+// Keys of the player's choice: a run recorded with remapped keys (the tape
+// over the bindings) keeps the game's actions, so it plays back the same with
+// the default keys; the same recording in format 1, which had no language,
+// plays back the same too.
+// A run made in English replays in English on a game that would otherwise
+// start in Japanese: the messages' lengths pace the run, so the language is
+// part of the recording.
+TEST(Replay, ARecordingPlaysBackInItsOwnLanguage) {
+  Recording rec;
+  RunResult original;
+  {
+    LinkedData d("replay-english");
+    BoundInput keys(d.t.platform);
+    InputTape tape(keys, InputTape::Mode::Record, false);
+    Game& g = d.t.game;
+    g.platform = &tape;
+    std::mt19937 rnd(11);
+    uint32_t nextAt = 0;
+    const int pool[] = {VK_Z, VK_Z, VK_Z, VK_Z, VK_X, VK_DOWN, VK_RIGHT, VK_UP};
+    d.t.platform.onPoll = [&](HeadlessPlatform& p) {
+      if (p.Millis() < nextAt) return;
+      nextAt = p.Millis() + 40 + rnd() % 300;
+      const int key = pool[rnd() % std::size(pool)];
+      p.Push({EventType::KeyDown, key});
+      p.Push({EventType::KeyUp, key});
+    };
+    d.t.platform.SetDeadline(60000);
+    StartOptions opt;
+    opt.seed = 4242;
+    opt.language = "en";
+    tape.ApplyToStart(opt);
+    GameMain(g, opt);
+    d.t.platform.onPoll = nullptr;
+    std::string error;
+    ASSERT_TRUE(tape.Finish(error)) << error;
+    rec = tape.recording();
+    original = Collect(g, d.t.dir);
+    EXPECT_NE(g.GameState, StateTitle) << "the keys never got past the title";
+  }
+  EXPECT_EQ(rec.language, "en");
+  EXPECT_EQ(original.language, "en");
+  ExpectSameRun(original, Replay(rec, "replay-english-back"));
+  // Read back from its bytes, it still says so.
+  const std::vector<uint8_t> bytes = RecordingBytes(rec);
+  Recording again;
+  std::string error;
+  ASSERT_TRUE(ParseRecordingBytes(bytes.data(), bytes.size(), again, error)) << error;
+  EXPECT_EQ(again.language, "en");
+}
+
+TEST(Replay, ARunWithRemappedKeysPlaysBackTheSameWithTheDefaultsAndInFormatOne) {
+  Recording rec;
+  RunResult original;
+  {
+    LinkedData d("replay-remapped");
+    BoundInput keys(d.t.platform);
+    Bindings b = DefaultBindings();
+    Bind(b, Action::Confirm, false, 13);
+    Bind(b, Action::Cancel, false, 8);
+    Bind(b, Action::Up, false, 'W');
+    Bind(b, Action::Down, false, 'S');
+    Bind(b, Action::Left, false, 'A');
+    Bind(b, Action::Right, false, 'D');
+    keys.SetBindings(b);
+    InputTape tape(keys, InputTape::Mode::Record, false);
+    Game& g = d.t.game;
+    g.platform = &tape;
+    std::mt19937 rnd(7);
+    uint32_t nextAt = 0;
+    // Z and X do nothing now; the arrows neither.
+    const int pool[] = {13, 13, 13, 13, 8, 'W', 'S', 'S', 'A', 'D', 'Z', 'X', VK_UP};
+    d.t.platform.onPoll = [&](HeadlessPlatform& p) {
+      if (p.Millis() < nextAt) return;
+      nextAt = p.Millis() + 40 + rnd() % 400;
+      const int key = pool[rnd() % std::size(pool)];
+      p.Push({EventType::KeyDown, key});
+      if (rnd() % 3) p.Push({EventType::KeyUp, key});
+    };
+    d.t.platform.SetDeadline(40000);
+    StartOptions opt;
+    opt.seed = 777;
+    tape.ApplyToStart(opt);
+    GameMain(g, opt);
+    d.t.platform.onPoll = nullptr;
+    std::string error;
+    ASSERT_TRUE(tape.Finish(error)) << error;
+    rec = tape.recording();
+    original = Collect(g, d.t.dir);
+    EXPECT_NE(g.GameState, StateLogo) << "the keys never got past the logo";
+    EXPECT_NE(g.Waiting.text, "title") << "the keys never got past the title";
+    int confirms = 0;
+    for (const auto& e : rec.events) {
+      if (e.e.type != EventType::KeyDown && e.e.type != EventType::KeyUp) continue;
+      confirms += e.e.type == EventType::KeyDown && e.e.code == VK_Z;
+      EXPECT_TRUE(e.e.code == VK_Z || e.e.code == VK_X || e.e.code == VK_UP || e.e.code == VK_DOWN ||
+                  e.e.code == VK_LEFT || e.e.code == VK_RIGHT)
+          << "the tape kept a key, not an action: " << e.e.code;
+    }
+    EXPECT_GT(confirms, 10);
+  }
+  ExpectSameRun(original, Replay(rec, "replay-remapped-back"));
+  // Format 1: no language after the version text.
+  std::vector<uint8_t> bytes = RecordingBytes(rec);
+  const size_t languageAt = 11 + std::string(kGameVersion).size();
+  bytes[8] = 1;
+  bytes.erase(bytes.begin() + static_cast<long>(languageAt), bytes.begin() + static_cast<long>(languageAt + 3));
+  Recording old;
+  std::string error;
+  ASSERT_TRUE(ParseRecordingBytes(bytes.data(), bytes.size(), old, error)) << error;
+  EXPECT_EQ(old.language, "ja");
+  EXPECT_EQ(old.events.size(), rec.events.size());
+  ExpectSameRun(original, Replay(old, "replay-format1-back"));
+}
+
 // Ctrl+C while recording: the game closes at the next pump as from the close
 // box, and the recording gets its end mark and plays back.
 TEST(Replay, AnInterruptEndsTheRecordingWithItsEndMark) {
@@ -279,10 +399,41 @@ TEST(Replay, RecordingBytesReadBackUnchanged) {
   }
   EXPECT_EQ(back.endPump, 900u);
   EXPECT_EQ(back.endMillis, 18000u);
-  // Little-endian, the seed right after the version text.
-  const size_t seedAt = 8 + 2 + 1 + std::string(kGameVersion).size();
+  // Little-endian, the seed right after the version text and the language.
+  EXPECT_EQ(back.language, "ja");
+  const size_t seedAt = 8 + 2 + 1 + std::string(kGameVersion).size() + 1 + 2;
   EXPECT_EQ(bytes[seedAt], 31337 & 0xFF);
   EXPECT_EQ(bytes[seedAt + 1], 31337 >> 8);
+}
+
+// The language a game was played in is kept; a name that is none is damage.
+TEST(Replay, TheLanguageIsKeptAndAStrangeOneIsRefused) {
+  struct Case { std::string language; bool ok; } cases[] = {
+      {"ja", true}, {"en_GB", true}, {"Abcdefghijklmno", true}, {"Abcdefghijklmnop", false},
+      {"", false}, {"pt-BR", false}, {"de1", false}, {"é", false},
+  };
+  for (const Case& c : cases) {
+    Recording r = SmallRecording();
+    r.language = c.language;
+    std::vector<uint8_t> bytes = RecordingHeaderBytes(r);
+    // Written as it is, so the reader sees the length itself.
+    const size_t languageAt = 11 + std::string(kGameVersion).size();
+    bytes.erase(bytes.begin() + static_cast<long>(languageAt), bytes.begin() + static_cast<long>(languageAt + 1 + bytes[languageAt]));
+    std::vector<uint8_t> raw{static_cast<uint8_t>(c.language.size())};
+    raw.insert(raw.end(), c.language.begin(), c.language.end());
+    bytes.insert(bytes.begin() + static_cast<long>(languageAt), raw.begin(), raw.end());
+    std::vector<uint8_t> rest = RecordingBytes(SmallRecording());
+    rest.erase(rest.begin(), rest.begin() + static_cast<long>(RecordingHeaderBytes(SmallRecording()).size()));
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    Recording back;
+    std::string error;
+    EXPECT_EQ(ParseRecordingBytes(bytes.data(), bytes.size(), back, error), c.ok) << c.language << ": " << error;
+    if (c.ok) {
+      EXPECT_EQ(back.language, c.language);
+    } else {
+      EXPECT_NE(error.find("is damaged: a language name that is none"), std::string::npos) << error;
+    }
+  }
 }
 
 TEST(Replay, EveryCutOfARecordingIsRefusedAsCutShort) {
@@ -297,7 +448,8 @@ TEST(Replay, EveryCutOfARecordingIsRefusedAsCutShort) {
 
 TEST(Replay, WrongNewerAndDamagedRecordingsAreRefused) {
   const std::vector<uint8_t> good = RecordingBytes(SmallRecording());
-  const size_t versionAt = 10, seedAt = 11 + std::string(kGameVersion).size(), settingsAt = seedAt + 4;
+  const size_t versionAt = 10, languageAt = 11 + std::string(kGameVersion).size(), seedAt = languageAt + 3,
+               settingsAt = seedAt + 4;
   const size_t eventsAt = RecordingHeaderBytes(SmallRecording()).size();
   struct Case {
     const char* what;
@@ -307,7 +459,7 @@ TEST(Replay, WrongNewerAndDamagedRecordingsAreRefused) {
       {"another file", [](auto& b) { b[0] = 'P'; }, "is not a ZORVANE recording"},
       {"a few bytes", [](auto& b) { b.resize(5); }, "is not a ZORVANE recording"},
       {"empty", [](auto& b) { b.clear(); }, "is not a ZORVANE recording"},
-      {"a newer format", [](auto& b) { b[8] = kRecordingFormat + 1; }, "newer version of the game (recording format 2"},
+      {"a newer format", [](auto& b) { b[8] = kRecordingFormat + 1; }, "newer version of the game (recording format 3"},
       {"another build", [&](auto& b) { b[versionAt + 8] = 'X'; }, "would not play back the same"},
       {"a setting out of its menu", [&](auto& b) { b[settingsAt + 4] = 9; }, "is damaged: setting 2"},
       {"an unknown input", [&](auto& b) { b[eventsAt] = 9; }, "is damaged: an unknown kind of input"},

@@ -39,7 +39,12 @@ TEST(SettingsIni, EachBadLineIsLeftOutWithOneLineSayingWhereAndWhy) {
   all.fullscreen = 0;
   SettingsIni music70;
   music70.musicVolume = 70;
+  SettingsIni english = music70;
+  english.language = "en";
   const Case cases[] = {
+      {"a language", "language=en\nmusic_volume=70\n", english, {}},
+      {"a language that is no code", "language=../../x\nlanguage=\nmusic_volume=70\n", music70,
+       {"zorvane.ini line 1: language is '../../x', not a language code", "zorvane.ini line 2: language is ''"}},
       {"every key, CRLF, spaces around", "music_volume=40\r\n effects_volume = 0\nfast_forward=toggle\n"
        "fast_forward_speed=8\nscale=2\nfullscreen=0", all, {}},
       {"comments and blank lines", "# mine\n\n   \nmusic_volume=70\n", music70, {}},
@@ -68,6 +73,7 @@ TEST(SettingsIni, EachBadLineIsLeftOutWithOneLineSayingWhereAndWhy) {
   // What is written reads back the same.
   EXPECT_EQ(ParseSettingsIni(SettingsIniBytes(all), kSettingsIniFile), all);
   EXPECT_EQ(ParseSettingsIni(SettingsIniBytes(music70), kSettingsIniFile), music70);
+  EXPECT_EQ(ParseSettingsIni(SettingsIniBytes(english), kSettingsIniFile), english);
 }
 
 // Picked from the menu bar: the output's gains change at once, the file

@@ -1,6 +1,7 @@
 // Scratch folders and frames for looking at, shared by every test.
 #include "test_support.h"
 
+
 #include <unistd.h>
 
 #include <atomic>

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/tables.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
 #include "state/game.h"
+#include "game_text.h"
 
 namespace zv::test {
 
@@ -82,5 +84,6 @@ class FileSizeLimit {
   rlimit old_{};
   sighandler_t old_handler_;
 };
+
 
 }  // namespace zv::test

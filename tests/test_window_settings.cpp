@@ -69,7 +69,7 @@ TEST(WindowSettings, TheScaleMenuResizesAndIsRemembered) {
   t.StartUp();
   EXPECT_EQ(g.windowScale, 1) << "the back end's own scale at start";
   FrameSource f = t.BuildFrame();
-  ASSERT_EQ(f.menus.size(), 8u);
+  ASSERT_EQ(f.menus.size(), 9u);
   const MenuView& m = f.menus[5];
   EXPECT_EQ(m.caption, "倍率");
   ASSERT_EQ(m.items.size(), 4u);

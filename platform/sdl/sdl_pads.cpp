@@ -44,8 +44,6 @@ bool SdlPads::HandleEvent(const SDL_Event& e) {
       }
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) start_ = true;
-      return true;
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
     case SDL_CONTROLLERDEVICEREMAPPED:
@@ -56,27 +54,28 @@ bool SdlPads::HandleEvent(const SDL_Event& e) {
 }
 
 void SdlPads::Update(uint32_t nowMs, std::vector<InputEvent>& out) {
-  bool held[PAD_COUNT] = {};
+  bool held[PadButtonCount] = {};
+  constexpr int kTriggerHalfWay = 16384;
   for (Pad& p : pads_) {
-    auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(p.gc, b) != 0; };
+    // SDL's buttons come in the order of PadButton.
+    for (int b = 0; b <= PadRight; ++b)
+      held[b] |= SDL_GameControllerGetButton(p.gc, static_cast<SDL_GameControllerButton>(b)) != 0;
     p.stickX = StickDirection(SDL_GameControllerGetAxis(p.gc, SDL_CONTROLLER_AXIS_LEFTX), p.stickX);
     p.stickY = StickDirection(SDL_GameControllerGetAxis(p.gc, SDL_CONTROLLER_AXIS_LEFTY), p.stickY);
-    held[PAD_DOWN] |= button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || p.stickY > 0;
-    held[PAD_UP] |= button(SDL_CONTROLLER_BUTTON_DPAD_UP) || p.stickY < 0;
-    held[PAD_LEFT] |= button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || p.stickX < 0;
-    held[PAD_RIGHT] |= button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || p.stickX > 0;
-    held[PAD_CONFIRM] |= button(SDL_CONTROLLER_BUTTON_A);
-    held[PAD_CANCEL] |= button(SDL_CONTROLLER_BUTTON_B);
-    held[PAD_QUIT] |= button(SDL_CONTROLLER_BUTTON_BACK);
-    held[PAD_FAST] |= button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    held[PadDown] |= p.stickY > 0;
+    held[PadUp] |= p.stickY < 0;
+    held[PadLeft] |= p.stickX < 0;
+    held[PadRight] |= p.stickX > 0;
+    held[PadLeftTrigger] |= SDL_GameControllerGetAxis(p.gc, SDL_CONTROLLER_AXIS_TRIGGERLEFT) >= kTriggerHalfWay;
+    held[PadRightTrigger] |= SDL_GameControllerGetAxis(p.gc, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) >= kTriggerHalfWay;
   }
   keys_.Update(held, nowMs, out);
 }
 
-bool SdlPads::TakeStart() {
-  bool s = start_;
-  start_ = false;
-  return s;
-}
+static_assert(int{SDL_CONTROLLER_BUTTON_A} == int{PadA} && int{SDL_CONTROLLER_BUTTON_BACK} == int{PadBack} &&
+                  int{SDL_CONTROLLER_BUTTON_START} == int{PadStart} &&
+                  int{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER} == int{PadRightShoulder} &&
+                  int{SDL_CONTROLLER_BUTTON_DPAD_UP} == int{PadUp} && int{SDL_CONTROLLER_BUTTON_DPAD_RIGHT} == int{PadRight},
+              "pad buttons are numbered as SDL numbers them");
 
 }  // namespace zv

@@ -1,8 +1,8 @@
 // Game pads through SDL's game-controller interface and its mapping database
-// (SDL's own, plus any mappings in SDL_GAMECONTROLLERCONFIG): the d-pad and
-// the left stick are the arrows, A is Z, B is X, Back is Escape, the right
-// shoulder is Tab; Start is reported for the menu bar. Pads come and go while
-// the game runs.
+// (SDL's own, plus any mappings in SDL_GAMECONTROLLERCONFIG): every button
+// is reported as itself (PadCode), the left stick as the d-pad and the
+// triggers as buttons once pressed half way; what they do is the player's
+// bindings' business. Pads come and go while the game runs.
 #pragma once
 #include <SDL.h>
 
@@ -23,12 +23,10 @@ class SdlPads {
   bool Open();
   // Closes every pad; call before SDL_Quit.
   void Close();
-  // Takes the pad events (plugged in, pulled out, Start); false for any other event.
+  // Takes the pad events (plugged in, pulled out, buttons); false for any other event.
   bool HandleEvent(const SDL_Event& e);
-  // Appends the key events of what the pads hold now.
+  // Appends the button events of what the pads hold now.
   void Update(uint32_t nowMs, std::vector<InputEvent>& out);
-  // True once for each press of Start.
-  bool TakeStart();
   size_t Count() const { return pads_.size(); }
 
  private:
@@ -38,7 +36,6 @@ class SdlPads {
     int stickX = 0, stickY = 0;
   };
   bool open_ = false;
-  bool start_ = false;
   std::vector<Pad> pads_;
   PadKeys keys_;
 };

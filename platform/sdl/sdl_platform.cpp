@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/font.h"
+#include "platform/key_bindings.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_pads.h"
 
@@ -25,18 +26,45 @@ constexpr int kBarH = 20;
 constexpr int kMenuText = 13;
 constexpr uint32_t kBarColour = 0xD4D0C8, kHiColour = 0x0A246A, kTextColour = 0x000000;
 
+// Every key the game can bind, as its Windows-style virtual-key number (the
+// codes key_bindings.h names); 0 for a key it cannot.
 int MapKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return 112 + (k - SDLK_F1);
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 97 + (k - SDLK_KP_1);
   switch (k) {
     case SDLK_DOWN: return VK_DOWN;
     case SDLK_UP: return VK_UP;
     case SDLK_LEFT: return VK_LEFT;
     case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_x: return VK_X;
-    case SDLK_z: return VK_Z;
-    case SDLK_F2: return VK_F2;
-    case SDLK_F12: return VK_F12;
     case SDLK_TAB: return VK_TAB;
     case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_SPACE: return 32;
+    case SDLK_PAGEUP: return 33;
+    case SDLK_PAGEDOWN: return 34;
+    case SDLK_END: return 35;
+    case SDLK_HOME: return 36;
+    case SDLK_INSERT: return 45;
+    case SDLK_DELETE: return 46;
+    case SDLK_KP_0: return 96;
+    case SDLK_LSHIFT: return 160;
+    case SDLK_RSHIFT: return 161;
+    case SDLK_LCTRL: return 162;
+    case SDLK_RCTRL: return 163;
+    case SDLK_SEMICOLON: return 186;
+    case SDLK_EQUALS: return 187;
+    case SDLK_COMMA: return 188;
+    case SDLK_MINUS: return 189;
+    case SDLK_PERIOD: return 190;
+    case SDLK_SLASH: return 191;
+    case SDLK_BACKQUOTE: return 192;
+    case SDLK_LEFTBRACKET: return 219;
+    case SDLK_BACKSLASH: return 220;
+    case SDLK_RIGHTBRACKET: return 221;
+    case SDLK_QUOTE: return 222;
     default: return 0;
   }
 }
@@ -562,41 +590,60 @@ class SdlPlatform : public Platform {
     forcePresent_ = true;
   }
 
-  void HandleMenuKey(SDL_Keycode k, std::vector<InputEvent>& out) {
+  // A key or pad button pressed while the menu bar is open: the player's
+  // directions, confirm and cancel, and the bar's own keys (arrows and the
+  // d-pad; Return, Space and A choose; F10, Start and B close; Escape and
+  // Back always close).
+  void HandleMenuKey(int code, std::vector<InputEvent>& out) {
     int n = static_cast<int>(VisibleMenus().size());
     if (n == 0) return;
     const MenuView& m = frame_.menus[VisibleMenus()[menuOpen_]];
     int items = static_cast<int>(m.items.size());
-    switch (k) {
-      case SDLK_LEFT: OpenMenu((menuOpen_ + n - 1) % n); break;
-      case SDLK_RIGHT: OpenMenu((menuOpen_ + 1) % n); break;
-      case SDLK_DOWN: if (items) itemSel_ = (itemSel_ + 1) % items; break;
-      case SDLK_UP: if (items) itemSel_ = (itemSel_ + items - 1) % items; break;
-      case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: case SDLK_z: Activate(out); break;
-      case SDLK_ESCAPE: case SDLK_F10: case SDLK_LALT: case SDLK_RALT: case SDLK_x: menuOpen_ = -1; break;
+    int action = ActionOf(code);
+    if (!action) {
+      switch (code) {
+        case VK_LEFT: case PadCode(PadLeft): action = VK_LEFT; break;
+        case VK_RIGHT: case PadCode(PadRight): action = VK_RIGHT; break;
+        case VK_UP: case PadCode(PadUp): action = VK_UP; break;
+        case VK_DOWN: case PadCode(PadDown): action = VK_DOWN; break;
+        case 13: case 32: case PadCode(PadA): action = VK_Z; break;
+        case VK_F10: case PadCode(PadStart): case PadCode(PadB): action = VK_ESCAPE; break;
+        default: break;
+      }
+    }
+    switch (action) {
+      case VK_LEFT: OpenMenu((menuOpen_ + n - 1) % n); break;
+      case VK_RIGHT: OpenMenu((menuOpen_ + 1) % n); break;
+      case VK_DOWN: if (items) itemSel_ = (itemSel_ + 1) % items; break;
+      case VK_UP: if (items) itemSel_ = (itemSel_ + items - 1) % items; break;
+      case VK_Z: Activate(out); break;
+      case VK_X: case VK_ESCAPE: case VK_F10: menuOpen_ = -1; break;
       default: break;
     }
     forcePresent_ = true;
   }
 
-  // Pads act as the keyboard: Start is F10, and while the menu bar is open
-  // the arrows, A, B and Back work in it as the keys they stand for.
+  // What the player's bindings make of a key or button.
+  int ActionOf(int physical) const {
+    return reader_ ? reader_(physical) : ActionCodeOf(DefaultBindings(), physical);
+  }
+
+  // Pads report their buttons; the menu-bar action opens the bar, and while
+  // it is open the bar takes them.
   void PadInput(std::vector<InputEvent>& out) {
-    if (pads_.TakeStart()) {
-      if (menuOpen_ >= 0) menuOpen_ = -1;
-      else if (BarHeight() > 0) OpenMenu(0);
-      forcePresent_ = true;
-    }
     std::vector<InputEvent> keys;
     pads_.Update(SDL_GetTicks(), keys);
     for (const InputEvent& k : keys) {
-      SDL_Keycode sym = k.code == VK_DOWN ? SDLK_DOWN : k.code == VK_UP ? SDLK_UP : k.code == VK_LEFT ? SDLK_LEFT
-                      : k.code == VK_RIGHT ? SDLK_RIGHT : k.code == VK_Z ? SDLK_z : k.code == VK_X ? SDLK_x
-                      : k.code == VK_ESCAPE ? SDLK_ESCAPE : SDLK_UNKNOWN;
-      if (k.type == EventType::KeyDown && menuOpen_ >= 0) HandleMenuKey(sym, out);
+      if (k.type == EventType::KeyDown && menuOpen_ >= 0) HandleMenuKey(k.code, out);
+      else if (k.type == EventType::KeyDown && ActionOf(k.code) == VK_F10 && BarHeight() > 0) OpenMenu(0);
       else out.push_back(k);
     }
   }
+
+  void OpenMenuBar() override {
+    if (menuOpen_ < 0 && BarHeight() > 0) OpenMenu(0);
+  }
+  void SetActionReader(std::function<int(int)> read) override { reader_ = std::move(read); }
 
   void HandleEvent(const SDL_Event& e, std::vector<InputEvent>& out) {
     switch (e.type) {
@@ -605,16 +652,21 @@ class SdlPlatform : public Platform {
         break;
       case SDL_KEYDOWN: {
         SDL_Keycode k = e.key.keysym.sym;
+        const bool alt = k == SDLK_LALT || k == SDLK_RALT;
         if (menuOpen_ >= 0) {
-          HandleMenuKey(k, out);
-          break;
-        }
-        if ((k == SDLK_F10 || k == SDLK_LALT || k == SDLK_RALT) && BarHeight() > 0 && !e.key.repeat) {
-          // Alt alone or F10 gives the keyboard to the menu bar.
-          OpenMenu(0);
+          if (alt) menuOpen_ = -1;
+          else HandleMenuKey(MapKey(k), out);
+          forcePresent_ = true;
           break;
         }
         int vk = MapKey(k);
+        if ((alt || ActionOf(vk) == VK_F10) && BarHeight() > 0 && !e.key.repeat) {
+          // Alt alone gives the keyboard to the menu bar, and so does the
+          // menu-bar action (F10 unless the player chose another key): here,
+          // so that the keys pressed after it go to the bar.
+          OpenMenu(0);
+          break;
+        }
         if (vk) out.push_back({EventType::KeyDown, vk});
         break;
       }
@@ -710,6 +762,7 @@ class SdlPlatform : public Platform {
   FrameSource frame_;
   Surface client_, bar_, overlay_;
   Font menuFont_;
+  std::function<int(int)> reader_;
   std::unique_ptr<Audio> audio_;
   SdlPads pads_;
 };

@@ -166,22 +166,20 @@ class FairBot : public PlayBot {
         ++grindBattles;
       }
     }
-    if (text.ends_with("Wは、力尽きてしまった！")) {
+    if (test::IsGameText(g_, "battle", "B{hero}Wは、力尽きてしまった！", text)) {
       ++extra_[Stage()];  // beaten here: grow more before the next try
     }
-    if (text.find("Wにセーブしました。") != std::string::npos) {
+    if (test::IsGameText(g_, "save", "B{slot}Wにセーブしました。", text)) {
       ++saves;
       savedOnce_ = true;
       savedLevel_ = g_.Level;
       savedBattles_ = battles;
       savedStage_ = Stage();
     }
-    if (text.find("Wをロードします。") != std::string::npos) ++loads;
-    if (text.find("ですね。ありがとうございます。") != std::string::npos) {
-      const size_t end = text.find("W");
-      bought.push_back(text.substr(1, end == std::string::npos ? 0 : end - 1));
-    }
-    if (text.ends_with("Wは逃げだした！！")) ++fled;
+    if (test::IsGameText(g_, "save", "B{slot}Wをロードします。", text)) ++loads;
+    if (std::string item; test::IsGameText(g_, "shop", "B{item}Wですね。ありがとうございます。", text, "item", &item))
+      bought.push_back(item);
+    if (test::IsGameText(g_, "battle", "B{hero}Wは逃げだした！！", text)) ++fled;
   }
 
   // ------------------------------------------------------------ the story

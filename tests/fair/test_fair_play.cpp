@@ -25,6 +25,7 @@ struct FairCase {
   const char* name;
   int specialtyRow;  // 0 剣術, 1 魔法, 2 気功
   uint32_t seed;
+  const char* language = "ja";
 };
 
 void PrintTo(const FairCase& c, std::ostream* os) { *os << c.name; }
@@ -44,7 +45,9 @@ TEST_P(FairPlay, TheHeroWinsTheStoryByTheRules) {
   d.t.platform.SetDeadline(kDeadlineMs);
   StartOptions opt;
   opt.seed = c.seed;
+  opt.language = c.language;
   GameMain(g, opt);
+  EXPECT_EQ(g.language, c.language);
 
   const std::string report = "[fair " + std::string(c.name) + "] " + std::to_string(d.t.platform.Millis() / 60000) +
                              " virtual minutes, level " + std::to_string(g.Level) + "\n" + bot.Report();
@@ -74,7 +77,9 @@ TEST_P(FairPlay, TheHeroWinsTheStoryByTheRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSpecialty, FairPlay,
-                         ::testing::Values(FairCase{"sword", 0, 11}, FairCase{"magic", 1, 22}, FairCase{"ki", 2, 33}),
+                         ::testing::Values(FairCase{"sword", 0, 11}, FairCase{"magic", 1, 22}, FairCase{"ki", 2, 33},
+                                           FairCase{"sword_en", 0, 11, "en"}, FairCase{"magic_en", 1, 22, "en"},
+                                           FairCase{"ki_en", 2, 33, "en"}),
                          [](const ::testing::TestParamInfo<FairCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

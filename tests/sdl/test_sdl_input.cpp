@@ -1,5 +1,6 @@
-// The SDL back end's input on SDL's dummy video driver: game pads through a
-// virtual controller (plugged in and out while running), and F12 saving the
+// The SDL back end's input on SDL's dummy video driver, through the player's
+// bindings as the program has them: game pads through a virtual controller
+// (plugged in and out while running), remapped keys, and F12 saving the
 // picture the window shows, menu bar included.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "base/surface.h"
+#include "platform/bound_input.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/shell.h"
 #include "state/game.h"
+#include "state/keys.h"
 
 namespace zv {
 namespace {
@@ -51,13 +54,15 @@ class SdlInput : public ::testing::Test {
     opt.noAudio = true;
     opt.scale = 1;
     std::string error;
-    platform = CreateSdlPlatform(opt, error);
-    ASSERT_TRUE(platform) << error;
+    sdl = CreateSdlPlatform(opt, error);
+    ASSERT_TRUE(sdl) << error;
+    platform = std::make_unique<BoundInput>(*sdl);
   }
   void TearDown() override {
     for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
       if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
     platform.reset();
+    sdl.reset();
   }
 
   // Plugs in a virtual pad with SDL's standard button layout and returns its
@@ -97,8 +102,16 @@ class SdlInput : public ::testing::Test {
     return first + last;
   }
 
+  static void PushKey(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    SDL_PushEvent(&e);
+  }
+
   Env env;
-  std::unique_ptr<Platform> platform;
+  std::unique_ptr<Platform> sdl;          // the back end
+  std::unique_ptr<BoundInput> platform;   // the default bindings over it
 };
 
 TEST_F(SdlInput, PadButtonsAndStickAreTheGameKeys) {
@@ -196,6 +209,48 @@ TEST_F(SdlInput, StartOpensTheMenuBarAndThePadWorksInIt) {
   Poll();
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
   EXPECT_EQ(Edges(Poll(), VK_Z), "++");
+}
+
+// Keys of the player's choice in the real window: Return bound to confirm
+// sets the game's confirm flag and Z no longer does; the menu bar opens with
+// the key chosen for it and takes the chosen directions and confirm.
+TEST_F(SdlInput, ARemappedKeyReachesTheGameAsItsAction) {
+  Bindings b = DefaultBindings();
+  Bind(b, Action::Confirm, false, 13);
+  Bind(b, Action::Left, false, 'J');
+  Bind(b, Action::Down, false, 'S');
+  Bind(b, Action::MenuBar, false, 'M');
+  platform->SetBindings(b);
+  Game g(*platform, ZV_TEST_DATA_DIR);
+  StartUp(g, {});
+  struct Case { SDL_Keycode key; int flag; int want; } cases[] = {
+      {SDLK_RETURN, key::Confirm, 1}, {SDLK_z, key::Confirm, 0}, {SDLK_j, key::Left, 1},
+      {SDLK_LEFT, key::Left, 0},      {SDLK_x, key::Cancel, 1},
+  };
+  for (const Case& c : cases) {
+    PumpEvents(g);
+    for (int16_t& f : g.KeyFlags) f = 0;
+    PushKey(c.key, true);
+    PumpEvents(g);
+    EXPECT_EQ(g.KeyFlags[c.flag], c.want) << SDL_GetKeyName(c.key);
+    PushKey(c.key, false);
+  }
+  PumpEvents(g);
+  FrameSource f;
+  f.compose = [](Surface& s) { s.Resize(473, 406); };
+  f.caption = "ZORVANE Ver1.1";
+  f.menus.push_back({"音楽", true, -1, {{"あり", CMD_BGM_ON, true}, {"なし", CMD_BGM_OFF, false}}});
+  platform->Present(f);
+  PushKey(SDLK_m, true);
+  PushKey(SDLK_m, false);
+  EXPECT_TRUE(Poll().empty());
+  PushKey(SDLK_s, true);
+  PushKey(SDLK_RETURN, true);
+  std::vector<InputEvent> ev = Poll();
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].type, EventType::Menu);
+  EXPECT_EQ(ev[0].code, CMD_BGM_OFF);
+  g.platform->SetFullscreen(false);
 }
 
 TEST_F(SdlInput, F12SavesTheWindowPictureWithItsMenuBar) {

@@ -136,7 +136,7 @@ class SdlWindowTest : public ::testing::Test {
 };
 
 TEST_F(SdlWindowTest, TheMenuBarShowsItsMenusAndItsCommandsReachTheGame) {
-  ASSERT_EQ(Captions(Shown()).size(), 7u) << "音楽, 効果音, メッセージスピード, 画面変更, 倍率, 早送り, 終了";
+  ASSERT_EQ(Captions(Shown()).size(), 8u) << "音楽, 効果音, メッセージスピード, 画面変更, 倍率, 早送り, 設定, 終了";
   // Mouse: open a menu by its caption, pick an entry by its row.
   struct Case { int menu, row, setting, want; };
   const Case cases[] = {{0, 1, 0, 1}, {1, 1, 1, 1}, {2, 4, 2, 4}, {2, 0, 2, 0}, {0, 0, 0, 0}};
@@ -322,7 +322,7 @@ TEST_F(SdlWindowTest, F2SwitchesToFullScreenAndBack) {
   EXPECT_EQ(w1, w0);
   EXPECT_EQ(h1, h0);
   Look();
-  EXPECT_EQ(Captions(Shown()).size(), 7u) << "the menu bar is back";
+  EXPECT_EQ(Captions(Shown()).size(), 8u) << "the menu bar is back";
 }
 
 TEST_F(SdlWindowTest, TheCloseBoxQuitsWithoutSavingAndEscapeSaves) {

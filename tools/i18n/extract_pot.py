@@ -2,16 +2,23 @@
 """Writes po/zorvane.pot: every text a player can see, read from the game's
 sources.
 
-The game's visible texts are its Japanese string literals. Each one is read
-in the expression it stands in: literals joined with `+` to names, numbers or
-other literals become one whole entry with named placeholders ({hero}, {n},
-{item}, ...), so a translation can put the pieces in the order its own
-language needs. Each entry gets
+The game's visible texts are its Japanese string literals, and the code
+passes each one through the text layer where it is shown:
+
+  Tr(g, "context", "text")
+  Tr(g, "context", "text with {name}", {{"name", value}, ...})
+
+For these the entry is read from the call itself: its msgctxt is the
+context written there (so moving code between files never changes it), its
+placeholders are the {name}s of the text, and what each stands for comes
+from the values the call gives. Literals kept bare in tables (warp names,
+quiz options, the credits roll, music titles, ...) and passed through Tr
+where they are used take their context from the rules below; bare literals
+joined with `+` to names or numbers become one whole entry with named
+placeholders. Each entry gets
 
   msgctxt  the kind of place the text shows in ("message", "choice",
-           "name.item", "quiz.statement", "credits", ...); these names come
-           from what the code does with the text, never from file paths, so
-           moving a file leaves them unchanged;
+           "name.item", "quiz.statement", "credits", ...);
   #.       where the text shows and how much room it has, and what each
            placeholder stands for;
   #:       file:line.
@@ -105,57 +112,27 @@ RULES = [
          "10 Latin letters at most (a Latin name is stored in the same 10 bytes)"),
     Rule(r"title\.cpp$", None, "name.hero", "the hero's default name: 5 full-width characters, "
          "10 Latin letters at most (a Latin name is stored in the same 10 bytes)", lhs=r"HeroName"),
-    # choice lists and their panels
+    # tables whose rows are looked up where they are shown
     Rule(r"choice_lists\.cpp$", r"kWarpNames", "choice.warp", ROOM_WARP),
-    Rule(r"choice_lists\.cpp$", None, "label", ROOM_LABEL, call=r"^DrawText$|^DrawLabelled$"),
-    Rule(r"choice_lists\.cpp$", None, "choice", ROOM_CHOICE),
-    # menu bar
-    Rule(r"window\.cpp$", None, "menu-bar", ROOM_MENU_BAR),
     # the language's own name
     Rule(r"language\.cpp$", None, "language", "the name of the language this catalogue translates into, "
          "written in that language (\"English\", \"Français\"): the menu bar's language list and the "
          "title screen, about 12 Latin letters"),
-    # quiz
-    Rule(r"quiz\.cpp$", r"QuizPage", "quiz.hint", "answer hint on the last line of a quiz statement: "
-         "about 10 full-width characters, 20 Latin letters"),
-    Rule(r"quiz\.cpp$", r"QuizGame", "quiz.result", ROOM_MESSAGE),
+    Rule(r"key_settings\.cpp$", None, "key-settings", "key-settings screen (14 px in a 440 px panel): an action "
+         "or column name about 16 Latin letters, a row or the bottom line about 55"),
     Rule(r"quiz\.cpp$", None, "quiz.statement", ROOM_QUIZ),
-    # battle
-    Rule(r"battle/.*\.cpp$|battle_machine\.h$", r"Bestiary|DrawEnemyPage|EnemyPage|Info|Numbers", "bestiary",
-         ROOM_BESTIARY, call=r"^DrawText$"),
-    Rule(r"bestiary\.cpp$", None, "bestiary", ROOM_BESTIARY),
-    Rule(r"battle/.*", None, "battle", ROOM_MESSAGE),
-    # menus
     Rule(r"status_screen\.cpp$", r"SpecialtyName", "name.specialty", ROOM_STATUS_SHEET),
-    Rule(r"status_screen\.cpp$", r"ClearMark|Records|Record", "status.records", ROOM_MESSAGE),
     Rule(r"status_screen\.cpp$", r"DrawSheet", "status.sheet", ROOM_STATUS_SHEET),
-    Rule(r"status_screen\.cpp$", None, "status.records", ROOM_MESSAGE),
     Rule(r"save_slots\.cpp$", r"SlotPlaceLabel|PlaceLabel|Place", "save.place", ROOM_PLACE),
-    Rule(r"save_slots\.cpp$", None, "save.slot", "save screen row (15 px, from x=37): the slot number "
-         "and a short word, about 8 Latin letters", call=r"^DrawText$"),
     Rule(r"save_slots\.cpp$", None, "save", ROOM_MESSAGE),
-    Rule(r"inventory\.cpp$", None, "label", ROOM_LABEL, call=r"^DrawText$|^DrawLabelled$"),
-    Rule(r"inventory\.cpp$", None, "item-use", ROOM_MESSAGE),
-    Rule(r"shop\.cpp$", None, "shop", ROOM_MESSAGE),
-    Rule(r"level_up\.cpp$", None, "level-up.label", "level-up screen label (20 px, from x=100; numbers at "
-         "x=200): 4 full-width characters at 20 px, about 9 Latin letters", call=r"^DrawText$|^label$"),
-    Rule(r"level_up\.cpp$", None, "level-up", ROOM_MESSAGE),
-    Rule(r"field_menu\.cpp$", None, "field-menu", ROOM_MESSAGE),
-    Rule(r"status_panel\.cpp$", None, "status", ROOM_PANEL),
-    # field and people
-    Rule(r"treasure\.cpp$", None, "treasure", ROOM_MESSAGE),
     Rule(r"events\.cpp$", None, "message", ROOM_SPEECH),
-    Rule(r"field_step\.cpp$|load_map\.cpp$", None, "message", ROOM_SPEECH),
-    # the story
-    Rule(r"scene_kit\.cpp$", None, "name.specialty", ROOM_ITEM),
-    Rule(r"scenes\.cpp$", None, "scene", ROOM_SPEECH),
-    Rule(r"ending\.cpp$", None, "credits.title", ROOM_CREDITS_TITLE, call=r"^add$|^DrawText$",
-         lhs=None),
     Rule(r"ending\.cpp$", None, "credits", ROOM_CREDITS),
+    Rule(r"music_room\.cpp$", None, "music-room", ROOM_MUSIC),
+    # screens that still show bare literals
+    Rule(r"window\.cpp$", None, "menu-bar", ROOM_MENU_BAR),
     Rule(r"new_game_screens\.cpp$", r"kNameGrid|NameGrid", "name-entry.grid", ROOM_GRID),
     Rule(r"new_game_screens\.cpp$", None, "name-entry", ROOM_SCREEN),
     Rule(r"title\.cpp$", None, "title", ROOM_TITLE),
-    Rule(r"music_room\.cpp$", None, "music-room", ROOM_MUSIC),
 ]
 
 # Names that the code puts where the hero's name goes while the princess is
@@ -166,22 +143,10 @@ PERSON_NAMES = {"ミナ": "the princess's name, shown where the hero's name goes
 # Texts in capitals on the roll are its titles.
 CREDITS_TITLES = {"ＣＡＳＴ", "ＳＴＡＦＦ", "ＴＨＥ　ＥＮＤ"}
 
-# Table entries that the code joins behind a number: listed here as the whole
-# text the player reads. The code that joins them will pass the number in.
-FRAGMENTS = {
-    # trainers of リュージョン: "B" + price + offer
-    "WＧで、": ("B{price}", "", "{price}: the lesson's price in gold"),
-}
-
-# Placeholder names for the expressions joined into texts.
+# Placeholder names for the expressions that a bare literal is joined with
+# (texts passed through Tr name their placeholders themselves).
 PLACEHOLDERS = [
-    (r"^Hero\(g\)$", "s{hero}s&", None),
-    (r"^name$", "{technique}", "actions.cpp"),
     (r"^FirstChar\(name\)$", "{initial}", None),
-    (r"^ClearMark\(f\[25\]\)$", "{sword}", None),
-    (r"^ClearMark\(f\[26\]\)$", "{magic}", None),
-    (r"^ClearMark\(f\[27\]\)$", "{ki}", None),
-    (r"^me$", "s{hero}s&", "events.cpp"),
     (r"^(g\.HeroName|hero|heroName|HeroSideName\(g\)|UserName\(g\)|Name\(g\)|name)$", "{hero}", None),
     (r"^g\.Combatants\[0\]\.name$", "{hero}", None),
     (r"^me\.name$", "{actor}", None),
@@ -196,7 +161,6 @@ PLACEHOLDERS = [
     (r"^amount$", "{amount}", None),
     (r"^text$", "{text}", None),
     (r"^stat$", "{stat}", None),
-    (r"^label$", "B{slot}", "save_slots.cpp"),
 ]
 
 
@@ -246,6 +210,8 @@ class Tok:
     text: str
     line: int
     value: str = ""
+    pos: int = 0   # character offsets of the token in the source
+    end: int = 0
 
 
 def strip_comments(src: str) -> str:
@@ -285,7 +251,7 @@ def lex(src: str) -> list[Tok]:
         kind = m.lastgroup
         text = m.group()
         if kind != "ws":
-            t = Tok(kind, text, line)
+            t = Tok(kind, text, line, pos=m.start(), end=m.end())
             if kind == "str":
                 t.value = unescape(text)
             toks.append(t)
@@ -574,6 +540,124 @@ def classify(rel, func, calls, lhs, text):
     return "text", "shown on screen"
 
 
+# Where each context shows and how much room it has, for the texts the code
+# passes through Tr(g, "context", "text"). The context itself is read from
+# the call, so moving code between files never changes it.
+CONTEXT_ROOMS = {
+    "message": ROOM_SPEECH,
+    "scene": ROOM_SPEECH,
+    "battle": ROOM_MESSAGE,
+    "shop": ROOM_MESSAGE,
+    "item-use": ROOM_MESSAGE,
+    "field-menu": ROOM_MESSAGE,
+    "level-up": ROOM_MESSAGE,
+    "save": ROOM_MESSAGE,
+    "treasure": ROOM_MESSAGE,
+    "status.records": ROOM_MESSAGE,
+    "quiz.result": ROOM_MESSAGE,
+    "quiz.statement": ROOM_QUIZ,
+    "quiz.option": ROOM_QUIZ_OPTION,
+    "choice": ROOM_CHOICE,
+    "choice.warp": ROOM_WARP,
+    "label": ROOM_LABEL,
+    "status": ROOM_PANEL,
+    "status.sheet": ROOM_STATUS_SHEET,
+    "name.item": ROOM_ITEM,
+    "name.enemy": ROOM_ENEMY,
+    "name.technique": ROOM_TECH,
+    "help.item": ROOM_HELP,
+    "help.technique": ROOM_HELP,
+    "credits": ROOM_CREDITS,
+    "credits.title": ROOM_CREDITS_TITLE,
+    "title": ROOM_TITLE,
+    "name-entry": ROOM_SCREEN,
+    "name-entry.grid": ROOM_GRID,
+    "music-room": ROOM_MUSIC,
+    "menu-bar": ROOM_MENU_BAR,
+}
+
+# What a placeholder that the code fills after the lookup stands for.
+FILLED_LATER = {
+    "{option}": "{option} = the quiz option drawn (a quiz.option entry or a name)",
+    "{n}": "{n} = a number",
+    "{price}": "{price} = the lesson's price in gold",
+}
+
+
+def room_of(ctxt, rel, func, msgid):
+    if ctxt in CONTEXT_ROOMS:
+        return CONTEXT_ROOMS[ctxt]
+    if ctxt == "name.person":
+        return PERSON_NAMES.get(msgid, "a speaker's name in the message window's first line: "
+                                "about 10 Latin letters")
+    for r in RULES:
+        if r.ctxt == ctxt:
+            return r.room
+    return "shown on screen"
+
+
+def scan_calls(fs, rel, add):
+    """Texts passed through Tr(g, "context", "text"[, {{"name", value}, ...}]):
+    the context comes from the call, the placeholders from the text, and
+    what each stands for from the values given."""
+    toks = fs.toks
+    for i, t in enumerate(toks):
+        if t.text != "Tr" or i + 1 >= len(toks) or toks[i + 1].text != "(":
+            continue
+        if i > 0 and toks[i - 1].text in (".", "->", "::") and not (
+                toks[i - 1].text == "::" and i > 1 and toks[i - 2].text == "zv"):
+            continue
+        args = split_args(toks, i + 1)
+        if len(args) < 3:
+            continue
+        (c0, c1), (m0, m1) = args[1], args[2]
+        if c0 != c1 or toks[c0].kind != "str" or m0 != m1 or toks[m0].kind != "str":
+            continue  # a text from a table: its literal is read where it is written
+        fs.used.update((c0, m0))
+        ctxt, msgid = toks[c0].value, toks[m0].value
+        if not visible(msgid):
+            continue
+        notes = []
+        if len(args) > 3:
+            a, b = args[3]
+            if toks[a].text == "{":
+                for pa, pb in split_args(toks, a):
+                    if pa > pb or toks[pa].text != "{":
+                        continue
+                    inner = split_args(toks, pa)
+                    if len(inner) != 2 or toks[inner[0][0]].kind != "str":
+                        continue
+                    name = toks[inner[0][0]].value
+                    expr = "".join(x.text for x in toks[inner[1][0]:inner[1][1] + 1])
+                    notes.append("{%s} = %s" % (name, EXPRESSION_NOTES.get(expr, expr)))
+        notes += quiz_notes(fs, i)
+        for ph in re.findall(r"\{\w+\}", msgid):
+            if not any(n.startswith(ph + " ") for n in notes) and ph in FILLED_LATER:
+                notes.append(FILLED_LATER[ph])
+        add(ctxt, room_of(ctxt, rel, fs.func_at(t.line), msgid), msgid, t.line, notes)
+
+
+def quiz_notes(fs, i):
+    """For a quiz statement handed to Two, Three or Ranged: which options are
+    drawn and which is right."""
+    toks = fs.toks
+    k = i - 1
+    if k < 1 or toks[k].text != "," or toks[k - 1].text != "g" or toks[k - 2].text != "(":
+        return []
+    name = toks[k - 3].text if k >= 3 else ""
+    if name not in ("Two", "Three", "Ranged"):
+        return []
+    args = [re.sub(r'^Tr\(g,"[\w.-]+",("[^"]*")\)$', r"\1", "".join(x.text for x in toks[a:b + 1]))
+            for a, b in split_args(toks, k - 2)]
+    if name == "Two" and len(args) == 5:
+        return ["the option drawn: %s or %s; answer %s" % (args[2], args[3], args[4])]
+    if name == "Three" and len(args) == 4:
+        return ["the option drawn: one of %s, right when it is row %s" % (args[2], args[3])]
+    if name == "Ranged" and len(args) == 5:
+        return ["{n} = a number from %s to %s, right when it is %s" % (args[2], args[3], args[4])]
+    return []
+
+
 def scan_file(path, rel, entries):
     fs = FileScan(path, rel)
     toks = fs.toks
@@ -591,46 +675,10 @@ def scan_file(path, rel, entries):
         if ref not in e.refs:
             e.refs.append(ref)
 
-    # the quiz builders: prefix + option + suffix as one statement
-    for i, t in enumerate(toks):
-        if t.text in ("Two", "Three", "Ranged") and i + 1 < len(toks) and toks[i + 1].text == "(" \
-                and fs.func_at(t.line) == "BuildQuizStatement":
-            args = split_args(toks, i + 1)
-            if len(args) < 5:
-                continue
-            prefix = args[1]
-            suffix = args[4] if t.text == "Two" else args[3] if t.text == "Three" else args[4]
-            notes = []
-            pre = fs.chain(prefix[0])[2] if toks[prefix[0]].kind == "str" else None
-            parts = []
-            for (a, b) in (prefix, suffix):
-                s, e, pieces = fs.chain(a) if toks[a].kind == "str" else fs.chain(_first_str(toks, a, b))
-                parts.append(pieces)
-                for k in range(a, b + 1):
-                    fs.used.add(k)
-            option = "{n}" if t.text == "Ranged" else "{option}"
-            ph_notes = []
-            pre_text = text_of(parts[0], rel, ph_notes)
-            suf_text = text_of(parts[1], rel, ph_notes)
-            opts = "the option drawn: "
-            if t.text == "Two":
-                opts += " or ".join("".join(x.text for x in toks[a:b + 1]) for a, b in args[2:4])
-                opts += "; answer %s" % "".join(x.text for x in toks[args[5][0]:args[5][1] + 1])
-                for a, b in args[2:4]:
-                    for k in range(a, b + 1):
-                        if toks[k].kind == "str" and visible(toks[k].value):
-                            fs.used.add(k)
-                            add("quiz.option", ROOM_QUIZ_OPTION, toks[k].value, toks[k].line, [])
-            elif t.text == "Three":
-                opts += "one of %s, right when it is row %s" % (
-                    "".join(x.text for x in toks[args[2][0]:args[2][1] + 1]),
-                    "".join(x.text for x in toks[args[4][0]:args[4][1] + 1]))
-            else:
-                opts = "{n} = a number from %s to %s, right when it is %s" % tuple(
-                    "".join(x.text for x in toks[a:b + 1]) for a, b in (args[2], args[3], args[5]))
-            del pre
-            add("quiz.statement", ROOM_QUIZ, pre_text + option + suf_text, t.line, ph_notes + [opts])
+    scan_calls(fs, rel, add)
 
+    # Bare literals: texts kept in tables (and passed through Tr where they
+    # are used) take their context from the rules above.
     for i, t in enumerate(toks):
         if t.kind != "str" or i in fs.used or not visible(t.value):
             continue
@@ -646,9 +694,6 @@ def scan_file(path, rel, entries):
         for variant in expand_choices(pieces):
             notes = []
             msgid = text_of(variant, rel, notes)
-            if calls and calls[0] == "HeroSays":
-                msgid = "s{hero}" + msgid
-                notes.append("{hero} = g.HeroName (HeroSays puts the speaker's name in front)")
             if visible(msgid):
                 add_one(fs, rel, func, calls, lhs, msgid, notes, pieces, t.line, add)
 
@@ -669,10 +714,9 @@ def expand_choices(pieces):
 
 def add_one(fs, rel, func, calls, lhs, msgid, notes, pieces, line, add):
     """Classifies one whole text and adds it."""
-    frag = next((v for k, v in FRAGMENTS.items() if msgid.startswith(k)), None)
-    if frag:
-        msgid = frag[0] + msgid + frag[1]
-        notes.append(frag[2])
+    for ph in re.findall(r"\{\w+\}", msgid):
+        if ph in FILLED_LATER and not any(n.startswith(ph + " ") for n in notes):
+            notes.append(FILLED_LATER[ph])
     ctxt, room = classify(rel, func, calls, lhs, msgid)
     if ctxt == "quiz.statement" and func == "BuildQuizStatement" and any(
             c in ("kPeople", "kStats") for c in calls + [lhs]):
