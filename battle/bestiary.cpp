@@ -40,36 +40,38 @@ void DrawPage(Game& g, int e, int background) {
   // The numbers in the message window (ChooseMenu left it empty).
   Surface& w = g.MESW.pic;
   const bool debug = g.DebugFlags[9] != 0;
-  DrawText(g, w, Tr(g, "bestiary", "ＨＰ"), 15, 11, 5, 15);
-  DrawText(g, w, Tr(g, "bestiary", "ＴＰ"), 15, 11, 105, 15);
+  // A label, and where its number goes: `column` px on, or a blank after
+  // a label that reaches the column.
+  auto label = [&](const std::string& text, int x, int y, int column = 50) {
+    DrawText(g, w, text, 15, 11, x, y);
+    const int width = g.font.TextWidth(text, 15);
+    return width < column ? x + column : x + width + g.font.Advance(U' ', 15);
+  };
+  const int hpX = label(Tr(g, "bestiary", "ＨＰ"), 5, 15), tpX = label(Tr(g, "bestiary", "ＴＰ"), 105, 15);
+  int attackX = 0, defenseX = 0, speedX = 0, expX = 0, goldX = 0;
+  const int lastY = debug ? 45 : 30;
   if (debug) {
-    DrawText(g, w, Tr(g, "bestiary", "攻撃力"), 15, 11, 5, 30);
-    DrawText(g, w, Tr(g, "bestiary", "防御力"), 15, 11, 105, 30);
-    DrawText(g, w, Tr(g, "bestiary", "すばやさ"), 15, 11, 205, 30);
-    DrawText(g, w, Tr(g, "bestiary", "経験値"), 15, 11, 5, 45);
-    DrawText(g, w, Tr(g, "bestiary", "お金"), 15, 11, 105, 45);
-  } else {
-    DrawText(g, w, Tr(g, "bestiary", "経験値"), 15, 11, 5, 30);
-    DrawText(g, w, Tr(g, "bestiary", "お金"), 15, 11, 105, 30);
+    attackX = label(Tr(g, "bestiary", "攻撃力"), 5, 30);
+    defenseX = label(Tr(g, "bestiary", "防御力"), 105, 30);
+    speedX = label(Tr(g, "bestiary", "すばやさ"), 205, 30, 70);
   }
+  expX = label(Tr(g, "bestiary", "経験値"), 5, lastY);
+  goldX = label(Tr(g, "bestiary", "お金"), 105, lastY);
   if (!beaten) {
     DrawText(g, w, Tr(g, "bestiary", "{n}：？？？", {{"n", Num(e)}}), 15, 15, 5, 0);
     return;
   }
   const int16_t* row = g.EnemyData[e];
   DrawText(g, w, Tr(g, "bestiary", "{n}：{enemy}", {{"n", Num(e)}, {"enemy", g.EnemyNames[e]}}), 15, 15, 5, 0);
-  DrawText(g, w, Num(row[kEnemyHp]), 15, 15, 55, 15);
-  DrawText(g, w, Num(row[kEnemyTp]), 15, 15, 155, 15);
+  DrawText(g, w, Num(row[kEnemyHp]), 15, 15, hpX, 15);
+  DrawText(g, w, Num(row[kEnemyTp]), 15, 15, tpX, 15);
   if (debug) {
-    DrawText(g, w, Num(row[kEnemyAttack]), 15, 15, 55, 30);
-    DrawText(g, w, Num(row[kEnemyDefense]), 15, 15, 155, 30);
-    DrawText(g, w, Num(row[kEnemySpeed]), 15, 15, 275, 30);
-    DrawText(g, w, Num(row[kEnemyExp]), 15, 15, 55, 45);
-    DrawText(g, w, Num(row[kEnemyGold]), 15, 15, 155, 45);
-  } else {
-    DrawText(g, w, Num(row[kEnemyExp]), 15, 15, 55, 30);
-    DrawText(g, w, Num(row[kEnemyGold]), 15, 15, 155, 30);
+    DrawText(g, w, Num(row[kEnemyAttack]), 15, 15, attackX, 30);
+    DrawText(g, w, Num(row[kEnemyDefense]), 15, 15, defenseX, 30);
+    DrawText(g, w, Num(row[kEnemySpeed]), 15, 15, speedX, 30);
   }
+  DrawText(g, w, Num(row[kEnemyExp]), 15, 15, expX, lastY);
+  DrawText(g, w, Num(row[kEnemyGold]), 15, 15, goldX, lastY);
 }
 
 }  // namespace

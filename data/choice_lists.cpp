@@ -1,5 +1,7 @@
 #include "data/choice_lists.h"
 
+#include <algorithm>
+
 #include "gfx/choose_menu.h"
 #include "gfx/screen.h"
 #include "gfx/text.h"
@@ -21,9 +23,8 @@ void TechniquePanel(Game& g, int row) {
   Surface& s = g.MESW.pic;
   Cls(g.MESW);
   const int x = LineIndent(g);
-  DrawText(g, s, Tr(g, "label", "消費ＴＰ"), 15, 11, x, 0);
-  DrawText(g, s, Num(g.TechniqueData[t][kTechCost]), 15, 15, x + 70, 0);
-  DrawText(g, s, g.TechniqueDescriptions[t], 15, 15, x, 20);
+  DrawLabelled(g, s, Tr(g, "label", "消費ＴＰ"), Num(g.TechniqueData[t][kTechCost]), x, 0);
+  DrawHelpLine(g, s, g.TechniqueDescriptions[t], x, 20);
 }
 
 void GoodsPanel(Game& g, int row) {
@@ -32,11 +33,10 @@ void GoodsPanel(Game& g, int row) {
   Surface& s = g.MESW.pic;
   Cls(g.MESW);
   const int x = LineIndent(g);
-  DrawText(g, s, Tr(g, "label", "値段"), 15, 11, x, 0);
-  DrawText(g, s, Tr(g, "label", "所持数"), 15, 11, x + 150, 0);
-  DrawText(g, s, Num(g.ItemData[item][kItemPrice]), 15, 15, x + 70, 0);
-  DrawText(g, s, Num(g.InventoryCounts[item]), 15, 15, x + 220, 0);
-  DrawText(g, s, g.ItemDescriptions[item], 15, 15, x, 20);
+  const int end = DrawLabelled(g, s, Tr(g, "label", "値段"), Num(g.ItemData[item][kItemPrice]), x, 0);
+  DrawLabelled(g, s, Tr(g, "label", "所持数"), Num(g.InventoryCounts[item]),
+               std::max(x + 150, end + 2 * g.font.Advance(U' ', 15)), 0);
+  DrawHelpLine(g, s, g.ItemDescriptions[item], x, 20);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ Choice ChooseFrom(Game& g, const ChoiceList& list) {
 
   Surface& m = g.MENUW.pic;
   Cls(g.MENUW);
-  for (int i = 0; i < count; ++i) DrawText(g, m, rows[i], 15, 15, 25, 15 * i);
+  for (int i = 0; i < count; ++i) DrawMenuRow(g, m, rows[i], 15, i);
   panel();
 
   int result = -1, sound = se::Cancel;

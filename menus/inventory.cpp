@@ -71,15 +71,17 @@ void InfoPane(Game& g, int mode, int slot) {
   int id = g.InventoryIds[slot];
   if (!ValidItem(id)) return;
   const int x = LineIndent(g);
-  int labelX = x + (mode == 1 ? 150 : 0);
-  DrawText(g, s, Tr(g, "label", "所持数"), 15, 11, labelX, 0);
-  DrawText(g, s, Num(g.InventoryCounts[id]), 15, 15, labelX + 70, 0);
+  // Selling, the price comes first and the count 150 px on, or two blanks
+  // after a longer price.
+  int labelX = x;
   if (mode == 1) {
     int price = g.ItemData[id][kItemPrice] / 2;
-    DrawText(g, s, Tr(g, "label", "売値"), 15, 11, x, 0);
-    DrawText(g, s, price == 0 ? Tr(g, "label", "不可") : Num(price) + " G", 15, 15, x + 70, 0);
+    const int end = DrawLabelled(g, s, Tr(g, "label", "売値"), price == 0 ? Tr(g, "label", "不可") : Num(price) + " G",
+                                 x, 0);
+    labelX = std::max(x + 150, end + 2 * g.font.Advance(U' ', 15));
   }
-  DrawText(g, s, g.ItemDescriptions[id], 15, 15, x, 20);
+  DrawLabelled(g, s, Tr(g, "label", "所持数"), Num(g.InventoryCounts[id]), labelX, 0);
+  DrawHelpLine(g, s, g.ItemDescriptions[id], x, 20);
 }
 
 void DrawList(Game& g, int mode, int row) {
@@ -91,7 +93,7 @@ void DrawList(Game& g, int mode, int row) {
     int slot = g.ItemListTop + r;
     if (slot >= UsedSlots(g)) break;
     int id = g.InventoryIds[slot];
-    DrawText(g, m, ValidItem(id) ? g.ItemNames[id] : "", 15, 15, 25, 15 * r);
+    DrawMenuRow(g, m, ValidItem(id) ? g.ItemNames[id] : "", 15, r);
   }
   WaitMs(g, 100);
 }

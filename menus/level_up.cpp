@@ -91,10 +91,15 @@ namespace {
 void DrawAllocationLabels(Game& g) {
   Surface& d = g.DISPLAY;
   d.Fill(QbColor(0));
-  DrawText(g, d, Tr(g, "level-up.label", "腕力"), 20, 11, 100, 102);
-  DrawText(g, d, Tr(g, "level-up.label", "守備力"), 20, 11, 100, 132);
-  DrawText(g, d, Tr(g, "level-up.label", "すばやさ "), 20, 11, 100, 162);
-  DrawText(g, d, Tr(g, "level-up.label", "残り"), 20, 11, 100, 222);
+  // A label ends before the numbers at x=200; a longer one is drawn smaller.
+  auto label = [&](const std::string& text, int y) {
+    const int size = FittingSize(g, text, 20, 200 - 100 - 1, 12);
+    DrawText(g, d, text, size, 11, 100, y + (20 - size) / 2);
+  };
+  label(Tr(g, "level-up.label", "腕力"), 102);
+  label(Tr(g, "level-up.label", "守備力"), 132);
+  label(Tr(g, "level-up.label", "すばやさ "), 162);
+  label(Tr(g, "level-up.label", "残り"), 222);
   DrawBox(d, 0, 0, 287, 287, QbColor(15));
 }
 

@@ -361,8 +361,14 @@ void DrawSlotList(Game& g, int mode, bool present[9]) {
     const SaveSlotFile& r = g.SaveRecord;
     DrawText(g, m, Tr(g, "save.slot", "{i}：", {{"i", Num(i + 1)}}), 15, SlotNumberColour(r.StoryFlags[flag::ClearCount]), 37, y);
     DrawText(g, m, r.StoryFlags[flag::Mina] != 0 ? Tr(g, "name.person", "ミナ") : r.Name, 15, 15, 62, y);
-    DrawText(g, m, "LV " + Num(r.Block[kLevel]), 15, 15, 152, y);
-    DrawText(g, m, Tr(g, "save.place", SlotPlaceLabel(r.Block[kMapNumber], r.Block[kViewX])), 15, 15, 212, y);
+    const std::string level = "LV " + Num(r.Block[kLevel]);
+    DrawText(g, m, level, 15, 15, 152, y);
+    // A place name longer than its column ends at the box instead, clear
+    // of the level, and is drawn smaller when even that is too short.
+    const std::string place = Tr(g, "save.place", SlotPlaceLabel(r.Block[kMapNumber], r.Block[kViewX]));
+    const int room = 318 - (152 + g.font.TextWidth(level, 15) + g.font.Advance(U' ', 15));
+    const int size = FittingSize(g, place, 15, room, 12);
+    DrawText(g, m, place, size, 15, std::min(212, 318 - g.font.TextWidth(place, size)), y + (15 - size) / 2);
   }
 }
 

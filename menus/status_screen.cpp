@@ -1,6 +1,8 @@
 // The hero's full status sheet, drawn over the map view until Z or X.
 #include "menus/status_screen.h"
 
+#include <algorithm>
+
 #include "audio/audio.h"
 #include "base/font.h"
 #include "gfx/field_view.h"
@@ -55,10 +57,21 @@ void DrawSheet(Game& g) {
       {"・攻撃力 ", Num(ItemPower(g, g.WeaponId)) + " + " + Num(g.Strength)},
       {"・防御力 ", Num(ItemPower(g, g.ArmorId)) + " + " + Num(g.Defense)},
   };
+  // Labels longer than their column (Latin ones) start further left, at
+  // the box, and the values a blank after the longest.
+  int labelX = 92, valueX = 182, widest = 0;
+  for (const Line& l : lines) widest = std::max(widest, g.font.TextWidth(Tr(g, "status.sheet", l.label), 15));
+  if (labelX + widest > valueX) {
+    labelX = 40;
+    valueX = std::max(valueX, labelX + widest + g.font.Advance(U' ', 15));
+  }
   int y = 60;
   for (const Line& l : lines) {
-    DrawText(g, m, Tr(g, "status.sheet", l.label), 15, 11, 92, y);
-    DrawText(g, m, l.value, 15, 15, 182, y);
+    const std::string label = Tr(g, "status.sheet", l.label);
+    DrawText(g, m, label, 15, 11, labelX, y);
+    // A value too long for the box is drawn smaller.
+    const int size = FittingSize(g, l.value, 15, 319 - valueX, 12);
+    DrawText(g, m, l.value, size, 15, valueX, y + (15 - size) / 2);
     y += 20;
   }
 }

@@ -175,7 +175,7 @@ void SpriteOnScreen(Game& g, int sheet, int col, int row, int x, int y, int scal
 constexpr int kBandTop = 330;
 
 void DrawPage(Game& g, int page, int slide) {
-  for (const RollText& t : RollPage(g, page)) DrawText(g, g.MSCREEN, t.text, t.size, t.colour, t.x, t.y);
+  for (const RollText& t : RollPage(g, page)) DrawText(g, g.MSCREEN, t.text, t.size, t.colour, RollX(g, t), t.y);
   // Who is named on the page comes in from the left edge; `slide` runs 0..1000.
   auto in = [&](int x) { return -150 + (x + 150) * slide / 1000; };
   const bool mina = g.MinaFlag() != 0;
@@ -252,6 +252,11 @@ void PlayPage(Game& g, int page) {
 }
 
 }  // namespace
+
+int RollX(Game& g, const RollText& t) {
+  constexpr int kMargin = 4;
+  return std::max(0, std::min(t.x, g.MSCREEN.w - kMargin - g.font.TextWidth(t.text, t.size)));
+}
 
 std::vector<RollText> RollPage(const Game& g, int page) {
   std::vector<RollText> out;

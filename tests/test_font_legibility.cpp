@@ -4,8 +4,10 @@
 // fill the counters of the regular glyph.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -138,6 +140,56 @@ TEST(FontLegibility, BoldKeepsEveryStrokeAndCounterOfTheRegularGlyph) {
           ADD_FAILURE() << what << " loses a pixel of the regular glyph";
           break;
         }
+    }
+  }
+}
+
+// The Latin letters a translation shows (the pseudo-localisation check's
+// accented ones among them), at every size the game draws text: each has
+// ink, none is clipped (its ink starts no higher than the line it is drawn
+// on and stays off the edges of a cell three times its size), and no two
+// look the same.
+TEST(FontLegibility, LatinLettersAreInkedWholeAndDistinct) {
+  test::TestGame t("font3");
+  Font& f = t.game.font;
+  ASSERT_TRUE(f.IsOpen());
+  std::u32string latin;
+  for (char32_t c = U'A'; c <= U'Z'; ++c) latin += c;
+  for (char32_t c = U'a'; c <= U'z'; ++c) latin += c;
+  for (char32_t c = U'0'; c <= U'9'; ++c) latin += c;
+  latin += U"áéíóúýöüñçÅÉÍÖÜÑÇÝ";
+  latin += U".,:;!?'\"-()&/%~+*";
+  // The sizes Latin text is drawn at in bold: smaller ones for long names
+  // (never 13 px), the windows' 14 and 15 px, the screens' larger ones.
+  for (int size : {12, 14, 15, 20, 25, 30, 50, 80}) {
+    std::map<std::vector<uint32_t>, char32_t> seen;
+    for (char32_t ch : latin) {
+      const std::string what = CharToUtf8(ch) + " at " + std::to_string(size) + " px";
+      const Surface s = Render(f, ch, size);
+      const Ink ink = Analyse(s, 0xFFFFFF);
+      EXPECT_GT(ink.pixels, 0) << what << " has no ink";
+      EXPECT_TRUE(ink.sharp) << what << " has grey pixels";
+      // Drawn at (size/2, size/2) in a 3*size cell.
+      int left = s.w, right = -1, top = s.h, bottom = -1;
+      for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x)
+          if (s.At(x, y) != 0) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+          }
+      EXPECT_GT(left, 0) << what << " is cut on the left";
+      EXPECT_LT(right, s.w - 1) << what << " is cut on the right";
+      EXPECT_GE(top, size / 2) << what << " reaches above its line";
+      EXPECT_LT(bottom, s.h - 1) << what << " is cut at the bottom";
+      EXPECT_GT(f.Advance(ch, size), 0) << what;
+      // Distinct glyphs look distinct. The capital I and the small l are
+      // one stroke in this Gothic face, as in most sans-serif faces, and
+      // read apart by the words around them; nothing else may look alike.
+      auto [it, fresh] = seen.emplace(s.px, ch);
+      const bool iOrL = (ch == U'l' && it->second == U'I') || (ch == U'I' && it->second == U'l');
+      if (!fresh && !iOrL) ADD_FAILURE() << what << " looks the same as " << CharToUtf8(it->second);
     }
   }
 }

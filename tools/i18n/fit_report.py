@@ -32,10 +32,16 @@ except ImportError:  # Debian's python3-pil installs for /usr/bin/python3
 SIZE = 15
 LINE_LIMIT = 457 - 10     # the message window's width less the margin the game keeps
 LINES_PER_PAGE = 3
-# Column widths in pixels at 15 px, from where the code draws each kind.
-COLUMNS = {"choice": 135, "choice.warp": 135, "name.item": 135, "name.enemy": 135,
-           "name.technique": 135, "help.item": 437, "help.technique": 437, "status.sheet": 88,
-           "save.place": 140, "level-up.label": 95}
+# Column widths in pixels at 15 px, from where the code draws each kind: rows
+# from x=25 in the 160 px menu window with its 3 px border; sheet labels from
+# x=92 to the values at x=182; places up to the save list's box line at
+# x=319, from a blank after "LV 99" (x=152); level-up labels (20 px) from x=100 to the numbers at x=200. The
+# game makes room for a longer Latin text (smaller rows, a second help line,
+# ...); these are the rooms made for Japanese, which a translation should
+# keep to where it can.
+COLUMNS = {"choice": 132, "choice.warp": 132, "name.item": 132, "name.enemy": 132,
+           "name.technique": 132, "help.item": 437, "help.technique": 437, "status.sheet": 90,
+           "save.place": 116, "level-up.label": 99}
 NAME_OF = {"{item}": "name.item", "{item2}": "name.item", "{enemy}": "name.enemy",
            "{enemy2}": "name.enemy", "{enemy3}": "name.enemy", "{actor}": "name.enemy",
            "{target}": "name.enemy", "{who}": "name.enemy", "{technique}": "name.technique",
