@@ -151,7 +151,7 @@ TEST(Language, TheMenuBarSpeaksTheLanguageAndListsEachInItself) {
   EXPECT_TRUE(t.game.languageChosen);
   const std::vector<std::string> en = captions();
   EXPECT_EQ(en.front(), "Music");
-  EXPECT_NE(std::find(en.begin(), en.end(), "Settings"), en.end());
+  EXPECT_NE(std::find(en.begin(), en.end(), "Setup"), en.end());
   EXPECT_EQ(en.size(), ja.size());
   // Kept in the player's settings file, and the next start plays in it
   // (while --lang still has the last word for one run).
