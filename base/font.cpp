@@ -163,6 +163,11 @@ bool Font::Open(const std::string& path) {
     FT_Done_FreeType(lib);
     return false;
   }
+  // Opened again: the face before goes, with everything measured on it.
+  if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+  glyphs_.clear();
+  sizes_.clear();
   library_ = lib;
   face_ = face;
   path_ = file;

@@ -216,7 +216,11 @@ TEST(Language, LatinMarkUpHighlightsAndEnds) {
   English e;
   ASSERT_TRUE(e.ok);
   Game& g = e.t.game;
-  g.font.Open();
+  // Opening the face a second time releases the first (no leak) and
+  // measures on the new one.
+  const int before = g.font.Advance(U'W', 15);
+  ASSERT_TRUE(g.font.Open(g.font.Path()));
+  EXPECT_EQ(g.font.Advance(U'W', 15), before);
   const uint32_t cyan = QbColor(11);
   auto hasCyan = [&]() {
     for (uint32_t px : g.MESW.pic.px)
