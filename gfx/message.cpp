@@ -273,6 +273,14 @@ void ShowMessage(Game& g, FrameSurface& fs, const std::string& text) {
   enum { None, SoundReturn, Return } end = None;
   const int delay = MessageDelay(g);
   const int limit = fs.pic.w - 10;
+  // A page waits with the ▼ mark, then the window starts afresh.
+  auto nextPage = [&]() {
+    WaitForKey(g, p, 220);
+    Cls(fs);
+    p.x = 0;
+    p.y = 0;
+    p.Print(U' ');
+  };
   if (!Japanese(g)) {
     for (const LatinStep& st : LayoutLatin(g, fs.pic.w, text)) {
       switch (st.kind) {
@@ -280,13 +288,7 @@ void ShowMessage(Game& g, FrameSurface& fs, const std::string& text) {
         case LatinStep::Colour: p.colour = static_cast<int>(st.ch); break;
         case LatinStep::SoundEnd: end = SoundReturn; break;
         case LatinStep::QuietEnd: end = Return; break;
-        case LatinStep::Page:
-          WaitForKey(g, p, 220);
-          Cls(fs);
-          p.x = 0;
-          p.y = 0;
-          p.Print(U' ');
-          break;
+        case LatinStep::Page: nextPage(); break;
         case LatinStep::Char:
           p.Print(st.ch);
           break;
@@ -304,13 +306,7 @@ void ShowMessage(Game& g, FrameSurface& fs, const std::string& text) {
         case U'W': p.colour = 15; break;
         case U'K': end = SoundReturn; break;
         case U'L': end = Return; break;
-        case U'@':
-          WaitForKey(g, p, 220);
-          Cls(fs);
-          p.x = 0;
-          p.y = 0;
-          p.Print(U' ');
-          break;
+        case U'@': nextPage(); break;
         default:
           if (BreaksBefore(g, p.x, ch, limit)) p.NewLine();
           p.Print(ch);

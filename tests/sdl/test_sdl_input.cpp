@@ -18,6 +18,7 @@
 #include "shell/shell.h"
 #include "state/game.h"
 #include "state/keys.h"
+#include "sdl_test_support.h"
 
 namespace zv {
 namespace {
@@ -254,12 +255,9 @@ TEST_F(SdlInput, ARemappedKeyReachesTheGameAsItsAction) {
 }
 
 TEST_F(SdlInput, F12SavesTheWindowPictureWithItsMenuBar) {
-  std::string pattern = (fs::temp_directory_path() / "zorvane-sdl-shot-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  struct Remove {
-    std::string dir;
-    ~Remove() { std::error_code ec; fs::remove_all(dir, ec); }
-  } remove{pattern};
+  sdltest::ScratchFolder shots("shot");
+  ASSERT_FALSE(shots.path().empty());
+  const std::string pattern = shots.path();
   env.Set("XDG_PICTURES_DIR", pattern);
   Game g(*platform, ZV_TEST_DATA_DIR);
   g.font.Open();
