@@ -13,6 +13,7 @@
 #include "audio/audio.h"
 #include "battle/battle.h"
 #include "battle/battle_machine.h"
+#include "data/language.h"
 #include "data/new_game.h"
 #include "data/tables.h"
 #include "field/quiz.h"
@@ -21,6 +22,7 @@
 #include "gfx/text.h"
 #include "menus/inventory.h"
 #include "menus/level_up.h"
+#include "state/text.h"
 #include "test_events_support.h"
 
 namespace zv {
@@ -197,13 +199,34 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
   Game& g = t.game;
   auto item = [&](int n) { return g.ItemNames[n]; };
   auto power = [&](int n) { return g.ItemData[n][kItemPower]; };
-  auto shows = [](const std::string& text, const std::string& option) {
-    return text.find("B" + option + "W") != std::string::npos;
+  // The statements are read as the language being played writes them: its
+  // highlight marks and its words for the options.
+  auto shows = [&](const std::string& text, const std::string& option) {
+    return text.find(Japanese(g) ? "B" + option + "W" : "<B>" + option + "<W>") != std::string::npos;
   };
-  // The number highlighted right after `before` ("レベルB4W").
-  auto number = [](const std::string& text, const std::string& before) {
-    const size_t at = text.find(before + "B");
-    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + before.size() + 1);
+  // What the options the truth hangs on mean in English, in the glossary's
+  // words. The test keeps its own, so a catalogue that swapped "higher" and
+  // "lower" or named the wrong villager would turn a statement's truth.
+  static const std::map<std::string, std::string> kEnglish = {
+      {"西", "west"},     {"東", "east"},       {"ウォルゼン城", "Wolzen Castle"},
+      {"低い", "lower"},  {"剣", "a sword"},    {"ＨＰ", "HP"},
+      {"攻撃力", "Attack"}, {"防御力", "Defense"}, {"ミミ", "Mimi"},
+      {"ノラ", "Nora"},   {"シャム", "Shama"},
+  };
+  auto word = [&](const std::string& ja) {
+    if (Japanese(g)) return ja;
+    const auto it = kEnglish.find(ja);
+    if (it == kEnglish.end()) ADD_FAILURE() << "no English word for " << ja;
+    return it == kEnglish.end() ? ja : it->second;
+  };
+  // The first highlighted number ("レベルB4W", "level <B>4<W>").
+  auto number = [&](const std::string& text) {
+    const std::string open = Japanese(g) ? "B" : "<B>";
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+      const char* digits = text.c_str() + at + open.size();
+      if (*digits >= '0' && *digits <= '9') return std::atoi(digits);
+    }
+    return -1;
   };
 
   // Chests, ponds, magic circles and beds on the maps.
@@ -368,7 +391,7 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
     }
     return always;
   };
-  const std::map<std::string, int> villagers = {{"ミミ", 7}, {"ノラ", 17}, {"シャム", 18}};
+  const std::map<const char*, int> villagers = {{"ミミ", 7}, {"ノラ", 17}, {"シャム", 18}};
 
   auto techByName = [&](const std::string& text) {
     for (int n : {9, 10})
@@ -376,7 +399,7 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
     return 0;
   };
   auto highest = [&](const std::string& text) {
-    const int column = shows(text, "攻撃力") ? kEnemyAttack : shows(text, "防御力") ? kEnemyDefense : kEnemySpeed;
+    const int column = shows(text, word("攻撃力")) ? kEnemyAttack : shows(text, word("防御力")) ? kEnemyDefense : kEnemySpeed;
     bool all = true;
     for (int e : {3, 10, 11})
       for (int other : {kEnemyAttack, kEnemyDefense, kEnemySpeed})
@@ -393,9 +416,9 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
   const std::map<int, std::function<bool(const std::string&)>> truth = {
       {1, [&](const std::string& s) { return shows(s, Num(castleChests)); }},
       {2, [&](const std::string& s) { return shows(s, Num(ruinsChests)); }},
-      {3, [&](const std::string& s) { return way(1, 3, shows(s, "西") ? "西" : "東"); }},
-      {4, [&](const std::string& s) { return way(4, 3, shows(s, "西") ? "西" : "東"); }},
-      {5, [&](const std::string& s) { return shows(s, "ウォルゼン城") ? castlePond : lastCastlePond; }},
+      {3, [&](const std::string& s) { return way(1, 3, shows(s, word("西")) ? "西" : "東"); }},
+      {4, [&](const std::string& s) { return way(4, 3, shows(s, word("西")) ? "西" : "東"); }},
+      {5, [&](const std::string& s) { return shows(s, word("ウォルゼン城")) ? castlePond : lastCastlePond; }},
       {6, [&](const std::string& s) { return shows(s, Num(beds)); }},
       {7, [&](const std::string&) { return !castleCircle; }},
       {8, [&](const std::string& s) { return shows(s, Num(lastCastleChests)); }},
@@ -413,24 +436,24 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
       {29, [&](const std::string& s) { return shows(s, Num(g.ItemData[18][kItemPrice])); }},
       {31, [&](const std::string& s) { return shows(s, Num(g.ItemData[16][kItemPrice])); }},
       {32, [&](const std::string& s) { return shows(s, Num(g.ItemData[13][kItemPrice])); }},
-      {33, [&](const std::string&) { return g.TechniqueNames[swordArt[4]] == "フリーズドライ"; }},
-      {38, [&](const std::string& s) { return shows(s, "低い") == (power(9) < power(10)); }},
-      {40, [&](const std::string&) { return g.TechniqueNames[swordArt[27]] == "ラッキーショック"; }},
-      {41, [&](const std::string& s) { return TechniqueLearnedAt(3, number(s, "レベル")) == 14; }},
+      {33, [&](const std::string& s) { return shows(s, g.TechniqueNames[swordArt[4]]); }},
+      {38, [&](const std::string& s) { return shows(s, word("低い")) == (power(9) < power(10)); }},
+      {40, [&](const std::string& s) { return shows(s, g.TechniqueNames[swordArt[27]]); }},
+      {41, [&](const std::string& s) { return TechniqueLearnedAt(3, number(s)) == 14; }},
       {43, [&](const std::string& s) {
          return g.TechniqueData[8][kTechKind] == kTechKindDamage &&
                 g.TechniqueData[techByName(s)][kTechKind] != kTechKindDamage;
        }},
       {44, [&](const std::string& s) {
          for (auto& [name, object] : villagers)
-           if (shows(s, name)) return alwaysInTheVillage(object);
+           if (shows(s, word(name))) return alwaysInTheVillage(object);
          return false;
        }},
       {47, [&](const std::string&) { return tpItems == std::set<int>{16, 17}; }},
       {52, [&](const std::string& s) { return swordOf(1, s); }},
       {54, [&](const std::string& s) { return highest(s); }},
       {34, [&](const std::string& s) {
-         const bool hp = shows(s, "ＨＰ");
+         const bool hp = shows(s, word("ＨＰ"));
          return anyPiece(kItemKindArmor, [&](const Wearing& w) { return hp ? w.hpOnTheWay : w.tpOnTheWay; });
        }},
       {35, [&](const std::string&) {
@@ -441,24 +464,31 @@ TEST(QuizBank, MarksAgreeWithTheGamesOwnTablesAndMaps) {
          return anyPiece(kItemKindArmor, [&](const Wearing& w) { return w.gold == 2 * plain.gold; });
        }},
       {46, [&](const std::string& s) {
-         const int kind = shows(s, "剣") ? kItemKindWeapon : kItemKindArmor;
+         const int kind = shows(s, word("剣")) ? kItemKindWeapon : kItemKindArmor;
          return anyPiece(kind, [&](const Wearing& w) { return w.exp == 2 * plain.exp; });
        }},
       {56, [&](const std::string& s) { return onlyBelow(shows(s, g.EnemyNames[5]) ? 5 : 6); }},
-      {57, [&](const std::string& s) { return number(s, "最大ＨＰは") == startMaxHp; }},
-      {59, [&](const std::string& s) { return TechniqueLearnedAt(2, number(s, "レベル")) == 8; }},
+      {57, [&](const std::string& s) { return number(s) == startMaxHp; }},
+      {59, [&](const std::string& s) { return TechniqueLearnedAt(2, number(s)) == 8; }},
   };
 
-  g.HeroName = "ルイディア";
-  for (const auto& [q, holds] : truth) {
-    std::set<std::string> drawn;
-    for (int i = 0; i < 40; ++i) {
-      const QuizStatement s = BuildQuizStatement(g, q, 5);
-      drawn.insert(s.text);
-      EXPECT_EQ(s.answer, holds(s.text) ? 0 : 1) << "question " << q << ": " << s.text;
-    }
-    if (q != 7 && q != 22 && q != 28 && q != 33 && q != 35 && q != 39 && q != 40 && q != 47) {
-      EXPECT_GT(drawn.size(), 1u) << "question " << q << " never drew its other option";
+  // The facts above come from the rules and the maps, whatever the language;
+  // each language's statements must keep the truth the bank marks.
+  for (const char* language : {"ja", "en"}) {
+    SCOPED_TRACE(language);
+    std::string error;
+    ASSERT_TRUE(SetLanguage(g, language, error)) << error;
+    g.HeroName = Japanese(g) ? "ルイディア" : "Luidia";
+    for (const auto& [q, holds] : truth) {
+      std::set<std::string> drawn;
+      for (int i = 0; i < 40; ++i) {
+        const QuizStatement s = BuildQuizStatement(g, q, 5);
+        drawn.insert(s.text);
+        EXPECT_EQ(s.answer, holds(s.text) ? 0 : 1) << "question " << q << ": " << s.text;
+      }
+      if (q != 7 && q != 22 && q != 28 && q != 33 && q != 35 && q != 39 && q != 40 && q != 47) {
+        EXPECT_GT(drawn.size(), 1u) << "question " << q << " never drew its other option";
+      }
     }
   }
 }
