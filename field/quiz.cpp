@@ -92,7 +92,8 @@ void DrawQuizBar(Game& g, int timeLeft) {
 }
 
 QuizStatement BuildQuizStatement(Game& g, int q, int j) {
-  const std::string& hero = g.HeroName;
+  // The hero's name may stand in for {option}, filled without Tr.
+  const std::string hero = Japanese(g) ? LiteralInMessage(g.HeroName) : g.HeroName;
   auto item = [&](int n) -> const std::string& { return g.ItemNames[n]; };
   auto enemy = [&](int n) -> const std::string& { return g.EnemyNames[n]; };
   auto tech = [&](int n) -> const std::string& { return g.TechniqueNames[n]; };

@@ -50,6 +50,10 @@ bool BreaksBefore(Game& g, int x, char32_t ch, int limit) {
   return x + g.font.Advance(ch, kSize) >= limit && ch != U'、' && ch != U'。';
 }
 
+// A mark-up character kept as a letter (a name's B in a Japanese message)
+// is the character itself.
+char32_t Letter(char32_t ch) { return ch >= kLiteralBase && ch < kLiteralBase + 0x80 ? ch - kLiteralBase : ch; }
+
 // Waits until Z or X is pressed, consumes both, then pauses briefly.
 void WaitForKey(Game& g, Printer& p, int markX) {
   g.Waiting.keyWait = true;
@@ -251,14 +255,16 @@ int MessageInkBottom(Game& g, int width, const std::string& text) {
         x = g.font.Advance(U' ', kSize);
         y = bottom = 0;
         break;
-      default:
-        if (BreaksBefore(g, x, ch, limit)) {
+      default: {
+        const char32_t c = Letter(ch);
+        if (BreaksBefore(g, x, c, limit)) {
           y += lineHeight;
           x = g.font.Advance(U' ', kSize);
         }
-        x += g.font.Advance(ch, kSize);
-        bottom = std::max(bottom, y + g.font.InkBottom(ch, kSize));
+        x += g.font.Advance(c, kSize);
+        bottom = std::max(bottom, y + g.font.InkBottom(c, kSize));
         break;
+      }
     }
   }
   return bottom;
@@ -308,8 +314,8 @@ void ShowMessage(Game& g, FrameSurface& fs, const std::string& text) {
         case U'L': end = Return; break;
         case U'@': nextPage(); break;
         default:
-          if (BreaksBefore(g, p.x, ch, limit)) p.NewLine();
-          p.Print(ch);
+          if (BreaksBefore(g, p.x, Letter(ch), limit)) p.NewLine();
+          p.Print(Letter(ch));
           if (ch == U'・') WaitMs(g, 70);
           break;
       }

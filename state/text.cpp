@@ -1,10 +1,14 @@
 #include "state/text.h"
 
+#include <vector>
+
 #include "state/game.h"
 
 namespace zv {
 
-std::string FillText(std::string_view text, std::initializer_list<TextValue> values) {
+namespace {
+
+std::string Fill(std::string_view text, const TextValue* first, const TextValue* last) {
   std::string out;
   out.reserve(text.size() + 16);
   size_t i = 0;
@@ -14,8 +18,8 @@ std::string FillText(std::string_view text, std::initializer_list<TextValue> val
       if (close != std::string_view::npos) {
         const std::string_view name = text.substr(i + 1, close - i - 1);
         const TextValue* hit = nullptr;
-        for (const TextValue& v : values)
-          if (v.name == name) hit = &v;
+        for (const TextValue* v = first; v != last; ++v)
+          if (v->name == name) hit = v;
         if (hit) {
           out += hit->value;
           i = close + 1;
@@ -24,6 +28,35 @@ std::string FillText(std::string_view text, std::initializer_list<TextValue> val
       }
     }
     out += text[i++];
+  }
+  return out;
+}
+
+bool HoldsAName(std::string_view placeholder) {
+  for (std::string_view n : {"hero", "actor", "target", "who", "initial"})
+    if (placeholder == n) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string FillText(std::string_view text, std::initializer_list<TextValue> values) {
+  return Fill(text, values.begin(), values.end());
+}
+
+std::string LiteralInMessage(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name) {
+    if (std::string_view("BWsKL&@").find(c) == std::string_view::npos) {
+      out += c;
+      continue;
+    }
+    // kLiteralBase + c, written in UTF-8 (three bytes).
+    const char32_t cp = kLiteralBase + static_cast<unsigned char>(c);
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
   }
   return out;
 }
@@ -37,7 +70,16 @@ std::string Tr(const Game& g, std::string_view context, std::string_view ja) {
 }
 
 std::string Tr(const Game& g, std::string_view context, std::string_view ja, std::initializer_list<TextValue> values) {
-  if (Japanese(g) || ja.empty()) return FillText(ja, values);
+  if (Japanese(g)) {
+    bool names = false;
+    for (const TextValue& v : values) names |= HoldsAName(v.name);
+    if (!names) return FillText(ja, values);
+    std::vector<TextValue> kept(values);
+    for (TextValue& v : kept)
+      if (HoldsAName(v.name)) v.value = LiteralInMessage(v.value);
+    return Fill(ja, kept.data(), kept.data() + kept.size());
+  }
+  if (ja.empty()) return FillText(ja, values);
   return FillText(g.catalogue.Translate(context, ja), values);
 }
 

@@ -30,6 +30,18 @@ std::string Tr(const Game& g, std::string_view context, std::string_view ja, std
 // without a value stays as it is.
 std::string FillText(std::string_view text, std::initializer_list<TextValue> values);
 
+// In Japanese the message window reads the bare letters B, W, s, K and L
+// (and & and @) as mark-up, so a name typed on the Latin grid ("Bill",
+// "Lisa") would lose letters there. The values of the placeholders that
+// hold a person's name ({hero}, {actor}, {target}, {who}, {initial}) are
+// therefore filled with those characters kept as letters: each becomes
+// kLiteralBase + its code, which the message window prints as the
+// character itself. Other values are filled as they are, since some carry
+// mark-up of their own.
+inline constexpr char32_t kLiteralBase = 0xE000;
+// `name` with its mark-up characters kept as letters, for a Japanese message.
+std::string LiteralInMessage(std::string_view name);
+
 // Whether the game is played in Japanese (its message mark-up is then the
 // bare letters B, W, s, K and L; in other languages they are written <B>,
 // <W>, <s>, <K> and <L>).

@@ -235,6 +235,45 @@ TEST(Language, LatinMarkUpHighlightsAndEnds) {
   EXPECT_NE(g.MESW.pic.px, g.MESW.frame.px);
 }
 
+// A name typed on the Latin grid in a game played in Japanese, whose
+// mark-up is the bare letters B, W, s, K and L: the Japanese window draws
+// the name letter for letter as the English window does (the same pixels
+// on the name's line), as a speaker and highlighted in a battle line.
+TEST(Language, ALatinNameKeepsItsLettersInJapaneseMessages) {
+  English e;
+  ASSERT_TRUE(e.ok);
+  Game& g = e.t.game;
+  struct Site {
+    const char* context;
+    const char* ja;
+    const char* placeholder;
+  };
+  const Site sites[] = {
+      {"shop", "s{hero}s&ＺＺＺＺＺｚｚｚｚｚｚ・・・・・・", "hero"},
+      {"battle", "B{actor}Wの攻撃！！", "actor"},
+  };
+  for (const std::string name : {"Bill", "Lisa", "sKyWaLK"})
+    for (const Site& site : sites) {
+      SCOPED_TRACE(name + " in " + site.ja);
+      // The name's line as a language draws it; the window returns at once.
+      auto nameLine = [&](const char* language) {
+        std::string error;
+        EXPECT_TRUE(SetLanguage(g, language, error)) << error;
+        const std::string text = Tr(g, site.context, site.ja, {{site.placeholder, name}});
+        ShowMessage(g, g.MESW, text + (Japanese(g) ? "L" : "<L>"));
+        const int right = g.font.Advance(U' ', 15) + g.font.TextWidth(name, 15);
+        std::vector<uint32_t> line;
+        for (int y = 0; y < g.font.LineHeight(15); ++y)
+          for (int x = 0; x < right; ++x) line.push_back(g.MESW.pic.At(x, y));
+        return line;
+      };
+      const std::vector<uint32_t> english = nameLine("en");
+      ASSERT_NE(std::count(english.begin(), english.end(), english.front()), static_cast<long>(english.size()))
+          << "the name is drawn";
+      EXPECT_TRUE(english == nameLine("ja")) << "the Japanese window drew the name otherwise";
+    }
+}
+
 // Whether a text has Japanese letters in it (kana or kanji).
 bool HasJapanese(const std::string& text) {
   for (char32_t c : Utf8ToU32(text))
