@@ -208,12 +208,25 @@ void SpecialtyChoice(Game& g) {
   g.DISPLAY.Fill(0);
   Surface& d = g.DISPLAY;
   DrawText(g, d, Tr(g, "name-entry", "特技を選んで下さい"), 15, 15, 160, 80);
-  DrawText(g, d, Tr(g, "name-entry", "剣術"), 15, 11, 30, 170);
-  DrawText(g, d, Tr(g, "name-entry", "魔法"), 15, 11, 30, 185);
-  DrawText(g, d, Tr(g, "name-entry", "気功"), 15, 11, 30, 200);
-  DrawText(g, d, Tr(g, "name-entry", "剣の未知なる力を引きだす事ができる。"), 15, 15, 70, 170);
-  DrawText(g, d, Tr(g, "name-entry", "攻撃と回復が使えるようになる。"), 15, 15, 70, 185);
-  DrawText(g, d, Tr(g, "name-entry", "攻撃と補助系が使えるようになる。"), 15, 15, 70, 200);
+  const std::string names[3] = {Tr(g, "name-entry", "剣術"), Tr(g, "name-entry", "魔法"), Tr(g, "name-entry", "気功")};
+  const std::string about[3] = {Tr(g, "name-entry", "剣の未知なる力を引きだす事ができる。"),
+                                Tr(g, "name-entry", "攻撃と回復が使えるようになる。"),
+                                Tr(g, "name-entry", "攻撃と補助系が使えるようになる。")};
+  // What each specialty does starts at x=70, or a blank after the widest
+  // name when a language's names are longer than that leaves room for, and
+  // wraps between words 8 px from the screen's edge; a specialty whose text
+  // takes two lines pushes the ones below it down.
+  int aboutX = 70;
+  for (const std::string& name : names) aboutX = std::max(aboutX, 30 + g.font.TextWidth(name, 15) + g.font.Advance(U' ', 15));
+  int rowY[3];
+  for (int i = 0, y = 170; i < 3; ++i) {
+    rowY[i] = y;
+    DrawText(g, d, names[i], 15, 11, 30, y);
+    for (const std::string& line : WrapWords(g, about[i], 15, d.w - 8 - aboutX)) {
+      DrawText(g, d, line, 15, 15, aboutX, y);
+      y += 15;
+    }
+  }
   ScreenTransition(g, 3);
   int row = 0;
   for (;;) {
@@ -222,10 +235,10 @@ void SpecialtyChoice(Game& g) {
     if (g.KeyFlags[key::Up] > 0) { direction = -1; g.KeyFlags[key::Up] = 0; }
     if (direction != 0) {
       PlaySe(g, se::Cursor);
-      FillBox(g.MSCREEN, 0, 170, 23, 220, QbColor(0));
+      FillBox(g.MSCREEN, 0, 170, 23, rowY[2] + 20, QbColor(0));
       row = (row + direction + 3) % 3;
     }
-    DrawText(g, g.MSCREEN, "■", 15, 11, 8, 170 + 15 * row);
+    DrawText(g, g.MSCREEN, "■", 15, 11, 8, rowY[row]);
     if (g.KeyFlags[key::Confirm] == 1) {
       PlaySe(g, se::Confirm);
       g.KeyFlags[key::Confirm] = 0;

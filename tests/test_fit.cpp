@@ -442,7 +442,18 @@ TEST_F(Fit, NamesRowsAndLabelsStayInTheirColumns) {
       // longer than the English (the English fits); that needs a row
       // laid out anew, and is the one gap this test leaves open.
       if (e.context == "save.place" && l == Lang::Pseudo) continue;
-      const Room room = s != special.end() ? s->second : r->second;
+      Room room = s != special.end() ? s->second : r->second;
+      // What each specialty does: from a blank after the widest specialty
+      // name (x=70 at least) to 8 px from the screen's edge, in two lines
+      // at most.
+      if (e.context == "name-entry" && (e.ja == "剣の未知なる力を引きだす事ができる。" ||
+                                        e.ja == "攻撃と回復が使えるようになる。" || e.ja == "攻撃と補助系が使えるようになる。")) {
+        int aboutX = 70;
+        for (const Entry& name : entries)
+          if (name.context == "name-entry" && (name.ja == "剣術" || name.ja == "魔法" || name.ja == "気功"))
+            aboutX = std::max(aboutX, 30 + W(Fill(name, l)) + Blank());
+        room = {15, 473 - 8 - aboutX, 0, 2};
+      }
       const std::string text = Fill(e, l);
       const std::string what = std::string(Name(l)) + " [" + e.context + "] \"" + text + "\"";
       ++checked;

@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 
+#include "data/language.h"
 #include "data/new_game.h"
 #include "gfx/screen.h"
 #include "menus/save_slots.h"
 #include "shell/handlers.h"
 #include "state/choice_ids.h"
+#include "state/text.h"
 #include "story/new_game_screens.h"
 #include "test_title_driver.h"
 
@@ -460,25 +462,41 @@ TEST(NameEntry, TheEmptyNameShowsItsCursorBarFromTheStart) {
   EXPECT_TRUE(looked);
 }
 
+// In every language each specialty's name stands clear of what it does:
+// on each row the name's ink (cyan) ends before the text's (white) begins.
 TEST(SpecialtyChoice, RowsWrapAndGiveTheSpecialty) {
   const struct { int row; int specialty; } cases[] = {{0, 1}, {1, 2}, {2, 3}};
-  for (const auto& c : cases) {
-    LinkedGame lg("specialty");
-    Game& g = lg.t.game;
-    Player pl(lg.t);
-    pl.specialtyRows = {c.row};  // the player presses up: 0 -> 2 -> 1
-    bool shot = false;
-    lg.t.platform.onPoll = [&](HeadlessPlatform& p) {
-      if (!shot && c.row == 2 && g.Waiting.text == "specialty" && g.Waiting.row == 2) {
-        shot = true;
-        Frame(lg.t, "specialty");
-      }
-      pl.Step(p);
-    };
-    g.Specialty = 0;
-    SpecialtyChoice(g);
-    EXPECT_EQ(g.Specialty, c.specialty);
-  }
+  for (const char* language : {"ja", "en"})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(language);
+      LinkedGame lg("specialty");
+      Game& g = lg.t.game;
+      std::string error;
+      ASSERT_TRUE(SetLanguage(g, language, error)) << error;
+      Player pl(lg.t);
+      pl.specialtyRows = {c.row};  // the player presses up: 0 -> 2 -> 1
+      bool shot = false;
+      lg.t.platform.onPoll = [&](HeadlessPlatform& p) {
+        if (!shot && c.row == 2 && g.Waiting.text == "specialty" && g.Waiting.row == 2) {
+          shot = true;
+          Frame(lg.t, std::string("specialty") + (Japanese(g) ? "" : "_en"));
+          for (int row = 0; row < 3; ++row) {
+            int nameEnds = -1, aboutStarts = g.DISPLAY.w;
+            for (int y = 170 + 15 * row; y < 185 + 15 * row; ++y)
+              for (int x = 24; x < g.DISPLAY.w; ++x) {
+                if (g.DISPLAY.At(x, y) == QbColor(11)) nameEnds = std::max(nameEnds, x);
+                if (g.DISPLAY.At(x, y) == QbColor(15)) aboutStarts = std::min(aboutStarts, x);
+              }
+            EXPECT_GT(nameEnds, 24) << "row " << row;
+            EXPECT_LT(nameEnds, aboutStarts) << "row " << row << ": the name runs into its text";
+          }
+        }
+        pl.Step(p);
+      };
+      g.Specialty = 0;
+      SpecialtyChoice(g);
+      EXPECT_EQ(g.Specialty, c.specialty);
+    }
 }
 
 }  // namespace
