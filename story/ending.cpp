@@ -171,37 +171,47 @@ void SpriteOnScreen(Game& g, int sheet, int col, int row, int x, int y, int scal
   StretchBlt(g.MSCREEN, x, y, s, s, g.PL[sheet], 32 * col, 32 * row, 32, 32, Rop::SrcInvert);
 }
 
+// Where the roll's pictures stand: the cast's sprites, twice their size;
+// the enemies' pictures, centred in boxes (150 px for the villain and his
+// demon, 130 px for the guardians); the people's sprites. Names start right
+// of them.
+constexpr int kCastX = 200, kPictureX = 215, kVillainBox = 150, kGuardianBox = 130, kPeopleX = 250;
+constexpr int kGap = 6;
+
 // The band along the bottom of the screen where the hero walks.
 constexpr int kBandTop = 330;
 
 void DrawPage(Game& g, int page, int slide) {
-  for (const RollText& t : RollPage(g, page)) DrawText(g, g.MSCREEN, t.text, t.size, t.colour, RollX(g, t), t.y);
+  for (const RollText& t : RollPage(g, page)) {
+    const RollSpot spot = RollPlace(g, t);
+    DrawText(g, g.MSCREEN, t.text, spot.size, t.colour, spot.x, t.y);
+  }
   // Who is named on the page comes in from the left edge; `slide` runs 0..1000.
   auto in = [&](int x) { return -150 + (x + 150) * slide / 1000; };
   const bool mina = g.MinaFlag() != 0;
   switch (page) {
     case 1:
-      SpriteOnScreen(g, mina ? 8 : 20, 0, 0, in(200), 66, 2);
-      SpriteOnScreen(g, mina ? 20 : 8, 0, 0, in(200), 166, 2);
+      SpriteOnScreen(g, mina ? 8 : 20, 0, 0, in(kCastX), 66, 2);
+      SpriteOnScreen(g, mina ? 20 : 8, 0, 0, in(kCastX), 166, 2);
       break;
     case 2:
-      EnemyPicture(g, 21, in(80), 150, 150);
-      EnemyPicture(g, 22, in(215), 150, 150);
+      EnemyPicture(g, 21, in(80), 150, kVillainBox);
+      EnemyPicture(g, 22, in(kPictureX), 150, kVillainBox);
       break;
     case 3:
-      EnemyPicture(g, 16, in(80), 80, 130);
-      EnemyPicture(g, 20, in(215), 80, 130);
-      EnemyPicture(g, 18, in(80), 220, 130);
-      EnemyPicture(g, 19, in(215), 220, 130);
+      EnemyPicture(g, 16, in(80), 80, kGuardianBox);
+      EnemyPicture(g, 20, in(kPictureX), 80, kGuardianBox);
+      EnemyPicture(g, 18, in(80), 220, kGuardianBox);
+      EnemyPicture(g, 19, in(kPictureX), 220, kGuardianBox);
       break;
     case 6: {
       static const int kSheets[6] = {7, 26, 13, 24, 5, 1};
-      for (int i = 0; i < 6; ++i) SpriteOnScreen(g, kSheets[i], 0, 0, in(250), 16 + 50 * i);
+      for (int i = 0; i < 6; ++i) SpriteOnScreen(g, kSheets[i], 0, 0, in(kPeopleX), 16 + 50 * i);
       break;
     }
     case 7: {
       static const int kSheets[3] = {17, 23, 21};
-      for (int i = 0; i < 3; ++i) SpriteOnScreen(g, kSheets[i], 0, 0, in(250), 28 + 70 * i);
+      for (int i = 0; i < 3; ++i) SpriteOnScreen(g, kSheets[i], 0, 0, in(kPeopleX), 28 + 70 * i);
       break;
     }
     default:
@@ -253,29 +263,37 @@ void PlayPage(Game& g, int page) {
 
 }  // namespace
 
-int RollX(Game& g, const RollText& t) {
-  constexpr int kMargin = 4;
-  return std::max(0, std::min(t.x, g.MSCREEN.w - kMargin - g.font.TextWidth(t.text, t.size)));
+RollSpot RollPlace(Game& g, const RollText& t) {
+  constexpr int kMargin = 4, kSmallest = 15;
+  const int right = g.MSCREEN.w - kMargin;
+  for (int size = t.size;; --size) {
+    const int x = std::max(t.left, std::min(t.x, right - g.font.TextWidth(t.text, size)));
+    if (x + g.font.TextWidth(t.text, size) <= right || size <= kSmallest) return {x, size};
+  }
 }
 
 std::vector<RollText> RollPage(const Game& g, int page) {
   std::vector<RollText> out;
+  int left = 0;  // names start right of the page's pictures
   auto add = [&](const std::string& s, int y, int x, int size, int colour) {
-    out.push_back({s, y, x, size, colour});
+    out.push_back({s, y, x, size, colour, left});
   };
   const bool mina = g.MinaFlag() != 0;
   switch (page) {
     case 0: add(Tr(g, "credits.title", "ＣＡＳＴ"), 149, 120, 80, 11); break;
     case 1:
+      left = kCastX + 2 * 32 + kGap;
       add(mina ? Tr(g, "name.person", "ミナ") : g.HeroName, 80, 300, 30, 15);
       add(mina ? g.HeroName : Tr(g, "name.person", "ミナ"), 180, 300, 30, 15);
       break;
     case 2:
+      left = kPictureX + kVillainBox / 2 + kGap;
       add(g.EnemyNames[21], 80, 300, 30, 15);
       add(g.EnemyNames[22], 180, 300, 30, 15);
       break;
     case 3: {
       static const int kBosses[4] = {16, 20, 18, 19};
+      left = kPictureX + kGuardianBox / 2 + kGap;
       for (int i = 0; i < 4; ++i) add(g.EnemyNames[kBosses[i]], 30 + 70 * i, 300, 30, 15);
       break;
     }
@@ -291,11 +309,13 @@ std::vector<RollText> RollPage(const Game& g, int page) {
       break;
     case 6: {
       static const char* kPeople[6] = {"ウォルゼン王", "村長", "ノラ", "ミミ", "城の兵士", "町・村の人々"};
+      left = kPeopleX + 32 + kGap;
       for (int i = 0; i < 6; ++i) add(Tr(g, "credits", kPeople[i]), 20 + 50 * i, 300, 25, 15);
       break;
     }
     case 7: {
       static const char* kPeople[3] = {"ウェイラ", "シャム", "アーク"};
+      left = kPeopleX + 32 + kGap;
       for (int i = 0; i < 3; ++i) add(Tr(g, "credits", kPeople[i]), 30 + 70 * i, 300, 30, 15);
       break;
     }

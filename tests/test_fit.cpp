@@ -578,8 +578,9 @@ TEST_F(Fit, MenuBarTitlesSideBySide) {
   }
 }
 
-// The ending's roll keeps every line on the screen, the longest names
-// included; a credits line has the whole screen's width at its size.
+// The ending's roll keeps every line on the screen and clear of the page's
+// pictures, the longest names included; a credits line has the whole
+// screen's width at its size.
 TEST_F(Fit, EndingRollStaysOnTheScreen) {
   std::map<std::string, int> sizeOf;
   Play(Lang::Japanese);
@@ -590,9 +591,12 @@ TEST_F(Fit, EndingRollStaysOnTheScreen) {
     g().HeroName = l == Lang::Japanese ? "ＷＷＷＷＷ" : "WWWWWWWWWW";
     for (int page = 0; page < 20; ++page)
       for (const RollText& r : RollPage(g(), page)) {
-        const int x = RollX(g(), r);
-        EXPECT_GE(x, 0) << Name(l) << " " << r.text;
-        EXPECT_LE(x + W(r.text, r.size), g().MSCREEN.w) << Name(l) << " page " << page << ": " << r.text;
+        const RollSpot spot = RollPlace(g(), r);
+        const std::string what = std::string(Name(l)) + " page " + std::to_string(page) + ": " + r.text;
+        EXPECT_GE(spot.x, r.left) << what << " runs into the page's pictures";
+        EXPECT_LE(spot.x + W(r.text, spot.size), g().MSCREEN.w - 4) << what;
+        EXPECT_GE(spot.size, 15) << what;
+        if (l == Lang::Japanese) EXPECT_EQ(spot.x, r.x) << what << " keeps its place";
       }
     for (const Entry& e : entries) {
       if (e.context != "credits") continue;
