@@ -69,16 +69,20 @@ constexpr int kBarTop = 60, kBarBottom = 70;
 std::string QuizPage(Game& g, const QuizStatement& s) {
   const std::string hint = Tr(g, "quiz.hint", "「Ｚ」B○W　「Ｘ」B×W");
   const std::string answer = g.DebugFlags[9] != -1 ? "" : s.answer == 0 ? Tr(g, "quiz.hint", "正解　○") : Tr(g, "quiz.hint", "正解　×");
-  const std::string after = answer.empty() ? "" : "　" + answer;
+  // Japanese sets the answer right after the statement's full stop; a
+  // Latin language puts a blank between, and its own blank between parts.
+  const std::string blank = Japanese(g) ? "　" : " ";
+  const std::string joined = answer.empty() || Japanese(g) ? answer : " " + answer;
+  const std::string after = answer.empty() ? "" : blank + answer;
   const std::string pages[] = {
-      s.text + answer + "&&" + hint,
-      s.text + answer + "&" + hint,
+      s.text + joined + "&&" + hint,
+      s.text + joined + "&" + hint,
       s.text + "&" + hint + after,
-      s.text + "　" + hint + after,
+      s.text + blank + hint + after,
   };
   for (const std::string& page : pages)
-    if (MessageInkBottom(g, g.MESW.pic.w, page) <= kBarTop) return page + "L";
-  return pages[3] + "L";
+    if (MessageInkBottom(g, g.MESW.pic.w, page) <= kBarTop) return page + Mark(g, 'L');
+  return pages[3] + Mark(g, 'L');
 }
 
 void DrawQuizBar(Game& g, int timeLeft) {

@@ -32,7 +32,7 @@ const Track kPlayList[13] = {
 
 void ShowAndPlay(Game& g, int index) {
   // The title stays in the message window while the list waits.
-  ShowMessage(g, g.MESW, Tr(g, "music-room", kPlayList[index].title) + "L");
+  ShowMessage(g, g.MESW, Tr(g, "music-room", kPlayList[index].title) + Mark(g, 'L'));
   PlayBgm(g, kPlayList[index].music);
 }
 }  // namespace

@@ -63,6 +63,10 @@ std::string LiteralInMessage(std::string_view name) {
 
 bool Japanese(const Game& g) { return g.language == "ja" || g.catalogue.size() == 0; }
 
+std::string Mark(const Game& g, char letter) {
+  return Japanese(g) ? std::string(1, letter) : std::string("<") + letter + ">";
+}
+
 std::string Tr(const Game& g, std::string_view context, std::string_view ja) {
   // An empty text is the catalogue's header, never a translation.
   if (Japanese(g) || ja.empty()) return std::string(ja);

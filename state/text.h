@@ -30,6 +30,10 @@ std::string Tr(const Game& g, std::string_view context, std::string_view ja, std
 // without a value stays as it is.
 std::string FillText(std::string_view text, std::initializer_list<TextValue> values);
 
+// A mark-up letter (B, W, s, K or L) as the language being played writes it,
+// for code that adds one to a text: "L" in Japanese, "<L>" in others.
+std::string Mark(const Game& g, char letter);
+
 // In Japanese the message window reads the bare letters B, W, s, K and L
 // (and & and @) as mark-up, so a name typed on the Latin grid ("Bill",
 // "Lisa") would lose letters there. The values of the placeholders that

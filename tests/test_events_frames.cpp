@@ -3,7 +3,9 @@
 // the message window really shows them.
 #include <gtest/gtest.h>
 
+#include "data/language.h"
 #include "field/quiz.h"
+#include "state/text.h"
 #include "state/choice_ids.h"
 #include "test_events_support.h"
 
@@ -12,10 +14,12 @@ namespace {
 
 using test::EventTest;
 
-// Pixels of the message window that differ from its empty frame.
+// Pixels of the message window that differ from its empty frame, above the
+// quiz's time bar.
 int Inked(const Game& g) {
   int n = 0;
-  for (size_t i = 0; i < g.MESW.pic.px.size(); ++i) n += g.MESW.pic.px[i] != g.MESW.frame.px[i];
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < g.MESW.pic.w; ++x) n += g.MESW.pic.At(x, y) != g.MESW.frame.At(x, y);
   return n;
 }
 
@@ -56,29 +60,37 @@ TEST(EventFrames, ChiefSpeaksInHisHall) {
   EXPECT_TRUE(saved) << path;
 }
 
+// In each language: the English page is saved as quiz_en.png.
 TEST(EventFrames, QuizQuestionWithItsTimeBar) {
-  EventTest t("frame-quiz");
-  Game& g = t.game;
-  t.Flag(16) = 2;
-  t.Load(5);
-  t.Room(4);
-  t.Put(31, 41);
-  g.HeroFacing = 1;
-  ComposeFieldView(g);
-  g.rng.seed(3);
-  const std::string path = "quiz.png";
-  bool saved = false;
-  int passes = 0;
-  t.watch = [&](HeadlessPlatform& p) {
-    if (g.Waiting.kind == WaitKind::Other && g.Waiting.row == 1 && ++passes == 1500) {
-      saved = p.SaveFrame(path);
-      EXPECT_EQ(g.MESW.pic.At(20, 65), QbColor(10)) << "time left in green";
-      EXPECT_EQ(g.MESW.pic.At(440, 65), QbColor(1)) << "time gone in blue";
-    }
-  };
-  t.quiz = [](const std::string&, int j) { return j == 1 ? -1 : 0; };
-  QuizGame(g, 2);
-  EXPECT_TRUE(saved) << path;
+  for (const char* language : {"ja", "en"}) {
+    SCOPED_TRACE(language);
+    EventTest t(std::string("frame-quiz-") + language);
+    Game& g = t.game;
+    std::string error;
+    ASSERT_TRUE(SetLanguage(g, language, error)) << error;
+    t.Flag(16) = 2;
+    t.Load(5);
+    t.Room(4);
+    t.Put(31, 41);
+    g.HeroFacing = 1;
+    ComposeFieldView(g);
+    g.rng.seed(3);
+    const std::string path = std::string("quiz") + (Japanese(g) ? "" : "_en") + ".png";
+    bool saved = false;
+    int passes = 0, ink = 0;
+    t.watch = [&](HeadlessPlatform& p) {
+      if (g.Waiting.kind == WaitKind::Other && g.Waiting.row == 1 && ++passes == 1500) {
+        saved = p.SaveFrame(path);
+        ink = Inked(g);
+        EXPECT_EQ(g.MESW.pic.At(20, 65), QbColor(10)) << "time left in green";
+        EXPECT_EQ(g.MESW.pic.At(440, 65), QbColor(1)) << "time gone in blue";
+      }
+    };
+    t.quiz = [](const std::string&, int j) { return j == 1 ? -1 : 0; };
+    QuizGame(g, 2);
+    EXPECT_TRUE(saved) << path;
+    EXPECT_GT(ink, 500) << "the question is written in the message window";
+  }
 }
 
 }  // namespace

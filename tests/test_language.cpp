@@ -14,8 +14,10 @@
 #include "data/language.h"
 #include "data/tables.h"
 #include "field/quiz.h"
+#include "field/quiz_bank.h"
 #include "gfx/message.h"
 #include "gfx/screen.h"
+#include "menus/music_room.h"
 #include "shell/language_choice.h"
 #include "shell/shell.h"
 #include "state/text.h"
@@ -272,6 +274,35 @@ TEST(Language, ALatinNameKeepsItsLettersInJapaneseMessages) {
           << "the name is drawn";
       EXPECT_TRUE(english == nameLine("ja")) << "the Japanese window drew the name otherwise";
     }
+}
+
+// Texts the code ends with a mark-up letter of its own: in English the
+// music room's title and a quiz question stay in the window while the list
+// or the time bar waits, and never wait for a key themselves.
+TEST(Language, TitlesAndQuestionsStayWithoutWaitingForAKey) {
+  English e;
+  ASSERT_TRUE(e.ok);
+  Game& g = e.t.game;
+  int keyWaits = 0, listWaits = 0, inked = 0;
+  e.t.platform.onPoll = [&](HeadlessPlatform& p) {
+    if (g.Waiting.keyWait) {
+      ++keyWaits;
+      p.Push({EventType::KeyDown, VK_Z});
+    } else if (g.Waiting.kind == WaitKind::Choice && g.KeyFlags[key::Cancel] == 0) {
+      ++listWaits;
+      inked += g.MESW.pic.px != g.MESW.frame.px;
+      p.Push({EventType::KeyDown, VK_X});
+    }
+  };
+  MusicRoom(g);
+  EXPECT_EQ(keyWaits, 0);
+  EXPECT_GT(listWaits, 0);
+  EXPECT_EQ(inked, listWaits) << "the title stays while the list waits";
+
+  ShowMessage(g, g.MESW, QuizPage(g, {Tr(g, "quiz.statement", "ウォルゼン城に、魔法陣はBないW。"), 1}));
+  EXPECT_EQ(keyWaits, 0);
+  EXPECT_NE(g.MESW.pic.px, g.MESW.frame.px) << "the question stays for the time bar";
+  e.t.platform.onPoll = nullptr;
 }
 
 // Whether a text has Japanese letters in it (kana or kanji).
