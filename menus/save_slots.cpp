@@ -345,30 +345,67 @@ void RestoreMap(Game& g) {
   DrawStatusPanel(g);
 }
 
+// One slot's row on the list: its number, the hero's name, the level and
+// where the game was saved.
+struct SlotRow {
+  std::string name, level, place;
+  int colour = 15;
+};
+
+// Whether a row fits on one line as the list has always drawn it: the name
+// in its column before the level at x=152, and the place from x=212, or
+// ending at the box (x=318) clear of the level, at 12 px at the smallest.
+bool FitsOneLine(Game& g, const SlotRow& r) {
+  const int blank = g.font.Advance(U' ', 15);
+  const int room = 318 - (152 + g.font.TextWidth(r.level, 15) + blank);
+  return 62 + g.font.TextWidth(r.name, 15) + blank <= 152 && g.font.TextWidth(r.place, 12) <= room;
+}
+
 void DrawSlotList(Game& g, int mode, bool present[9]) {
   Surface& m = g.MASTER;
   FillBox(m, 0, 0, 320, 320, QbColor(1));
   DrawBox(m, 32, 32, 319, 319, QbColor(15));
   DrawText(g, m, mode == 0 ? Tr(g, "save.slot", "セーブ") : Tr(g, "save.slot", "ロード"), 20, 11, 152, 48);
+  SlotRow rows[9];
+  bool oneLine = true;
   for (int i = 0; i < 9; ++i) {
-    const int y = 112 + 20 * i;
     // A slot is there when its file can be read into the record.
     present[i] = ReadSlotFile(g, i, g.SaveRecord);
+    if (!present[i]) continue;
+    const SaveSlotFile& r = g.SaveRecord;
+    rows[i].name = r.StoryFlags[flag::Mina] != 0 ? Tr(g, "name.person", "ミナ") : r.Name;
+    rows[i].level = "LV " + Num(r.Block[kLevel]);
+    rows[i].place = Tr(g, "save.place", SlotPlaceLabel(r.Block[kMapNumber], r.Block[kViewX]));
+    rows[i].colour = SlotNumberColour(r.StoryFlags[flag::ClearCount]);
+    oneLine &= FitsOneLine(g, rows[i]);
+  }
+  // A list with a row too long for one line (a long Latin name or place)
+  // gives every slot two: the name with the level at the box's end, and
+  // the place under the name.
+  const int top = oneLine ? 112 : 74, pitch = oneLine ? 20 : 26;
+  for (int i = 0; i < 9; ++i) {
+    const int y = top + pitch * i;
     if (!present[i]) {
       DrawText(g, m, Tr(g, "save.slot", "{i}：なし", {{"i", Num(i + 1)}}), 15, 11, 37, y);
       continue;
     }
-    const SaveSlotFile& r = g.SaveRecord;
-    DrawText(g, m, Tr(g, "save.slot", "{i}：", {{"i", Num(i + 1)}}), 15, SlotNumberColour(r.StoryFlags[flag::ClearCount]), 37, y);
-    DrawText(g, m, r.StoryFlags[flag::Mina] != 0 ? Tr(g, "name.person", "ミナ") : r.Name, 15, 15, 62, y);
-    const std::string level = "LV " + Num(r.Block[kLevel]);
-    DrawText(g, m, level, 15, 15, 152, y);
-    // A place name longer than its column ends at the box instead, clear
-    // of the level, and is drawn smaller when even that is too short.
-    const std::string place = Tr(g, "save.place", SlotPlaceLabel(r.Block[kMapNumber], r.Block[kViewX]));
-    const int room = 318 - (152 + g.font.TextWidth(level, 15) + g.font.Advance(U' ', 15));
-    const int size = FittingSize(g, place, 15, room, 12);
-    DrawText(g, m, place, size, 15, std::min(212, 318 - g.font.TextWidth(place, size)), y + (15 - size) / 2);
+    const SlotRow& r = rows[i];
+    DrawText(g, m, Tr(g, "save.slot", "{i}：", {{"i", Num(i + 1)}}), 15, r.colour, 37, y);
+    if (oneLine) {
+      DrawText(g, m, r.name, 15, 15, 62, y);
+      DrawText(g, m, r.level, 15, 15, 152, y);
+      // A place name longer than its column ends at the box instead, clear
+      // of the level, and is drawn smaller when even that is too short.
+      const int room = 318 - (152 + g.font.TextWidth(r.level, 15) + g.font.Advance(U' ', 15));
+      const int size = FittingSize(g, r.place, 15, room, 12);
+      DrawText(g, m, r.place, size, 15, std::min(212, 318 - g.font.TextWidth(r.place, size)), y + (15 - size) / 2);
+      continue;
+    }
+    const int levelX = 318 - g.font.TextWidth(r.level, 15);
+    const int nameSize = FittingSize(g, r.name, 15, levelX - g.font.Advance(U' ', 15) - 62, 12);
+    DrawText(g, m, r.name, nameSize, 15, 62, y + (15 - nameSize) / 2);
+    DrawText(g, m, r.level, 15, 15, levelX, y);
+    DrawText(g, m, r.place, FittingSize(g, r.place, 12, 318 - 62, 12), 15, 62, y + 14);
   }
 }
 

@@ -404,8 +404,9 @@ TEST_F(Fit, NamesRowsAndLabelsStayInTheirColumns) {
       // y=20 in the message window: as many lines as the window holds.
       {"help.item", {15, mes - indent, 15, helpLines}}, {"help.technique", {15, mes - indent, 15, helpLines}},
       // The save list: the place from x=212, or ending at the box (x=318)
-      // when longer, clear of the level before it ("LV 99" from x=152).
-      {"save.place", {15, sheet - 1 - (152 + W("LV 99") + Blank()), kSmallest}},
+      // when longer, clear of the level before it ("LV 99" from x=152);
+      // a place too long even so goes under the name, from x=62.
+      {"save.place", {15, sheet - 1 - (152 + W("LV 99") + Blank()), kSmallest, 1, sheet - 1 - 62}},
       // The level-up screen: labels from x=100 at 20 px, numbers at x=200.
       {"level-up.label", {20, 200 - 100 - 1, kSmallest}},
       // The bestiary panel: labels from x=5 and 105, their numbers 50 px on
@@ -438,10 +439,6 @@ TEST_F(Fit, NamesRowsAndLabelsStayInTheirColumns) {
       auto s = special.find({e.context, e.ja});
       auto r = rooms.find(e.context);
       if (s == special.end() && r == rooms.end()) continue;
-      // Not yet: the save list's rows have no room for a place name 30 %
-      // longer than the English (the English fits); that needs a row
-      // laid out anew, and is the one gap this test leaves open.
-      if (e.context == "save.place" && l == Lang::Pseudo) continue;
       Room room = s != special.end() ? s->second : r->second;
       // What each specialty does: from a blank after the widest specialty
       // name (x=70 at least) to 8 px from the screen's edge, in two lines

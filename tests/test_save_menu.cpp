@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "data/choice_lists.h"
+#include "data/language.h"
 #include "data/new_game.h"
 #include "gfx/screen.h"
 #include "gfx/status_panel.h"
@@ -133,6 +134,55 @@ TEST(SaveMenu, SlotListShowsNumbersInTheColourOfClearedGamesNamesLevelsAndPlaces
   EXPECT_EQ(d.At(0, 100), QbColor(15));
   EXPECT_EQ(d.At(287, 100), QbColor(15));
   EXPECT_GT(CountColour(d, 118, 14, 190, 40, 11), 20);
+}
+
+// A Latin name too long for the name column gives every slot two lines:
+// the name and the level at the box's end on the first (the level's room
+// holds the level alone, drawn again from its string), the place under the
+// name, and the last slot still inside the box.
+TEST(SaveMenu, ALongLatinNameGivesEverySlotTwoLines) {
+  LinkedGame lg("savemenu-latin");
+  Game& g = lg.t.game;
+  std::string error;
+  ASSERT_TRUE(SetLanguage(g, "en", error)) << error;
+  g.GameState = StateTitle;
+  MakeSlot(g, 0, "WWWWWWWWWW", 99, 12, 3, 30, {});
+  MakeSlot(g, 8, "Bo", 3, 1, 3, 35, {});
+  ShowFrameWindows(g, true);
+  Player pl(lg.t);
+  pl.choices = {-1};
+  bool framed = false;
+  auto inner = lg.t.platform.onPoll;
+  lg.t.platform.onPoll = [&](HeadlessPlatform& p) {
+    if (!framed && g.Waiting.kind == WaitKind::Choice && g.Waiting.menuId == choice::SaveSlots) {
+      Frame(lg.t, "save_menu_latin_two_lines");
+      framed = true;
+    }
+    inner(p);
+  };
+  EXPECT_EQ(SaveLoadMenu(g, 1), -2);
+  const Surface& d = g.DISPLAY;  // the list as drawn on MASTER, 32 px to the left and up
+  auto inked = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += d.At(x - 32, y - 32) != QbColor(1);
+    return n;
+  };
+  const struct { int slot; std::string level; } rows[] = {{0, "LV 99"}, {8, "LV 3"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.slot);
+    const int y = 74 + 26 * r.slot, levelX = 318 - g.font.TextWidth(r.level, 15);
+    Surface want(352, 352);
+    FillBox(want, 0, 0, 320, 320, QbColor(1));
+    DrawText(g, want, r.level, 15, 15, levelX, y);
+    int diff = 0;
+    for (int yy = y; yy < y + 14; ++yy)
+      for (int x = levelX - 3; x < 318; ++x) diff += want.At(x, yy) != d.At(x - 32, yy - 32);
+    EXPECT_EQ(diff, 0) << "the level stands alone at the box's end";
+    EXPECT_GT(inked(62, y, levelX - 3, y + 14), 20) << "the name";
+    EXPECT_GT(inked(62, y + 14, 200, y + 26), 20) << "the place under the name";
+  }
+  EXPECT_LE(74 + 26 * 8 + 26, 319);
 }
 
 TEST(SaveMenu, CancelGivesMinusTwoOnlyOnTheTitlesLoadScreen) {
