@@ -322,12 +322,28 @@ class SdlPlatform : public Platform {
     return v;
   }
 
+  // The room around each caption: 14 px, less when the captions would
+  // otherwise run past the bar's end (a narrow window with the developer's
+  // menu shown), down to 4.
+  int CaptionPad() {
+    int text = 0, n = 0;
+    for (int i : VisibleMenus()) {
+      text += menuFont_.TextWidth(frame_.menus[i].caption, kMenuText);
+      ++n;
+    }
+    int pad = 14;
+    const int barW = client_.w > 0 ? client_.w : 473;
+    while (pad > 4 && 4 + text + pad * n > barW) --pad;
+    return pad;
+  }
+
   // x range of each visible top-level menu caption.
   std::vector<std::pair<int, int>> MenuSpans() {
     std::vector<std::pair<int, int>> spans;
+    const int pad = CaptionPad();
     int x = 4;
     for (int i : VisibleMenus()) {
-      int w = menuFont_.TextWidth(frame_.menus[i].caption, kMenuText) + 14;
+      int w = menuFont_.TextWidth(frame_.menus[i].caption, kMenuText) + pad;
       spans.push_back({x, x + w});
       x += w;
     }
@@ -349,7 +365,7 @@ class SdlPlatform : public Platform {
       bool open = menuOpen_ == static_cast<int>(k);
       if (open) FillBox(s, spans[k].first, 1, spans[k].second - 1, kBarH - 2, kHiColour);
       menuFont_.Draw(s, frame_.menus[vis[k]].caption, kMenuText, open ? 0xFFFFFF : kTextColour,
-                     spans[k].first + 7, 3);
+                     spans[k].first + (spans[k].second - spans[k].first - menuFont_.TextWidth(frame_.menus[vis[k]].caption, kMenuText)) / 2, 3);
     }
   }
 

@@ -164,6 +164,24 @@ TEST_F(SdlWindowTest, TheMenuBarShowsItsMenusAndItsCommandsReachTheGame) {
   EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// With the developer's menu shown the bar holds nine captions; they move
+// closer together so that the last, 終了, still stands inside the window.
+TEST_F(SdlWindowTest, TheDevelopersMenuKeepsEveryCaptionInsideTheWindow) {
+  game->debugMenuVisible = true;
+  game->Settings[setting::MessageSpeed] = kSpeedNormal;
+  Look();
+  const Surface shown = Shown();
+  const auto spans = Captions(shown);
+  ASSERT_EQ(spans.size(), 9u);
+  EXPECT_LT(spans.back().second, shown.w - 4) << "終了 runs past the window";
+  // Every caption still opens its own menu: the third is the message speed.
+  Click((spans[2].first + spans[2].second) / 2, 10);
+  Look();
+  Click(spans[2].first + 4, 20 + 2 + 20 * 0 + 10);
+  Look();
+  EXPECT_EQ(game->Settings[setting::MessageSpeed], kSpeedFastest);
+}
+
 // The volumes sit under the on/off entries, 100 % first; the fast-forward
 // menu picks the mode and the speed. Picked with the mouse, they reach the
 // game and the check marks follow; the caption shows the speed while on.
