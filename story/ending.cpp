@@ -266,8 +266,11 @@ void PlayPage(Game& g, int page) {
 RollSpot RollPlace(Game& g, const RollText& t) {
   constexpr int kMargin = 4, kSmallest = 15;
   const int right = g.MSCREEN.w - kMargin;
+  // A centred name counts its full-width letters in Japanese; another
+  // language's letters have widths of their own.
+  const int place = t.centre && !Japanese(g) ? t.centre - g.font.TextWidth(t.text, t.size) / 2 : t.x;
   for (int size = t.size;; --size) {
-    const int x = std::max(t.left, std::min(t.x, right - g.font.TextWidth(t.text, size)));
+    const int x = std::max(t.left, std::min(place, right - g.font.TextWidth(t.text, size)));
     if (x + g.font.TextWidth(t.text, size) <= right || size <= kSmallest) return {x, size};
   }
 }
@@ -305,6 +308,7 @@ std::vector<RollText> RollPage(const Game& g, int page) {
         const std::string& name = g.EnemyNames[enemy];
         const int chars = static_cast<int>(Utf8ToU32(name).size());
         add(name, 20 + 35 * i, 250 - (15 * chars) / 2, 30, 15);
+        out.back().centre = 250;
       }
       break;
     case 6: {

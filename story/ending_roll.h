@@ -10,6 +10,7 @@ struct RollText {
   std::string text;
   int y, x, size, colour;
   int left = 0;  // the page's pictures end left of here
+  int centre = 0;  // a name centred on this x (0: none)
 };
 
 // The texts of roll page 0..16 (empty for other numbers).

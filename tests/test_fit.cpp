@@ -594,6 +594,8 @@ TEST_F(Fit, EndingRollStaysOnTheScreen) {
         EXPECT_LE(spot.x + W(r.text, spot.size), g().MSCREEN.w - 4) << what;
         EXPECT_GE(spot.size, 15) << what;
         if (l == Lang::Japanese) EXPECT_EQ(spot.x, r.x) << what << " keeps its place";
+        if (r.centre && l != Lang::Japanese && spot.size == r.size)
+          EXPECT_NEAR(spot.x + W(r.text, r.size) / 2, r.centre, 1) << what << " is centred";
       }
     for (const Entry& e : entries) {
       if (e.context != "credits") continue;
