@@ -4,8 +4,13 @@
 #include "state/direction.h"
 #include "state/game.h"
 #include "state/story_flags.h"
+#include "state/text.h"
 
 namespace zv {
+
+bool IsSecretName(const Game& g, const std::string& name, std::string_view ja) {
+  return name == ja || (!Japanese(g) && name == Tr(g, "name.secret", ja));
+}
 
 void NewGame(Game& g, int mode) {
   // 1. Story flags and lists.
@@ -86,22 +91,23 @@ void NewGame(Game& g, int mode) {
     g.InventoryIds[2] = 30; g.InventoryCounts[30] = 1;
     g.InventorySize = 3;
     g.Gold = 30;
-    const std::string& n = g.HeroName;
-    if (n == "ホセムレト") {
-      g.HeroName = "ルイディア";
+    const std::string n = g.HeroName;
+    const std::string plain = Tr(g, "name.hero", "ルイディア");
+    if (IsSecretName(g, n, "ホセムレト")) {
+      g.HeroName = plain;
       g.Gold = 9999;
-    } else if (n == "ケワヌテピ") {
-      g.HeroName = "ルイディア";
+    } else if (IsSecretName(g, n, "ケワヌテピ")) {
+      g.HeroName = plain;
       g.WeaponId = 5;
       g.ArmorId = 11;
-    } else if (n == "ユソエチハ") {
-      g.HeroName = "ルイディア";
+    } else if (IsSecretName(g, n, "ユソエチハ")) {
+      g.HeroName = plain;
       g.ArmorId = 29;
       g.InventoryIds[2] = 7;
       g.InventoryCounts[30] = 0;
       g.InventoryCounts[7] = 1;
-    } else if (n == "ロミヘネゾ") {
-      g.HeroName = "ルイディア";
+    } else if (IsSecretName(g, n, "ロミヘネゾ")) {
+      g.HeroName = plain;
       g.StoryFlags[flag::QuickMode] = flag::mode::Quick;
     }
   }

@@ -154,10 +154,10 @@ void TitleScreen(Game& g) {
         ScreenTransition(g, 2);
         if (row == 0) {
           NameEntry(g);
-          if (g.HeroName == "ヌケ") {
+          if (IsSecretName(g, g.HeroName, "ヌケ")) {
             // The secret name: straight into the princess's game.
             NewGame(g, 2);
-            g.HeroName = "ルイディア";
+            g.HeroName = Tr(g, "name.hero", "ルイディア");
             ShowFrameWindows(g, true);
             g.GameState = StateCaptivity;
             CaptivityScene(g);

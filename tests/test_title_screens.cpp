@@ -179,23 +179,29 @@ TEST(Title, CursorWrapsOverTheTwoRows) {
 }
 
 TEST(Title, StartNamesTheHeroChoosesHisSpecialtyAndGoesToTheOpening) {
-  const struct { std::string typed, name; int specialty; int16_t gold, weapon; } cases[] = {
-      {"ケン", "ケン", 1, 30, 1},
-      {"ホセムレト", "ルイディア", 2, 9999, 1},
-      {"ケワヌテピ", "ルイディア", 3, 30, 5},
-      {"ホセムレ", "ホセムレ", 1, 30, 1},  // only the whole name counts
+  // In English the secret names are typed as the catalogue spells them on
+  // the Latin grid, and the plain name they leave is the English one.
+  const struct { const char* language; std::string typed, name; int specialty; int16_t gold, weapon; } cases[] = {
+      {"ja", "ケン", "ケン", 1, 30, 1},
+      {"ja", "ホセムレト", "ルイディア", 2, 9999, 1},
+      {"ja", "ケワヌテピ", "ルイディア", 3, 30, 5},
+      {"ja", "ホセムレ", "ホセムレ", 1, 30, 1},  // only the whole name counts
+      {"en", "Bob", "Bob", 1, 30, 1},
+      {"en", "Hosemureto", "Luidia", 2, 9999, 1},
+      {"en", "Kewanutepi", "Luidia", 3, 30, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     LinkedGame lg("title-start");
     Game& g = lg.t.game;
+    std::string error;
+    ASSERT_TRUE(SetLanguage(g, c.language, error)) << error;
     Player pl(lg.t);
     pl.titleRows = {0};
     pl.TypeName(c.typed);
     pl.specialtyRows = {c.specialty - 1};
     g.GameState = StateTitle;  // as the main loop runs it
-    g.GameState = StateTitle;  // as the main loop runs it
-  TitleScreen(g);
+    TitleScreen(g);
     EXPECT_EQ(g.GameState, StateOpening);
     EXPECT_EQ(g.HeroName, c.name);
     EXPECT_EQ(g.Specialty, c.specialty);
@@ -209,22 +215,31 @@ TEST(Title, StartNamesTheHeroChoosesHisSpecialtyAndGoesToTheOpening) {
 }
 
 TEST(Title, TheSecretNameStartsThePrincessesGame) {
-  LinkedGame lg("title-secret");
-  Game& g = lg.t.game;
-  Player pl(lg.t);
-  pl.titleRows = {0};
-  pl.TypeName("ヌケ");
-  g.GameState = StateTitle;  // as the main loop runs it
-  TitleScreen(g);
-  EXPECT_EQ(g.HeroName, "ルイディア");
-  EXPECT_NE(g.MinaFlag(), 0);
-  EXPECT_EQ(g.Specialty, 4);
-  EXPECT_EQ(g.MaxHp, 65);
-  EXPECT_EQ(g.GameState, StateField);  // left so by the captivity interlude
-  EXPECT_TRUE(g.STWI.visible && g.MENUW.visible && g.MESW.visible);
-  for (const auto& s : pl.screens) {
-    EXPECT_NE(s, "specialty");
-    EXPECT_NE(s, "AllocateStatPoints");
+  const struct { const char* language; const char* typed; const char* name; } cases[] = {
+      {"ja", "ヌケ", "ルイディア"},
+      {"en", "Nuke", "Luidia"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    LinkedGame lg("title-secret");
+    Game& g = lg.t.game;
+    std::string error;
+    ASSERT_TRUE(SetLanguage(g, c.language, error)) << error;
+    Player pl(lg.t);
+    pl.titleRows = {0};
+    pl.TypeName(c.typed);
+    g.GameState = StateTitle;  // as the main loop runs it
+    TitleScreen(g);
+    EXPECT_EQ(g.HeroName, c.name);
+    EXPECT_NE(g.MinaFlag(), 0);
+    EXPECT_EQ(g.Specialty, 4);
+    EXPECT_EQ(g.MaxHp, 65);
+    EXPECT_EQ(g.GameState, StateField);  // left so by the captivity interlude
+    EXPECT_TRUE(g.STWI.visible && g.MENUW.visible && g.MESW.visible);
+    for (const auto& s : pl.screens) {
+      EXPECT_NE(s, "specialty");
+      EXPECT_NE(s, "AllocateStatPoints");
+    }
   }
 }
 

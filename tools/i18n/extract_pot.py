@@ -97,7 +97,11 @@ class Rule:
     lhs: str | None = None     # regex on the assigned-to expression
 
 
+ROOM_SECRET = ("a secret name the player types on the name grid (a cheat or a hidden start): "
+               "only letters of this language's grid, 10 at most; a romanisation of the Japanese")
+
 RULES = [
+    Rule(r".", None, "name.secret", ROOM_SECRET, call=r"^IsSecretName$"),
     Rule(r".", None, "name.hero", "the hero's default name: 5 full-width characters, "
          "10 Latin letters at most (a Latin name is stored in the same 10 bytes)", lhs=r"HeroName$"),
     # tables of names and help lines
@@ -574,6 +578,7 @@ CONTEXT_ROOMS = {
     "name-entry.grid": ROOM_GRID,
     "music-room": ROOM_MUSIC,
     "menu-bar": ROOM_MENU_BAR,
+    "name.secret": ROOM_SECRET,
 }
 
 # What a placeholder that the code fills after the lookup stands for.
