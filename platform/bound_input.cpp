@@ -210,6 +210,32 @@ void BoundInput::Present(const FrameSource& frame) {
   inner_.Present(f);
 }
 
+namespace {
+
+constexpr int kLargest = 14, kSmallest = 11;
+
+int SizeFor(Font& font, const std::string& text, int room) {
+  int size = kLargest;
+  while (size > kSmallest && font.TextWidth(text, size) > room) --size;
+  return size;
+}
+
+}  // namespace
+
+std::vector<NoteLine> KeyNoteLines(Font& font, const std::string& note, int room) {
+  if (font.TextWidth(note, kSmallest) <= room) return {{note, SizeFor(font, note, room)}};
+  const std::u32string t = Utf8ToU32(note);
+  const size_t middle = t.size() / 2;
+  size_t cut = middle;
+  for (size_t d = 0; d <= middle; ++d) {
+    if (middle + d < t.size() && t[middle + d] == U' ') { cut = middle + d; break; }
+    if (middle >= d && t[middle - d] == U' ') { cut = middle - d; break; }
+  }
+  const bool blank = t[cut] == U' ';
+  const std::string first = U32ToUtf8(t.substr(0, cut)), second = U32ToUtf8(t.substr(cut + (blank ? 1 : 0)));
+  return {{first, SizeFor(font, first, room)}, {second, SizeFor(font, second, room)}};
+}
+
 void BoundInput::DrawScreen(Surface& s) {
   if (!fontTried_) {
     fontTried_ = true;
@@ -223,11 +249,16 @@ void BoundInput::DrawScreen(Surface& s) {
   DrawBox(s, x0 + 2, y0 + 2, x1 - 2, y1 - 2, kDim);
   const int nameX = x0 + 14, keyX = x0 + 168, padX = x0 + 300, cellW = 124;
   const int textDy = (kRowH - font_.LineHeight(kTextSize)) / 2;
-  auto text = [&](const std::string& t, int x, int y, uint32_t c) { font_.Draw(s, t, kTextSize, c, x, y + textDy); };
+  // A text longer than its room (a translation's) is drawn smaller, down to 11 px.
+  auto text = [&](const std::string& t, int x, int y, uint32_t c, int room = 0) {
+    int size = kTextSize;
+    while (room > 0 && size > 11 && font_.TextWidth(t, size) > room) --size;
+    font_.Draw(s, t, size, c, x, y + textDy + (kTextSize - size) / 2);
+  };
   font_.Draw(s, words_.title, 16, kText, nameX, y0 + 10);
   int y = y0 + 36;
-  text(words_.keyColumn, keyX + 6, y, kDim);
-  text(words_.padColumn, padX + 6, y, kDim);
+  text(words_.keyColumn, keyX + 6, y, kDim, padX - keyX - 12);
+  text(words_.padColumn, padX + 6, y, kDim, x1 - 8 - padX - 6);
   DrawLine(s, x0 + 8, y + kRowH, x1 - 8, y + kRowH, kDim);
   y += kRowH + 4;
   for (int r = 0; r < kRows; ++r, y += kRowH) {
@@ -246,18 +277,25 @@ void BoundInput::DrawScreen(Surface& s) {
         if (IsPadCode(code) && name.rfind("Pad", 0) == 0) name.erase(0, 3);
         text(capturing_ && here && c == column_ ? "…" : name, cx + 6, y, code == kNoInput ? kDim : kText);
       }
-      text(words_.actions[r], nameX, y, kText);
+      text(words_.actions[r], nameX, y, kText, keyX - 6 - nameX);
     } else {
       if (here) FillBox(s, nameX - 6, y + 1, x1 - 10, y + kRowH - 2, kCursor);
-      text(r == kDefaultsRow ? words_.defaults : words_.padSwap, nameX, y, kText);
+      text(r == kDefaultsRow ? words_.defaults : words_.padSwap, nameX, y, kText, (r == kSwapRow ? padX : x1 - 10) - nameX);
       if (r == kSwapRow) text(bindings_.padSwapConfirmCancel ? words_.on : words_.off, padX + 6, y, kText);
     }
   }
   y += 6;
   DrawLine(s, x0 + 8, y, x1 - 8, y, kDim);
-  text(note_, nameX, y + 6, capturing_ ? 0xFFD080 : kText);
-  if (capturing_) text(words_.stop, nameX, y + 6 + kRowH, kDim);
-  else if (note_ != words_.help) text(words_.help, nameX, y + 6 + kRowH, kDim);
+  // The note, on two lines when it is too long for one; the line under it
+  // (how to give up waiting, or the help) when there is room left.
+  const int lineRoom = x1 - 8 - nameX;
+  const std::vector<NoteLine> note = KeyNoteLines(font_, note_, lineRoom);
+  for (size_t i = 0; i < note.size(); ++i)
+    text(note[i].text, nameX, y + 6 + kRowH * static_cast<int>(i), capturing_ ? 0xFFD080 : kText, lineRoom);
+  if (note.size() == 1) {
+    if (capturing_) text(words_.stop, nameX, y + 6 + kRowH, kDim, lineRoom);
+    else if (note_ != words_.help) text(words_.help, nameX, y + 6 + kRowH, kDim, lineRoom);
+  }
 }
 
 }  // namespace zv

@@ -16,6 +16,18 @@
 
 namespace zv {
 
+// The key-settings screen's bottom lines: 14 px, smaller down to 11 px for
+// a longer text, from 14 px inside the 440 px panel to 8 px before its edge.
+inline constexpr int kKeyNoteRoom = 440 - 1 - 8 - 14;
+// A note as the screen draws it: one line if it fits at 11 px at least,
+// otherwise two, split at the blank (or, in a text without blanks, the
+// character) nearest the middle; each line with the size it is drawn at.
+struct NoteLine {
+  std::string text;
+  int size;
+};
+std::vector<NoteLine> KeyNoteLines(Font& font, const std::string& note, int room = kKeyNoteRoom);
+
 // The words of the key-settings screen, in the language being played.
 struct KeyScreenTexts {
   std::string title;

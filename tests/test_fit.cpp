@@ -24,10 +24,11 @@
 #include "gfx/screen.h"
 #include "gfx/status_panel.h"
 #include "gfx/text.h"
-#include "shell/shell.h"
-#include "story/ending_roll.h"
 #include "menus/inventory.h"
 #include "menus/status_screen.h"
+#include "platform/bound_input.h"
+#include "shell/shell.h"
+#include "story/ending_roll.h"
 #include "test_menus_support.h"
 #include "test_support.h"
 
@@ -236,9 +237,9 @@ struct Fit : ::testing::Test {
     for (const auto& [name, v] : named) {
       for (size_t at; (at = text.find("{" + name + "}")) != std::string::npos;) text.replace(at, name.size() + 2, v);
     }
-    return Fill(text, l);
+    return Fill(text, l, e.context);
   }
-  std::string Fill(const std::string& text, Lang l) {
+  std::string Fill(const std::string& text, Lang l, const std::string& context = "") {
     // The hero's name at its longest: five full-width characters, or ten
     // Latin letters of the widest.
     const std::string hero = l == Lang::Japanese ? "ＷＷＷＷＷ" : "WWWWWWWWWW";
@@ -258,6 +259,16 @@ struct Fit : ::testing::Test {
           Text(e, l).find('&') == std::string::npos)
         phrase = Text(e, l);
     v["text"] = v["action"] = phrase;
+    // The key-settings notes: an action's name, and a key or button's name
+    // at its longest (the pad's right shoulder).
+    if (context == "key-settings") {
+      std::string action;
+      for (const char* ja : {"上", "下", "左", "右", "決定", "キャンセル", "早送り", "画面写真", "画面変更", "メニューバー"})
+        for (const Entry& e : entries)
+          if (e.context == context && e.ja == ja && W(Text(e, l)) > W(action)) action = Text(e, l);
+      v["action"] = v["other"] = action;
+      v["input"] = v["old"] = "PadRightShoulder";
+    }
     // The records screen's marks ("cleared" or a dash line): the wider.
     std::string mark;
     for (const Entry& e : entries)
@@ -416,6 +427,9 @@ TEST_F(Fit, NamesRowsAndLabelsStayInTheirColumns) {
       {"title", {25, g().MSCREEN.w - 170}},
       // The name entry: lines on the enlarged screen, 8 px from each side.
       {"name-entry", {15, 473 - 16}},
+      // The key-settings panel (440 px wide): its lines at 14 px from 14 px
+      // in to 8 px before the edge, smaller down to 11 px.
+      {"key-settings", {14, 440 - 1 - 8 - 14, 11}},
   };
   // Texts whose room differs from the rest of their kind.
   const std::map<std::pair<std::string, std::string>, Room> special = {
@@ -431,6 +445,18 @@ TEST_F(Fit, NamesRowsAndLabelsStayInTheirColumns) {
       {{"credits.title", "ＣＡＳＴ"}, {80, g().MSCREEN.w - 120}},
       {{"credits.title", "ＳＴＡＦＦ"}, {80, g().MSCREEN.w - 100}},
       {{"credits.title", "ＴＨＥ　ＥＮＤ"}, {80, g().MSCREEN.w - 20}},
+      // The key-settings panel's columns: actions before the key column
+      // (x=168), the column heads and values in their 124 px cells, the pad
+      // switch's label before its value (x=300).
+      {{"key-settings", "上"}, {14, 168 - 6 - 14, 11}}, {{"key-settings", "下"}, {14, 168 - 6 - 14, 11}},
+      {{"key-settings", "左"}, {14, 168 - 6 - 14, 11}}, {{"key-settings", "右"}, {14, 168 - 6 - 14, 11}},
+      {{"key-settings", "決定"}, {14, 168 - 6 - 14, 11}}, {{"key-settings", "キャンセル"}, {14, 168 - 6 - 14, 11}},
+      {{"key-settings", "早送り"}, {14, 168 - 6 - 14, 11}}, {{"key-settings", "画面写真"}, {14, 168 - 6 - 14, 11}},
+      {{"key-settings", "画面変更"}, {14, 168 - 6 - 14, 11}}, {{"key-settings", "メニューバー"}, {14, 168 - 6 - 14, 11}},
+      {{"key-settings", "キーボード"}, {14, 124 - 12, 11}}, {{"key-settings", "パッド"}, {14, 124 - 12, 11}},
+      {{"key-settings", "なし"}, {14, 124 - 12}}, {{"key-settings", "する"}, {14, 124 - 12}},
+      {{"key-settings", "しない"}, {14, 124 - 12}},
+      {{"key-settings", "パッドの決定とキャンセルを入れ替える"}, {14, 300 - 14, 11}},
   };
   int checked = 0;
   for (Lang l : kLangs) {
@@ -454,6 +480,18 @@ TEST_F(Fit, NamesRowsAndLabelsStayInTheirColumns) {
       const std::string text = Fill(e, l);
       const std::string what = std::string(Name(l)) + " [" + e.context + "] \"" + text + "\"";
       ++checked;
+      // The key-settings screen's notes: one line or two, each in the room.
+      if (e.context == "key-settings" && (e.ja == "方向で選び、決定で変更。Esc（Back）で戻る" ||
+                                          e.ja.find("しました") != std::string::npos || e.ja.find("{input}") != std::string::npos ||
+                                          e.ja.find("押して") != std::string::npos || e.ja == "初期設定に戻しました")) {
+        const std::vector<NoteLine> lines = KeyNoteLines(g().font, text);
+        EXPECT_LE(lines.size(), 2u) << what;
+        for (const NoteLine& line : lines) {
+          EXPECT_GE(line.size, 11) << what;
+          EXPECT_LE(W(line.text, line.size), kKeyNoteRoom) << what << ": " << line.text;
+        }
+        continue;
+      }
       if (room.lines > 1) {
         const std::vector<std::string> lines = WrapWords(g(), text, room.size, room.width);
         EXPECT_LE(lines.size(), static_cast<size_t>(room.lines)) << what;
