@@ -39,8 +39,11 @@ void DrawSheet(Game& g) {
   FillBox(m, 0, 0, 320, 320, QbColor(1));
   DrawBox(m, 32, 32, 319, 319, QbColor(15));
   const std::string name = g.MinaFlag() != 0 ? Tr(g, "name.person", "ミナ") : g.HeroName;
+  // Centred on x=184: by its full-width letters in Japanese, by its width
+  // in a language whose letters have widths of their own.
   const int chars = static_cast<int>(Utf8ToU32(name).size());
-  DrawText(g, m, name, 15, 11, 184 - 15 * chars / 2, 40);
+  const int half = Japanese(g) ? 15 * chars / 2 : g.font.TextWidth(name, 15) / 2;
+  DrawText(g, m, name, 15, 11, 184 - half, 40);
   struct Line { const char* label; std::string value; };
   const Line lines[] = {
       {"・特技", Tr(g, "name.specialty", SpecialtyName(g.Specialty))},

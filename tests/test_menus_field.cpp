@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/language.h"
 #include "gfx/field_view.h"
 #include "gfx/text.h"
 #include "map/load_map.h"
@@ -169,17 +170,22 @@ TEST(FieldMenu, ALoadThatLoadsNothingShowsTheCommandsAgain) {
 }
 
 TEST(StatusScreen, SheetNameAndClearMarks) {
-  struct Case { std::string name; bool mina; int nameX; bool cleared; };
+  // In English the name is centred on x=184 by its width (nameX 0).
+  struct Case { std::string name; bool mina; int nameX; bool cleared; const char* language = "ja"; };
   const Case cases[] = {
       {"ルイディア", false, 147, false},
       {"ルイディア", true, 169, true},
       {"アイ", false, 169, false},
+      {"Luidia", false, 0, false, "en"},
+      {"Wmmmmmmmmm", false, 0, false, "en"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.nameX);
+    SCOPED_TRACE(c.name);
     TestGame t("status", true);
     ReadyGame(t);
     Game& g = t.game;
+    std::string error;
+    ASSERT_TRUE(SetLanguage(g, c.language, error)) << error;
     g.HeroName = c.name;
     g.MinaFlag() = c.mina ? 1 : 0;
     if (c.cleared) {
@@ -202,12 +208,16 @@ TEST(StatusScreen, SheetNameAndClearMarks) {
     ASSERT_FALSE(sheet.Empty());
     // The name: the leftmost light cyan pixel of its line (sheet row 40 is
     // DISPLAY row 8, column x is x - 32).
-    int left = 1000;
+    int left = 1000, right = -1;
     for (int y = 8; y < 24; ++y)
       for (int x = 0; x < 288; ++x)
-        if (sheet.At(x, y) == QbColor(11)) left = std::min(left, x);
-    EXPECT_GE(left, c.nameX - 32);
-    EXPECT_LE(left, c.nameX - 32 + 3);
+        if (sheet.At(x, y) == QbColor(11)) left = std::min(left, x), right = std::max(right, x);
+    if (c.nameX) {
+      EXPECT_GE(left, c.nameX - 32);
+      EXPECT_LE(left, c.nameX - 32 + 3);
+    } else {
+      EXPECT_NEAR((left + right) / 2, 184 - 32, 3) << "centred";
+    }
     EXPECT_EQ(sheet.At(0, 0), QbColor(15));    // the frame
     EXPECT_EQ(sheet.At(10, 10), QbColor(1));   // on blue
     if (c.cleared) {
