@@ -352,13 +352,18 @@ struct SlotRow {
   int colour = 15;
 };
 
+// On one line, the place's room: from a blank after the level (at x=152)
+// to the box's end (x=318).
+int PlaceRoom(Game& g, const std::string& level) {
+  return 318 - (152 + g.font.TextWidth(level, 15) + g.font.Advance(U' ', 15));
+}
+
 // Whether a row fits on one line as the list has always drawn it: the name
-// in its column before the level at x=152, and the place from x=212, or
-// ending at the box (x=318) clear of the level, at 12 px at the smallest.
+// in its column before the level, and the place in its room at 12 px at the
+// smallest.
 bool FitsOneLine(Game& g, const SlotRow& r) {
-  const int blank = g.font.Advance(U' ', 15);
-  const int room = 318 - (152 + g.font.TextWidth(r.level, 15) + blank);
-  return 62 + g.font.TextWidth(r.name, 15) + blank <= 152 && g.font.TextWidth(r.place, 12) <= room;
+  return 62 + g.font.TextWidth(r.name, 15) + g.font.Advance(U' ', 15) <= 152 &&
+         g.font.TextWidth(r.place, 12) <= PlaceRoom(g, r.level);
 }
 
 void DrawSlotList(Game& g, int mode, bool present[9]) {
@@ -396,8 +401,7 @@ void DrawSlotList(Game& g, int mode, bool present[9]) {
       DrawText(g, m, r.level, 15, 15, 152, y);
       // A place name longer than its column ends at the box instead, clear
       // of the level, and is drawn smaller when even that is too short.
-      const int room = 318 - (152 + g.font.TextWidth(r.level, 15) + g.font.Advance(U' ', 15));
-      const int size = FittingSize(g, r.place, 15, room, 12);
+      const int size = FittingSize(g, r.place, 15, PlaceRoom(g, r.level), 12);
       DrawText(g, m, r.place, size, 15, std::min(212, 318 - g.font.TextWidth(r.place, size)), y + (15 - size) / 2);
       continue;
     }

@@ -212,10 +212,10 @@ void BoundInput::Present(const FrameSource& frame) {
 
 namespace {
 
-constexpr int kLargest = 14, kSmallest = 11;
+constexpr int kSmallest = 11;
 
 int SizeFor(Font& font, const std::string& text, int room) {
-  int size = kLargest;
+  int size = kTextSize;
   while (size > kSmallest && font.TextWidth(text, size) > room) --size;
   return size;
 }
@@ -250,10 +250,11 @@ void BoundInput::DrawScreen(Surface& s) {
   const int nameX = x0 + 14, keyX = x0 + 168, padX = x0 + 300, cellW = 124;
   const int textDy = (kRowH - font_.LineHeight(kTextSize)) / 2;
   // A text longer than its room (a translation's) is drawn smaller, down to 11 px.
-  auto text = [&](const std::string& t, int x, int y, uint32_t c, int room = 0) {
-    int size = kTextSize;
-    while (room > 0 && size > 11 && font_.TextWidth(t, size) > room) --size;
+  auto drawAt = [&](const std::string& t, int size, int x, int y, uint32_t c) {
     font_.Draw(s, t, size, c, x, y + textDy + (kTextSize - size) / 2);
+  };
+  auto text = [&](const std::string& t, int x, int y, uint32_t c, int room = 0) {
+    drawAt(t, room > 0 ? SizeFor(font_, t, room) : kTextSize, x, y, c);
   };
   font_.Draw(s, words_.title, 16, kText, nameX, y0 + 10);
   int y = y0 + 36;
@@ -291,7 +292,7 @@ void BoundInput::DrawScreen(Surface& s) {
   const int lineRoom = x1 - 8 - nameX;
   const std::vector<NoteLine> note = KeyNoteLines(font_, note_, lineRoom);
   for (size_t i = 0; i < note.size(); ++i)
-    text(note[i].text, nameX, y + 6 + kRowH * static_cast<int>(i), capturing_ ? 0xFFD080 : kText, lineRoom);
+    drawAt(note[i].text, note[i].size, nameX, y + 6 + kRowH * static_cast<int>(i), capturing_ ? 0xFFD080 : kText);
   if (note.size() == 1) {
     if (capturing_) text(words_.stop, nameX, y + 6 + kRowH, kDim, lineRoom);
     else if (note_ != words_.help) text(words_.help, nameX, y + 6 + kRowH, kDim, lineRoom);

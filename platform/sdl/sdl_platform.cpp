@@ -322,30 +322,24 @@ class SdlPlatform : public Platform {
     return v;
   }
 
-  // The room around each caption: 14 px, less when the captions would
-  // otherwise run past the bar's end (a narrow window with the developer's
-  // menu shown), down to 4.
-  int CaptionPad() {
-    int text = 0, n = 0;
-    for (int i : VisibleMenus()) {
-      text += menuFont_.TextWidth(frame_.menus[i].caption, kMenuText);
-      ++n;
-    }
-    int pad = 14;
-    const int barW = client_.w > 0 ? client_.w : 473;
-    while (pad > 4 && 4 + text + pad * n > barW) --pad;
-    return pad;
-  }
-
-  // x range of each visible top-level menu caption.
+  // x range of each visible top-level menu caption. The room around each
+  // caption is 14 px, less when the captions would otherwise run past the
+  // bar's end (a narrow window with the developer's menu shown), down to 4.
   std::vector<std::pair<int, int>> MenuSpans() {
-    std::vector<std::pair<int, int>> spans;
-    const int pad = CaptionPad();
-    int x = 4;
+    std::vector<int> widths;
+    int text = 0;
     for (int i : VisibleMenus()) {
-      int w = menuFont_.TextWidth(frame_.menus[i].caption, kMenuText) + pad;
-      spans.push_back({x, x + w});
-      x += w;
+      widths.push_back(menuFont_.TextWidth(frame_.menus[i].caption, kMenuText));
+      text += widths.back();
+    }
+    const int n = static_cast<int>(widths.size()), barW = client_.w > 0 ? client_.w : 473;
+    int pad = 14;
+    while (pad > 4 && 4 + text + pad * n > barW) --pad;
+    std::vector<std::pair<int, int>> spans;
+    int x = 4;
+    for (int w : widths) {
+      spans.push_back({x, x + w + pad});
+      x += w + pad;
     }
     return spans;
   }
