@@ -1,5 +1,5 @@
 // A scratch data folder for a whole run of the game: links to everything of
-// the real one but the save slots and the settings file, so the run's saves
+// the real one but the save slots and the settings files, so the run's saves
 // and settings never land in the build's data folder.
 #pragma once
 #include <filesystem>
@@ -14,7 +14,7 @@ struct PlaythroughData {
     namespace fs = std::filesystem;
     for (const auto& e : fs::directory_iterator(ZV_TEST_DATA_DIR)) {
       std::string file = e.path().filename().string();
-      if (file.ends_with(".zv1") || file == "opti.dat") continue;
+      if (file.ends_with(".zv1") || file == "opti.dat" || file == "zorvane.ini") continue;
       std::error_code ec;
       fs::create_symlink(e.path(), fs::path(t.dir) / file, ec);
     }
